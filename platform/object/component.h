@@ -1,0 +1,115 @@
+#pragma once
+// A behaviour attached to a game object. The engine calls the hooks below on the main thread:
+//   Awake      once, when the object is created (or first activated, if created inactive)
+//   OnEnable   each time the component becomes enabled and its object active in the hierarchy
+//   Start      once, before the component's first Update
+//   Update     every frame while enabled and active
+//   OnDisable  each time it stops being enabled-and-active (also just before destruction)
+//   OnDestroy  once, when the component or its object is destroyed
+// Physics and pointer callbacks arrive only while the component is enabled and active.
+// Routines (coroutines) and delayed calls started by a component die with it; routines also
+// stop when it is disabled or its object is deactivated.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/object/ref.h"
+
+namespace rs {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class Routine;
+using RoutineId = uint64_t;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    // The component's own switch (a disabled component gets no Update and no callbacks).
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Starts a routine at once: it runs until its first wait, then the scheduler resumes it.
+    // Ignored (returns 0) when the component is not active and enabled.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Calls `fn` after `delay` seconds of scaled time, while the component lives.
+    uint64_t Invoke(std::function<void()> fn, float delay);
+    template <class C>
+    uint64_t Invoke(void (C::*method)(), float delay) {
+        C* self = static_cast<C*>(this);
+        return Invoke([self, method] { (self->*method)(); }, delay);
+    }
+    void CancelInvoke();
+    void CancelInvoke(uint64_t id);
+    bool IsInvoking() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // The other collider; see platform/physics for when each is sent.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    // A pointer pressed, dragged and released over this object's collider.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend void Destroy(Component*);
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable has run and OnDisable has not run since
+    bool destroying_ = false;
+};
+
+}  // namespace rs
+
+#include "platform/object/game_object.h"
+
+namespace rs {
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+}  // namespace rs

@@ -1,0 +1,111 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a transform, components and children.
+// Objects are made with NewGameObject() or Instantiate() (platform/object/world.h) and live
+// until Destroy(); the world owns them.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/object/ref.h"
+#include "platform/object/transform.h"
+
+namespace rs {
+
+class Component;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+
+    // Own flag, and the effective one (own flag and every ancestor's).
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    // Adds a component; it is awoken and enabled at once unless the object is being built by
+    // a template or scene (then after the build) or is inactive (then on first activation).
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+        return out;
+    }
+    // Searches this object, then its descendants depth first; inactive ones only if asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* c : transform_.children())
+            if (T* t = c->gameObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* g = this; g; g = g->parentObject())
+            if (T* t = g->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    GameObject* parentObject() const;
+    // Build index of the scene the object belongs to; -1 for objects kept across scene loads.
+    int scene() const { return scene_; }
+    // True between Destroy() and the end of the frame.
+    bool destroying() const { return destroying_; }
+
+    // Engine internals.
+    void OnParentChanged();
+
+private:
+    friend class World;
+    friend GameObject* NewGameObject(std::string, Transform*);
+    friend void DontDestroyOnLoad(GameObject*);
+    void Attach(std::unique_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* c : transform_.children()) c->gameObject()->CollectInChildren(out, includeInactive);
+    }
+    void RefreshActive(bool parentActive);
+
+    Transform transform_{this};
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool building_ = false;  // inside a template or scene build: hooks wait for its end
+    int scene_ = 0;
+};
+
+}  // namespace rs

@@ -1,0 +1,86 @@
+#pragma once
+// Position, rotation and scale of a game object, local to its parent and in the world.
+// Rotations are quaternions inside; Euler angles (degrees) are offered in and out.
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace rs {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    // World space.
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    Quat rotation() const;
+    void SetRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    // World scale, ignoring any shear a rotated parent would add.
+    Vec3 lossyScale() const;
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    // Parent space.
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q);
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    // Directions of the local axes in the world.
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+
+    // Moves by `delta` in world space (or along the local axes when `local`).
+    void Translate(Vec3 delta, bool local = false);
+    // Turns by Euler degrees about the local axes (or the world axes when `world`).
+    void Rotate(Vec3 euler, bool world = false);
+    // Turns so that forward points at `target`.
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
+
+    // Hierarchy. With `worldPositionStays` the world pose is kept across the change.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // A descendant by name, or by a path of names separated by '/'; nullptr when none.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetAsLastSibling();
+
+private:
+    void MarkDirty();
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    mutable Mat4 world_;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace rs

@@ -1,0 +1,325 @@
+#include "platform/object/world.h"
+
+#include <algorithm>
+
+#include "platform/log/log.h"
+#include "platform/loop/routine.h"
+#include "platform/loop/time.h"
+
+namespace rs {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+// ---- creation ----
+
+GameObject* NewGameObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name));
+    GameObject* raw = obj.get();
+    World& w = World::Get();
+    raw->scene_ = w.currentScene;
+    raw->building_ = w.building();
+    w.Adopt(std::move(obj));
+    if (parent) {
+        raw->scene_ = parent->gameObject()->scene();
+        raw->transform()->SetParent(parent, false);
+    }
+    return raw;
+}
+
+void World::Adopt(std::unique_ptr<GameObject> o) {
+    GameObject* raw = o.get();
+    objects_.push_back(std::move(o));
+    if (building()) built_.push_back(raw);
+}
+
+void World::OnAttached(Component* c) {
+    behaviours_.push_back(Ref<Component>(c));
+    if (!c->owner_->building_) SyncComponent(c);
+}
+
+void World::SyncComponent(Component* c) {
+    if (!c->alive() || c->destroying_) return;
+    GameObject* o = c->owner_;
+    if (o->building_) return;
+    if (o->activeInHierarchy_ && !c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!c->alive() || c->destroying_) return;
+    }
+    bool want = c->enabled_ && o->activeInHierarchy_ && c->awoken_ && !o->destroying_;
+    if (want && !c->live_) {
+        c->live_ = true;
+        c->OnEnable();
+    } else if (!want && c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+        routines::OnComponentStopped(c, false);
+        for (auto& hook : componentDeathHooks) hook(c);
+    }
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake the whole batch parents first; hooks may build more objects, which queue up behind.
+    for (size_t i = 0; i < built_.size(); ++i) {
+        GameObject* o = built_[i].get();
+        if (o) o->building_ = false;
+    }
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(built_);
+    for (auto& ref : batch) {
+        GameObject* o = ref.get();
+        if (!o || o->destroying_) continue;
+        GameObject* p = o->parentObject();
+        bool parentActive = p ? p->activeInHierarchy_ : true;
+        o->activeInHierarchy_ = o->activeSelf_ && parentActive;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            SyncComponent(c);
+            if (!ref) break;
+        }
+    }
+}
+
+BuildScope::BuildScope() { World::Get().BeginBuild(); }
+BuildScope::~BuildScope() { World::Get().EndBuild(); }
+
+Ref<GameObject> Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+    if (!tmpl) return nullptr;
+    Ref<GameObject> root;
+    {
+        BuildScope scope;
+        GameObject* r = tmpl();
+        if (!r) return nullptr;
+        if (parent) r->transform()->SetParent(parent, false);
+        r->transform()->SetPosition(position);
+        r->transform()->SetRotation(rotation);
+        root = r;
+    }
+    return root;
+}
+
+// ---- destruction ----
+
+void World::MarkDestroying(GameObject* o) {
+    o->destroying_ = true;
+    for (Transform* c : o->transform()->children()) MarkDestroying(c->gameObject());
+}
+
+void Destroy(GameObject* object) {
+    if (!object || !object->alive() || object->destroying()) return;
+    World& w = World::Get();
+    w.MarkDestroying(object);
+    w.destroyQueue_.push_back(object);
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (!object || !object->alive()) return;
+    if (delay <= 0) return Destroy(object);
+    World::Get().timedDestroys_.push_back({object, Time::time + delay});
+}
+
+void Destroy(Component* component) {
+    if (!component || !component->alive() || component->destroying_) return;
+    component->destroying_ = true;
+    World::Get().componentDestroyQueue_.push_back(component);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (!object || !object->alive()) return;
+    World::Get().DestroyNow(object);
+}
+
+void DestroyImmediate(Component* component) {
+    if (!component || !component->alive()) return;
+    World::Get().DestroyNow(component);
+}
+
+void World::DestroyNow(Component* c) {
+    if (!c->alive()) return;
+    c->destroying_ = true;
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+    routines::OnComponentStopped(c, true);
+    if (c->awoken_) c->OnDestroy();
+    routines::OnComponentStopped(c, true);  // anything OnDestroy started
+    for (auto& hook : componentDeathHooks) hook(c);
+    c->ReleaseSlot();
+    deadComponents_ = true;
+}
+
+void World::DestroyNow(GameObject* o) {
+    if (!o->alive()) return;
+    MarkDestroying(o);
+    // Stop everything in the subtree first (OnDisable), then OnDestroy, children before parents.
+    std::vector<GameObject*> subtree;
+    auto collect = [&](auto& self, GameObject* g) -> void {
+        subtree.push_back(g);
+        for (Transform* t : g->transform()->children()) self(self, t->gameObject());
+    };
+    collect(collect, o);
+    for (GameObject* g : subtree) {
+        g->activeInHierarchy_ = false;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->alive() && c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+            if (c->alive()) routines::OnComponentStopped(c, true);
+        }
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (!c->alive()) continue;
+            c->destroying_ = true;
+            if (c->awoken_) c->OnDestroy();
+            routines::OnComponentStopped(c, true);
+            for (auto& hook : componentDeathHooks) hook(c);
+            c->ReleaseSlot();
+        }
+    }
+    // Detach the root so a surviving parent no longer lists it, then free the slots.
+    if (o->transform()->parent()) {
+        auto& sib = const_cast<std::vector<Transform*>&>(o->transform()->parent()->children());
+        sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
+    }
+    for (GameObject* g : subtree) Release(g);
+    deadObjects_ = true;
+}
+
+void World::Release(GameObject* o) { o->ReleaseSlot(); }
+
+void World::FlushDestroyed() {
+    // Timed destroys that are due.
+    if (!timedDestroys_.empty()) {
+        std::vector<Timed> keep;
+        for (auto& t : timedDestroys_) {
+            if (!t.object) continue;
+            if (Time::time >= t.at)
+                Destroy(t.object.get());
+            else
+                keep.push_back(t);
+        }
+        timedDestroys_.swap(keep);
+    }
+    // Deferred destroys; a hook may queue more, so loop until the queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> cq;
+        cq.swap(componentDestroyQueue_);
+        for (auto& r : cq)
+            if (Component* c = r.get()) DestroyNow(c);
+        std::vector<Ref<GameObject>> q;
+        q.swap(destroyQueue_);
+        for (auto& r : q)
+            if (GameObject* g = r.get()) DestroyNow(g);
+    }
+    if (deadComponents_) {
+        deadComponents_ = false;
+        for (auto& o : objects_) {
+            auto& cs = o->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->alive(); }), cs.end());
+        }
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
+                          behaviours_.end());
+    }
+    if (deadObjects_) {
+        deadObjects_ = false;
+        // Move the dead out first: their destructors must not run while objects_ is being edited.
+        std::vector<std::unique_ptr<GameObject>> dead;
+        auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->alive(); });
+        for (auto it = mid; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+        objects_.erase(mid, objects_.end());
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
+                          behaviours_.end());
+        dead.clear();
+    }
+}
+
+void World::DestroyScene(int scene) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->alive() && o->scene_ == scene && !o->transform()->parent()) roots.push_back(o.get());
+    for (GameObject* r : roots)
+        if (r->alive()) DestroyNow(r);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    Transform* root = object->transform()->root();
+    auto mark = [](auto& self, GameObject* g) -> void {
+        g->scene_ = -1;
+        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+    };
+    mark(mark, root->gameObject());
+}
+
+// ---- passes ----
+
+void World::UpdatePass() {
+    size_t n = behaviours_.size();  // components added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i].get();
+        if (!c || !c->live_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->alive() || !c->live_) continue;
+        }
+        c->Update();
+    }
+}
+
+void World::LateUpdatePass() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i].get();
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+}
+
+void World::Reset() {
+    for (auto& o : objects_)
+        if (o->alive() && !o->transform()->parent()) DestroyNow(o.get());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    timedDestroys_.clear();
+    FlushDestroyed();
+    objects_.clear();
+    behaviours_.clear();
+    built_.clear();
+    buildDepth_ = 0;
+    currentScene = 0;
+}
+
+// ---- lookup ----
+
+GameObject* FindWithTag(const std::string& tag) {
+    for (auto& o : World::Get().objectsForLookup())
+        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& o : World::Get().objectsForLookup())
+        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* FindByName(const std::string& name) {
+    for (auto& o : World::Get().objectsForLookup())
+        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& AllObjects() { return World::Get().objectsForLookup(); }
+
+}  // namespace rs
