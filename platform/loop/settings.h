@@ -20,3 +20,11 @@ private:
 };
 
 }  // namespace rs
+
+namespace rs {
+// Size of the drawing surface in pixels; the host keeps it current (headless: 1920x1080).
+struct ScreenSize {
+    static inline int width = 1920;
+    static inline int height = 1080;
+};
+}  // namespace rs

@@ -1,0 +1,28 @@
+#pragma once
+// Triangle mesh data on the CPU, shared by the renderer (drawing) and physics (mesh colliders).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace rs {
+
+struct MeshData {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;   // empty, or one per position
+    std::vector<Vec2> uvs;       // empty, or one per position
+    std::vector<Color> colors;   // empty, or one per position
+    std::vector<uint32_t> indices;  // three per triangle
+    // Bumped whenever the data changes, so GPU copies know to re-upload.
+    uint64_t version = 1;
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    void Touch() { ++version; }
+};
+
+using MeshPtr = std::shared_ptr<MeshData>;
+
+}  // namespace rs
