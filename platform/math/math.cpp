@@ -78,8 +78,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 float Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return 2.0f * std::acos(d) * kRad2Deg;
+    // atan2 of the relative rotation stays accurate for tiny angles, where acos of a dot does not.
+    Quat r = a.Normalized().Inverse() * b.Normalized();
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::fabs(r.w)) * kRad2Deg;
 }
 
 Quat Slerp(Quat a, Quat b, float t) {
