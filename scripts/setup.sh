@@ -1,0 +1,43 @@
+# Shared set-up for ./play and ./test: installs the Debian packages the build needs.
+# Sourced, not run. Installs through apt-get (through sudo when not root); when it cannot,
+# prints the exact command and stops.
+
+RS_PACKAGES_BUILD=(cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev librecast-dev
+                   libstb-dev zlib1g-dev libgl-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core)
+RS_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+rs_missing_packages() {
+    local p missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    echo "${missing[@]}"
+}
+
+rs_ensure_packages() {
+    local missing
+    missing=$(rs_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "roadside: installing Debian packages: $missing"
+    local apt=(apt-get install -y --no-install-recommends $missing)
+    local env=(env DEBIAN_FRONTEND=noninteractive)
+    if [ "$(id -u)" -eq 0 ]; then
+        "${env[@]}" apt-get update -qq >/dev/null 2>&1 || true
+        "${env[@]}" "${apt[@]}" || { echo "roadside: apt-get failed; run: ${apt[*]}" >&2; exit 1; }
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        sudo "${env[@]}" apt-get update -qq >/dev/null 2>&1 || true
+        sudo "${env[@]}" "${apt[@]}" || { echo "roadside: apt-get failed; run: sudo ${apt[*]}" >&2; exit 1; }
+    else
+        echo "roadside: these Debian packages are missing: $missing" >&2
+        echo "roadside: install them with:  sudo apt-get install -y $missing" >&2
+        exit 1
+    fi
+}
+
+rs_generator() {
+    if command -v ninja >/dev/null 2>&1; then echo "-G Ninja"; fi
+}
+
+rs_jobs() {
+    nproc 2>/dev/null || echo 2
+}
