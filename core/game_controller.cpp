@@ -1,0 +1,413 @@
+#include "core/game_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/level_up.h"
+#include "platform/math/random.h"
+#include "fuel/car_ai.h"
+#include "fuel/full_button.h"
+#include "fuel/gas_car.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/loop/scene.h"
+#include "platform/services/analytics.h"
+#include "platform/store/player_prefs.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_ui/ui_manager_gas.h"
+
+using rs::PlayerPrefs;
+
+namespace {
+void PlaySound(const char* name) {
+    if (SoundManager::instance) SoundManager::instance->Play(name);
+}
+void Instruction(const std::string& text) {
+    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
+}
+void Show(const rs::Ref<rs::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+bool Flag(const char* key) { return PlayerPrefs::GetInt(key) == 1; }
+}  // namespace
+
+// ---------------------------------------------------------------- creation and start-up
+
+void GameController::Awake() {
+    if (instace && instace != this && instace->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instace = this;
+    gameOver = true;
+}
+
+void GameController::OnDestroy() {
+    if (instace == this) instace = nullptr;
+}
+
+void GameController::Start() {
+    rs::Analytics::Initialize();
+    CheckPath();
+    CheckReservedGas();
+    CheckDollerLevelRP();
+    CheckGasUpgrades();
+    PlacePlayer();
+    if (Flag("TutorialFinished")) {
+        if (!Flag("CarWashUnlocked")) Show(carWashMission, true);
+        StartCoroutine(GasGameFlowSystem());
+        OpenHouseDoor();
+    }
+}
+
+void GameController::MovePlayer(rs::Transform* point, bool withRotation) {
+    if (!_player || !point) return;
+    _player->transform()->SetPosition(point->position());
+    if (withRotation) _player->transform()->SetRotation(point->rotation());
+    if (player) player->SyncToTransform();
+}
+
+void GameController::OpenGates() {
+    if (leftGate) rs::tween::Rotate(leftGate.get(), {0, -71, 0}, 1.0f);
+    if (rightGate) rs::tween::Rotate(rightGate.get(), {0, 71, 0}, 1.0f);
+}
+
+void GameController::PlacePlayer() {
+    if (!Flag("GateTutorialFinished")) {
+        MovePlayer(prePlayerSpawnPoint.get(), false);
+        Instruction("Press on the lease paper");
+    } else {
+        OpenGates();
+        if (!Flag("DFrontCollided")) {
+            Show(footStepParent, true);
+            MovePlayer(spawnPointNearGate.get(), false);
+            Instruction("Go to the Shop");
+        } else if (Flag("TranshVanished") && Flag("TutorialFinished")) {
+            Show(instructionPanel, false);
+            MovePlayer(postPlaterSpawnPoint.get(), true);
+            Show(transhParent, false);
+        } else if (Flag("TranshVanished") && Flag("drinkpurchased")) {
+            Show(instructionPanel, true);
+            Show(step2, true);
+            Instruction("Start Gas Station Service");
+            MovePlayer(postPlaterSpawnPoint.get(), true);
+            Show(transhParent, false);
+            Show(gasMissionPoint, true);
+        } else if (Flag("TranshVanished")) {
+            Show(instructionPanel, true);
+            Instruction("Go To Shop Computer");
+            MovePlayer(postPlaterSpawnPoint.get(), true);
+            Show(transhParent, false);
+        } else if (Flag("Dfrontcolliderf")) {
+            MovePlayer(spawnInsideShop.get(), false);
+            Instruction("Collect the wastes");
+        } else {
+            MovePlayer(spawnPointNearHouseDoor.get(), false);
+        }
+    }
+    StartCoroutine(DelayControllerEnable());
+}
+
+rs::Routine GameController::DelayControllerEnable() {
+    co_await rs::WaitForSeconds(0.3f);
+    if (player) player->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------- flow and spawning
+
+void GameController::StartGameplay() { StartCoroutine(GasGameFlowSystem()); }
+
+rs::Routine GameController::GasGameFlowSystem() {
+    co_await rs::WaitForEndOfFrame();
+    CarWashSystem* wash = CarWashSystem::instance;
+    if (wash && wash->carWashDone && _currentCarWashCount < 1 && wash->carNo >= 0 &&
+        wash->carNo < static_cast<int>(_spawnableWashCars.size()) && afterWashCarSpawnPoint) {
+        // The washed car comes back clean; the car wash's own flow marks and drives it.
+        rs::Instantiate(_spawnableWashCars[static_cast<size_t>(wash->carNo)], afterWashCarSpawnPoint->position(),
+                        afterWashCarSpawnPoint->rotation());
+        ++_currentCarWashCount;
+    }
+    StartCoroutine(CarSpawnSystem());
+    StartCoroutine(CustomerSpawnSystem());
+    if (Flag("CarWashUnlocked")) StartCoroutine(CarWashSpawnSystem());
+}
+
+rs::GameObject* GameController::SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at) {
+    if (list.empty() || !at) return nullptr;
+    int i = rs::Random::Range(0, static_cast<int>(list.size()));
+    return rs::Instantiate(list[static_cast<size_t>(i)], at->position(), at->rotation()).get();
+}
+
+rs::Routine GameController::CarSpawnSystem() {
+    for (;;) {
+        co_await rs::WaitForSeconds(5);
+        if (_currentCarCount <= 3 && SpawnRandom(_spawnableCars, _carSpawnPoint.get())) {
+            ++_currentCarCount;
+        }
+        co_await rs::WaitForSeconds(25);
+    }
+}
+
+rs::Routine GameController::CarWashSpawnSystem() {
+    for (;;) {
+        if (CarWashSystem::instance) CarWashSystem::instance->carWashDone = false;
+        co_await rs::WaitForSeconds(10);
+        if (_currentCarWashCount <= 0 && SpawnRandom(_spawnableWashCars, _carSpawnPoint.get())) {
+            ++_currentCarWashCount;
+        }
+        co_await rs::WaitForSeconds(65);
+    }
+}
+
+rs::Routine GameController::CustomerSpawnSystem() {
+    for (;;) {
+        co_await rs::WaitForSeconds(5);
+        if (_currentCustomerCount <= 2 && SpawnRandom(_spawnableCustomers, _customerSpawnPoint.get())) {
+            ++_currentCustomerCount;
+        }
+        co_await rs::WaitForSeconds(25);
+    }
+}
+
+void GameController::StartGasStationService() {
+    PlayerPrefs::SetInt("TutorialFinished", 1);
+    if (!Flag("CarWashUnlocked")) Show(carWashMission, true);
+    Instruction("Cars are approaching");
+    StartCoroutine(GasGameFlowSystem());
+    Show(step2, false);
+    PlaySound("carstart");
+}
+
+void GameController::OpenGateAfterTutorial() {
+    Instruction("Go to The Shop");
+    OpenGates();
+    Show(footStepParent, true);
+    PlayerPrefs::SetInt("GateTutorialFinished", 1);
+}
+
+void GameController::CheckPath() {
+    if (Flag("DFrontCollided")) HouseDoorTutorialFinished();
+}
+
+void GameController::HouseDoorTutorialFinished() {
+    Show(footStepParent, false);
+    Instruction("Open The Door");
+}
+
+void GameController::OpenHouseDoor() {
+    if (_door) rs::tween::Rotate(_door.get(), {0, 140, 0}, 1.0f);
+}
+
+void GameController::EnableCustomerInstruction(std::string _instruction) {
+    Show(customerInstructionCanvas, true);
+    if (customerInstructionText) customerInstructionText->SetText(_instruction);
+}
+
+void GameController::UnlockCarWash() {
+    if (doller <= 9) return;
+    PlaySound("tap");
+    Show(carWashMission, false);
+    if (UIManagerGas::instance) Show(UIManagerGas::instance->carWashPurchasePanel, false);
+    ReduceDoller(10);
+    PlayerPrefs::SetInt("CarWashUnlocked", 1);
+    rs::SceneManager::UnloadSceneAsync(rs::SceneManager::GetActiveSceneIndex());
+    rs::SceneManager::LoadScene(2);
+}
+
+// ---------------------------------------------------------------- money, RP and levels
+
+void GameController::AddDoller(int amount) {
+    doller = PlayerPrefs::GetInt("Doller") + amount;
+    PlayerPrefs::SetInt("Doller", doller);
+    DollerRpLevelText();
+}
+
+void GameController::ReduceDoller(int amount) {
+    doller = PlayerPrefs::GetInt("Doller") - amount;
+    PlayerPrefs::SetInt("Doller", doller);
+    DollerRpLevelText();
+}
+
+void GameController::AddRP(int amount) {
+    rp = PlayerPrefs::GetInt("RP") + amount;
+    PlayerPrefs::SetInt("RP", rp);
+    if (rp >= expectedRp) {
+        AddLevel();
+        CheckExpectedRP();
+    }
+    DollerRpLevelText();
+}
+
+void GameController::ReduceRP(int amount) {
+    rp = PlayerPrefs::GetInt("RP") - amount;
+    PlayerPrefs::SetInt("RP", rp);
+    DollerRpLevelText();
+}
+
+void GameController::CheckExpectedRP() {
+    expectedRp = static_cast<int>(std::floor(static_cast<double>(expectedRp) * 1.5));
+}
+
+void GameController::AddLevel() { Show(levelUpPanel, true); }
+
+void GameController::DollerRpLevelText() {
+    std::string money = std::to_string(doller);
+    if (dollerText) dollerText->SetText(money);
+    if (dollerText2) dollerText2->SetText(money);
+    if (dollerText3) dollerText3->SetText(money);
+    if (rpFiller) rpFiller->SetFillAmount(expectedRp != 0 ? static_cast<float>(rp) / static_cast<float>(expectedRp) : 1.0f);
+    if (levelText) levelText->SetText("Lv. " + std::to_string(level));
+}
+
+void GameController::CheckDollerLevelRP() {
+    auto load = [](const char* key, int firstRun) {
+        if (PlayerPrefs::HasKey(key)) return PlayerPrefs::GetInt(key);
+        PlayerPrefs::SetInt(key, firstRun);
+        return firstRun;
+    };
+    doller = load("Doller", 1250);
+    rp = load("RP", 0);
+    expectedRp = load("ExpectedRp", 50);
+    level = load("Level", 1);
+    CheckExpectedRP();
+    DollerRpLevelText();
+}
+
+void GameController::ReduceLevel() {
+    // Nothing calls this; kept to the letter of the station's interface: it puts the stored
+    // level plus one into rp and writes the level back unchanged.
+    rp = PlayerPrefs::GetInt("Level") + 1;
+    PlayerPrefs::SetInt("Level", level);
+    DollerRpLevelText();
+}
+
+// ---------------------------------------------------------------- nozzle and filling
+
+void GameController::StartGasCanvas() {
+    Show(mainGameplayCanvas, false);
+    Show(gasCanvas, true);
+}
+
+void GameController::ExitGasCanvas() {
+    Show(mainGameplayCanvas, true);
+    Show(gasCanvas, false);
+}
+
+void GameController::ResetPipe(rs::Text* label) {
+    gasGoing = 0.0f;
+    if (label) label->SetText("0.00");
+}
+
+void GameController::ReleasePipe() {
+    pumpInHand = false;
+    pumpInCar = false;
+    rs::GameObject* pipe = _pipe.get();
+    if (!pipe || !_pipePlace) return;
+    rs::tween::Kill(pipe);
+    pipe->transform()->SetParent(_pipePlace.get(), true);
+    pipe->transform()->SetLocalScale({1, 1, 1});
+    rs::tween::Sequence seq = rs::tween::NewSequence();
+    seq.Append(rs::tween::Rotate(pipe->transform(), {0, 0, 0}, 0.1f));
+    seq.Append(rs::tween::Move(pipe->transform(), _pipePlace->position(), 0.3f));
+}
+
+void GameController::ReduceGas(int amount) {
+    currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved") - amount;
+    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+}
+
+void GameController::DoneCar() {
+    PlaySound("cash");
+    if (!Flag("WaitingCustomer")) {
+        Show(instructionPanel, true);
+        Instruction("Customers are waiting in the shop");
+        PlayerPrefs::SetInt("WaitingCustomer", 1);
+    }
+    if (CarAI* car = _currentCar.get()) {
+        car->gasTook = true;
+        car->gasWaitTimerStart = false;
+    }
+    _currentCar = nullptr;
+}
+
+// ---------------------------------------------------------------- reserve, tanker, pump
+
+void GameController::CheckReservedGas() {
+    if (PlayerPrefs::HasKey("CurrentGasReserved")) {
+        currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved");
+    } else {
+        currentReservedGas = 0;
+        PlayerPrefs::SetInt("CurrentGasReserved", 0);
+    }
+    if (!PlayerPrefs::HasKey("GasTankerSize")) {
+        gasTankerSize = 300;
+        PlayerPrefs::SetInt("GasTankerSize", 300);
+    } else {
+        gasTankerSize = PlayerPrefs::GetInt("GasTankerSize");
+    }
+}
+
+void GameController::AddReserveGas(int amount) {
+    currentReservedGas += amount;
+    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+}
+
+void GameController::ReduceReserveGas(int amount) {
+    currentReservedGas -= amount;
+    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+}
+
+void GameController::AddGas(int amount) {
+    currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved") + amount;
+    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+}
+
+void GameController::CheckGasData() {
+    UIManagerGas* ui = UIManagerGas::instance;
+    if (ui) ui->CheckGasAMountsText();
+    // A capacity of 0 would divide by zero; such a reserve shows as full or empty.
+    float fill = gasTankerSize != 0 ? static_cast<float>(currentReservedGas) / static_cast<float>(gasTankerSize)
+                                    : (currentReservedGas > 0 ? 1.0f : 0.0f);
+    if (monitorGasFiller) monitorGasFiller->SetFillAmount(fill);
+    if (mainMenuGasFiller) mainMenuGasFiller->SetFillAmount(fill);
+    if (ui) {
+        ui->purchaseGasPrice = 0;
+        ui->gasAmountToPurchase = 0;
+        if (ui->gasAmountPriceText) ui->gasAmountPriceText->SetText("Total Price: 0");
+        if (ui->gasAmountPurchaseText) ui->gasAmountPurchaseText->SetText("0");
+    }
+}
+
+void GameController::RefillGasSection(rs::Text* current, rs::Text* capacity) {
+    if (current) current->SetText(std::to_string(currentReservedGas));
+    if (capacity) capacity->SetText(std::to_string(gasTankerSize));
+}
+
+void GameController::CheckGasUpgrades() {
+    int tier = PlayerPrefs::GetInt("gasup");
+    size_t index = (tier == 0 || tier == 1) ? 1 : (tier == 2 ? 2 : 0);
+    if (index == 0) return;
+    if (index < allPumpUpgrades.size()) Show(allPumpUpgrades[index], true);
+}
+
+void GameController::EnableGasCarrierCar() {
+    Show(gasCarrierCar, true);
+    gasTakingFillerStart = true;
+}
+
+// ---------------------------------------------------------------- CarWashSystem
+
+void CarWashSystem::Awake() {
+    if (instance && instance != this && instance->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    rs::DontDestroyOnLoad(gameObject());
+}
+
+void CarWashSystem::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The station's controller and hub: restores saved progress when the station starts, places the
+// player where the guided first play left off, keeps money, RP and levels, runs the routines that
+// send cars and customers, and owns the fuel operations of the pump and the reserve.
+#include <string>
+#include <vector>
+
+#include "platform/loop/routine.h"
+#include "platform/object/component.h"
+#include "platform/object/transform_ref.h"
+#include "platform/object/world.h"
+
+namespace rs {
+class Text;
+class Image;
+class FirstPersonController;
+}  // namespace rs
+class CarAI;
+class GasCar;
+class FoodContainer;
+class SnacksItem;
+class Customer;
+
+class GameController : public rs::Component {
+public:
+    static inline GameController* instace = nullptr;
+
+    // ---- fields, in the station's declaration order ----
+    rs::Ref<rs::GameObject> mainGameplayCanvas;
+    rs::Ref<rs::GameObject> gasCanvas;
+    bool gameOver = false;
+    rs::Ref<CarAI> _currentCar;
+    bool pumpInHand = false;
+    bool pumpInCar = false;
+    rs::Ref<rs::GameObject> _pipe;
+    rs::TransformRef _pipePlace;
+    int gasRequired = 15;
+    float gasGoing = 0.0f;
+    int doller = 0;
+    int rp = 0;
+    int level = 0;
+    int expectedRp = 0;
+    rs::Ref<rs::Text> dollerText;
+    rs::Ref<rs::Image> rpFiller;
+    rs::Ref<rs::Text> levelText;
+    rs::TransformRef leftGate;
+    rs::TransformRef rightGate;
+    rs::Ref<rs::GameObject> footStepParent;
+    rs::TransformRef _door;
+    rs::TransformRef prePlayerSpawnPoint;
+    rs::TransformRef postPlaterSpawnPoint;
+    rs::Ref<rs::GameObject> _player;
+    std::vector<rs::Template> _spawnableCars;
+    std::vector<rs::Template> _spawnableWashCars;
+    std::vector<rs::Template> _spawnableCustomers;
+    rs::TransformRef _carSpawnPoint;
+    rs::TransformRef _customerSpawnPoint;
+    rs::TransformRef customerEndPoint;
+    rs::TransformRef spawnPointNearGate;
+    rs::TransformRef spawnPointNearHouseDoor;
+    rs::TransformRef spawnInsideShop;
+    rs::Ref<rs::GameObject> transhParent;
+    rs::Ref<rs::GameObject> gasCarrierCar;
+    bool gasTakingFillerStart = false;
+    std::vector<rs::Ref<FoodContainer>> foodContainers;
+    int foodCount = 0;
+    std::vector<rs::Ref<rs::GameObject>> onLinePoints;
+    rs::Ref<Customer> _currentCustomer;
+    rs::TransformRef customerPurchaseSpawnPoint;
+    rs::TransformRef customerBucketPoint;
+    int currentReservedGas = 0;
+    int gasTankerSize = 0;
+    rs::Ref<GasCar> _gascar;
+    rs::Ref<rs::Image> monitorGasFiller;
+    rs::Ref<rs::Image> mainMenuGasFiller;
+    rs::Ref<rs::GameObject> shelves1;
+    rs::Ref<rs::GameObject> shelves2;
+    rs::Ref<rs::GameObject> shelves3;
+    rs::Ref<SnacksItem> snacksItem;
+    std::vector<rs::Ref<SnacksItem>> AllSnackItems;
+    std::vector<rs::Ref<SnacksItem>> availableSnackItems;
+    std::vector<rs::Ref<SnacksItem>> notAvailableSnackItems;
+    std::vector<rs::Ref<rs::GameObject>> allPumpUpgrades;
+    std::vector<rs::Ref<rs::Text>> shlevesButtonText;
+    rs::Ref<rs::GameObject> wasteBag;
+    int carSpawned = 0;
+    rs::Ref<rs::GameObject> mainCanvas;
+    rs::Ref<rs::GameObject> loanPayemntPanel;
+    rs::Ref<rs::Image> loanPaidFiller;
+    int totalLoanPaidAmount = 0;
+    rs::Ref<rs::FirstPersonController> player;
+    rs::TransformRef customerCheckoutCameraPos;
+    rs::TransformRef customerCheckoutplayerPos;
+    rs::TransformRef cameraPos;
+    rs::Ref<rs::GameObject> trashMissionPoint;
+    rs::Ref<rs::GameObject> customerMissionPoint;
+    rs::Ref<rs::GameObject> gasMissionPoint;
+    rs::Ref<rs::GameObject> gasOnPlacePoint;
+    rs::Ref<rs::GameObject> customerOnPlacePoint;
+    rs::Ref<rs::GameObject> carWashMission;
+    int _currentCarCount = 0;
+    int _currentCarWashCount = 0;
+    int _currentCustomerCount = 0;
+    bool canServeCustomer = false;
+    rs::Ref<rs::GameObject> startGasPanel;
+    rs::Ref<rs::GameObject> instructionPanel;
+    rs::Ref<rs::GameObject> step2;
+    rs::Ref<rs::GameObject> customerInstructionCanvas;
+    rs::Ref<rs::Text> customerInstructionText;
+    rs::TransformRef afterWashCarSpawnPoint;
+    rs::Ref<rs::GameObject> levelUpPanel;
+    rs::Ref<rs::Text> dollerText2;
+    rs::Ref<rs::Text> dollerText3;
+    rs::Ref<rs::GameObject> shelveHand1;
+    rs::Ref<rs::GameObject> shelveHand2;
+
+    // ---- engine hooks ----
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- start-up and flow ----
+    void StartGasStationService();
+    void StartGameplay();
+    void OpenGateAfterTutorial();
+    void CheckPath();
+    void HouseDoorTutorialFinished();
+    void OpenHouseDoor();
+    void EnableCustomerInstruction(std::string _instruction);
+    void UnlockCarWash();
+    rs::Routine GasGameFlowSystem();
+    rs::Routine CarSpawnSystem();
+    rs::Routine CarWashSpawnSystem();
+    rs::Routine CustomerSpawnSystem();
+    rs::Routine DelayControllerEnable();
+
+    // ---- money, RP and levels ----
+    void AddDoller(int amount);
+    void ReduceDoller(int amount);
+    void AddRP(int amount);
+    void ReduceRP(int amount);
+    void CheckExpectedRP();
+    void AddLevel();
+    void DollerRpLevelText();
+    void CheckDollerLevelRP();
+    void ReduceLevel();
+
+    // ---- fuel: nozzle and filling ----
+    void StartGasCanvas();
+    void ExitGasCanvas();
+    void ResetPipe(rs::Text* label);
+    void ReleasePipe();
+    void ReduceGas(int amount);
+    void DoneCar();
+
+    // ---- fuel: reserve, tanker, pump ----
+    void CheckReservedGas();
+    void AddReserveGas(int amount);
+    void ReduceReserveGas(int amount);
+    void AddGas(int amount);
+    void CheckGasData();
+    void RefillGasSection(rs::Text* current, rs::Text* capacity);
+    void CheckGasUpgrades();
+    void EnableGasCarrierCar();
+
+private:
+    void PlacePlayer();
+    void MovePlayer(rs::Transform* point, bool withRotation);
+    void OpenGates();
+    rs::GameObject* SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at);
+};
+
+// Carries the state of one car-wash visit between the station and the car wash; survives scene
+// loads.
+class CarWashSystem : public rs::Component {
+public:
+    static inline CarWashSystem* instance = nullptr;
+    bool carWashDone = false;
+    int carNo = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,33 @@
+#include "core/level_up.h"
+
+#include <string>
+
+#include "core/game_controller.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+
+void LevelUp::FirstTransition() {
+    GameController* gc = GameController::instace;
+    if (!gc) return;
+    gc->level = rs::PlayerPrefs::GetInt("Level");
+    if (SoundManager::instance) SoundManager::instance->Play("levelup");
+    if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
+}
+
+void LevelUp::FinalTransition() {
+    GameController* gc = GameController::instace;
+    if (!gc) return;
+    gc->rp = 0;
+    rs::PlayerPrefs::SetInt("RP", 0);
+    gc->level = gc->level + 1;
+    rs::PlayerPrefs::SetInt("Level", gc->level);
+    if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
+    gc->DollerRpLevelText();
+    Invoke(&LevelUp::Delay, 1.0f);
+}
+
+void LevelUp::Delay() {
+    GameController* gc = GameController::instace;
+    if (gc && gc->levelUpPanel) gc->levelUpPanel->SetActive(false);
+}

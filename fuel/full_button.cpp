@@ -1,0 +1,74 @@
+#include "fuel/full_button.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/game_controller.h"
+#include "core/number_format.h"
+#include "platform/loop/time.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_ui/ui_manager_gas.h"
+
+void FullButton::OnClick() {
+    clicked = true;
+    if (SoundManager::instance) SoundManager::instance->Play("patrol");
+}
+
+void FullButton::Update() {
+    GameController* gc = GameController::instace;
+    if (!clicked || doneCar || !gc) return;
+    gc->gasGoing -= rs::Time::deltaTime;
+    UIManagerGas* ui = UIManagerGas::instance;
+    if (!ui) return;
+    if (ui->currentGasPush) ui->currentGasPush->SetLocalEulerAngles({0, 0, gc->gasGoing * 10.0f});
+    if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText(game::GeneralNumber(std::fabs(gc->gasGoing * 5.0f)));
+}
+
+void FullButton::OnRelease() {
+    if (SoundManager::instance) SoundManager::instance->StopPlaying("patrol");
+    clicked = false;
+    doneCar = true;
+    CheckDoneCar();
+    if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1) rs::PlayerPrefs::SetInt("gasCarTuto", 1);
+    if (UIManagerGas::instance) UIManagerGas::instance->CheckMonitor();
+}
+
+void FullButton::CheckDoneCar() {
+    GameController* gc = GameController::instace;
+    if (!doneCar || !gc) return;
+    // Without a car at the pump there is nothing to settle (the panel is only reachable with
+    // one; a car that left in the meantime must not be paid for).
+    if (!gc->_currentCar) {
+        gc->ResetPipe(gasCounter.get());
+        gc->ReleasePipe();
+        gc->ExitGasCanvas();
+        return;
+    }
+    int r = gc->gasRequired;
+    float g = gc->gasGoing;
+    gc->ResetPipe(gasCounter.get());
+    gc->ReleasePipe();
+    double d = static_cast<double>(r) - static_cast<double>(g);
+    UIManagerGas* ui = UIManagerGas::instance;
+    if (d >= -1.0 && d <= 1.0) {
+        gc->AddDoller(std::abs(4 * r));
+        gc->AddRP(7);
+        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(2 * r)), 7.0f);
+    } else {
+        gc->AddDoller(std::abs(3 * r));
+        gc->AddRP(5);
+        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(r)), 5.0f);
+    }
+    gc->ReduceGas(std::abs(r));
+    gc->DoneCar();
+    gc->ExitGasCanvas();
+}
+
+void FullButton::DelayDone() {
+    GameController* gc = GameController::instace;
+    if (!gc) return;
+    gc->DoneCar();
+    gc->ExitGasCanvas();
+}

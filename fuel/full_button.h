@@ -1,0 +1,20 @@
+#pragma once
+// The fill button of the fuelling panel: held, it runs the fill counter; released, it settles.
+#include "platform/object/component.h"
+
+namespace rs {
+class Text;
+}
+
+class FullButton : public rs::Component {
+public:
+    rs::Ref<rs::Text> gasCounter;  // scene
+    bool clicked = false;
+    bool doneCar = false;
+
+    void OnClick();    // bound to the press
+    void OnRelease();  // bound to the release
+    void Update() override;
+    void CheckDoneCar();
+    void DelayDone();
+};

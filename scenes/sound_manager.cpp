@@ -1,0 +1,44 @@
+#include "scenes/sound_manager.h"
+
+#include "platform/log/log.h"
+#include "platform/object/world.h"
+
+void SoundManager::Awake() {
+    if (instance && instance != this && instance->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    for (Sound& s : sounds) {
+        auto* src = gameObject()->AddComponent<rs::AudioSource>();
+        src->SetClip(s.clip);
+        src->SetVolume(s.volume);
+        src->SetPitch(s.pitch);
+        src->SetLoop(s.loop);
+        s.source = src;
+    }
+}
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+const Sound* SoundManager::Find(const std::string& name) const {
+    for (const Sound& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void SoundManager::Play(const std::string& name) {
+    const Sound* s = Find(name);
+    if (s && s->source) s->source->Play();
+}
+
+void SoundManager::StopPlaying(const std::string& sound) {
+    const Sound* s = Find(sound);
+    if (!s) {
+        rs::LogWarning("Sound: " + sound + " not found!");
+        return;
+    }
+    if (s->source) s->source->Stop();
+}

@@ -1,0 +1,157 @@
+#include "station/player_controller_gas.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/game_controller.h"
+#include "fuel/car_ai.h"
+#include "fuel/full_button.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/store/player_prefs.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station/item.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace {
+constexpr int kUseKey = 102;  // the virtual use key F
+void PlaySound(const char* name) {
+    if (SoundManager::instance) SoundManager::instance->Play(name);
+}
+void Instruction(const std::string& text) {
+    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
+}
+}  // namespace
+
+void PlayerControllerGas::Update() {
+    aimed_ = nullptr;
+    if (!_mainRayPoint) return;
+    rs::RaycastHit hit;
+    bool any = rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, pickLayerMask);
+    if (!any || !hit.collider) {
+        if (clickButton) clickButton->SetActive(false);
+        return;
+    }
+    Item* item = hit.collider->gameObject()->GetComponent<Item>();
+    if (!item) return;  // the button keeps whatever state it had
+    aimed_ = hit.collider->gameObject();
+    if (clickButton) clickButton->SetActive(true);
+    Use(item, hit.collider);
+}
+
+void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
+    GameController* gc = GameController::instace;
+    if (!gc) return;
+    bool released = rs::Input::GetKeyUp(kUseKey);
+    switch (item->itemType) {
+        case ItemType::TRASH:
+            if (!released || currentTrashCount >= maximumTransCount) return;
+            PlaySound("trash");
+            ++currentTrashCount;
+            hit->gameObject()->SetActive(false);
+            if (currentTrashCount == maximumTransCount) {
+                if (trashBag) trashBag->SetActive(true);
+                if (gc->trashMissionPoint) gc->trashMissionPoint->SetActive(true);
+                Instruction("Throw trash into container");
+            }
+            return;
+        case ItemType::GASPUMP: {
+            if (!released) return;
+            rs::GameObject* pipe = gc->_pipe.get();
+            if (!gc->pumpInHand) {
+                PlaySound("tap");
+                if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1) Instruction("Put it inside the car");
+                gc->pumpInHand = true;
+                if (!pipe || !_pipePos) return;
+                rs::tween::Kill(pipe);
+                pipe->transform()->SetParent(_pipePos.get(), true);
+                rs::tween::Sequence seq = rs::tween::NewSequence();
+                seq.Append(rs::tween::Move(pipe->transform(), _pipePos->position(), 0.8f));
+                seq.Append(rs::tween::Rotate(pipe->transform(), _pipePos->eulerAngles(), 0.1f));
+            } else {
+                PlaySound("tap");
+                gc->ReleasePipe();
+            }
+            return;
+        }
+        case ItemType::GASHOLE: {
+            if (!released || !gc->pumpInHand) return;
+            CarAI* car = gc->_currentCar.get();
+            if (!car) return;
+            int order = std::abs(car->gasAmount);
+            UIManagerGas* ui = UIManagerGas::instance;
+            if (gc->currentReservedGas < order) {
+                if (ui && ui->notHaveEnoughGasPanel) ui->notHaveEnoughGasPanel->SetActive(true);
+                return;
+            }
+            if (fullButton) fullButton->doneCar = false;
+            gc->pumpInCar = true;
+            car->gasTaking = true;
+            rs::GameObject* pipe = gc->_pipe.get();
+            // The car whose filler hole was hit carries the nozzle point.
+            rs::GameObject* parent = hit->gameObject()->parentObject();
+            CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
+            if (!holeCar) holeCar = car;
+            if (pipe) {
+                rs::tween::Kill(pipe);
+                pipe->transform()->SetParent(hit->transform(), true);
+                if (holeCar->pumpPoint) {
+                    rs::tween::Sequence seq = rs::tween::NewSequence();
+                    seq.Append(rs::tween::Move(pipe->transform(), holeCar->pumpPoint->position(), 0.8f));
+                    seq.Append(rs::tween::Rotate(pipe->transform(), holeCar->pumpPoint->eulerAngles(), 0.1f));
+                }
+            }
+            if (ui) {
+                if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText("0.00");
+                if (ui->currentGasPush) ui->currentGasPush->SetLocalRotation(rs::Quat::Identity());
+                if (ui->expectedGasPush) ui->expectedGasPush->SetLocalEulerAngles({0, 0, 2.0f * car->gasAmount});
+                if (ui->orderedFuelText) ui->orderedFuelText->SetText(std::to_string(order) + ".00");
+            }
+            gc->StartGasCanvas();
+            return;
+        }
+        case ItemType::DOOR:
+            if (!released) return;
+            PlaySound("door");
+            gc->OpenHouseDoor();
+            return;
+        default:
+            // Kinds whose actions arrive with the shop, waste and car wash, and the ones that
+            // have none: the button shows, nothing more happens.
+            return;
+    }
+}
+
+void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
+    if (!other) return;
+    const std::string& tag = other->gameObject()->tag;
+    GameController* gc = GameController::instace;
+    auto hideParent = [other] {
+        if (rs::GameObject* p = other->gameObject()->parentObject()) p->SetActive(false);
+    };
+    if (tag == "DFrontCollider" && rs::PlayerPrefs::GetInt("DFrontCollided") != 1) {
+        rs::PlayerPrefs::SetInt("DFrontCollided", 1);
+        if (gc) gc->HouseDoorTutorialFinished();
+    } else if (tag == "DFrontColliderF" && rs::PlayerPrefs::GetInt("Dfrontcolliderf") != 1) {
+        rs::PlayerPrefs::SetInt("Dfrontcolliderf", 1);
+        Instruction("Collect the Wastes");
+    }
+    if (tag == "gasMissionPoint") {
+        if (gc && gc->startGasPanel) gc->startGasPanel->SetActive(true);
+        hideParent();
+    }
+    if (tag == "gasOnplacePoint") {
+        hideParent();
+        if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
+        Instruction("Collect the Gas Pump and fill the gas tank");
+    }
+}
+
+void PlayerWalkLimiter::OnTriggerExit(rs::Collider* other) {
+    GameController* gc = GameController::instace;
+    if (!other || !gc) return;
+    if (other->gameObject()->tag == "Player" && gc->pumpInHand) gc->ReleasePipe();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The player's side of the station: aims a ray from the view, shows the use button over
+// interactable things and does what each kind asks for when the use key (F) is pressed; reacts to
+// the guided-play trigger volumes.
+#include "platform/object/component.h"
+#include "platform/object/transform_ref.h"
+
+class FullButton;
+
+class PlayerControllerGas : public rs::Component {
+public:
+    rs::TransformRef _mainRayPoint;
+    rs::TransformRef _pipePos;
+    int pickLayerMask = 0;
+    int maximumTransCount = 0;
+    int currentTrashCount = 0;
+    rs::Ref<rs::GameObject> trashBag;
+    rs::Ref<rs::GameObject> clickButton;
+    rs::Ref<FullButton> fullButton;
+    rs::TransformRef trashPoint;
+
+    // How far the player can reach.
+    static constexpr float kReach = 5.0f;
+
+    void Update() override;
+    void OnTriggerEnter(rs::Collider* other) override;
+
+    // The object the aim rests on this frame (null when none), for the automation protocol.
+    rs::GameObject* aimed() const { return aimed_.get(); }
+
+private:
+    void Use(class Item* item, rs::Collider* hit);
+    rs::Ref<rs::GameObject> aimed_;
+};
+
+// The volume around the pump area: leaving it with the nozzle hangs the nozzle back.
+class PlayerWalkLimiter : public rs::Component {
+public:
+    void OnTriggerExit(rs::Collider* other) override;
+};

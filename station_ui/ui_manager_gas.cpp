@@ -1,0 +1,65 @@
+#include "station_ui/ui_manager_gas.h"
+
+#include "core/game_controller.h"
+#include "core/number_format.h"
+#include "platform/object/world.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+void UIManagerGas::Awake() {
+    if (instance && instance != this && instance->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void UIManagerGas::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManagerGas::SetInstructionText(std::string text) {
+    rs::Text* label = instructionText.get();
+    if (!label) return;
+    if (rs::GameObject* box = label->gameObject()->parentObject(); box && !box->activeSelf()) box->SetActive(true);
+    label->SetText(text);
+}
+
+void UIManagerGas::CheckMonitor() {
+    if (GameController::instace) GameController::instace->CheckGasData();
+}
+
+void UIManagerGas::CheckGasAMountsText() {
+    GameController* gc = GameController::instace;
+    if (!gc) return;
+    if (currentReservedGasText) currentReservedGasText->SetText(std::to_string(gc->currentReservedGas) + "L");
+    if (tankSizeText) tankSizeText->SetText(std::to_string(gc->gasTankerSize) + "L");
+}
+
+void UIManagerGas::EnableFloatingRewardPanel(float dollerReward, float xpReward) {
+    if (floatingRewardPanel) floatingRewardPanel->SetActive(true);
+    if (dollerRewardText) dollerRewardText->SetText(game::GeneralNumber(dollerReward));
+    if (xpRewardText) xpRewardText->SetText(game::GeneralNumber(xpReward));
+    rs::RectTransform* money = dollerRewardRect.get();
+    rs::RectTransform* xp = xpRewardRect.get();
+    if (!money || !xp) return;
+    const rs::Vec2 counters{302, 196};
+    for (rs::RectTransform* r : {money, xp}) {
+        rs::tween::Scale(r->transform(), {0.1f, 0.1f, 0.1f}, 3.0f).SetEase(rs::Ease::Linear);
+    }
+    rs::tween::AnchorPos(money, counters, 3.0f);
+    rs::Ref<UIManagerGas> self(this);
+    rs::tween::AnchorPos(xp, counters, 3.0f).OnComplete([self] {
+        UIManagerGas* ui = self.get();
+        if (!ui) return;
+        if (ui->floatingRewardPanel) ui->floatingRewardPanel->SetActive(false);
+        rs::RectTransform* m = ui->dollerRewardRect.get();
+        rs::RectTransform* x = ui->xpRewardRect.get();
+        if (!m || !x) return;
+        rs::tween::Move(m->transform(), {0, 0, 0}, 0.1f);
+        rs::tween::Move(x->transform(), {-4, -113, 0}, 0.1f);
+        rs::tween::Scale(m->transform(), {1, 1, 1}, 7.0f).SetEase(rs::Ease::Linear);
+        rs::tween::Scale(x->transform(), {1, 1, 1}, 7.0f).SetEase(rs::Ease::Linear);
+    });
+}
