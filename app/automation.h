@@ -1,0 +1,35 @@
+#pragma once
+// The automation protocol: one command a line in, one JSON line out (docs/automation.md).
+// The game runs only inside `frames` and `seconds` (and `hold`), at the fixed frame time, so a
+// script is repeatable frame for frame.
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+class Automation {
+public:
+    struct Hooks {
+        std::function<void()> frame;  // runs one frame of the game (loop, draw, sound)
+        // Writes the current frame to `path`; false with `error` set when it cannot.
+        std::function<bool(const std::string& path, std::string& error)> screenshot;
+    };
+    Automation(float dt, Hooks hooks);
+
+    // Runs one command line and returns its one-line JSON answer (empty for a blank line or a
+    // comment starting with '#').
+    std::string Execute(const std::string& line);
+    // Reads commands until the input ends or `quit`; answers go to `out`, one per line.
+    void Run(std::istream& in, std::ostream& out);
+    bool quit() const { return quit_; }
+
+private:
+    void Frames(long long n);
+    float dt_;
+    Hooks hooks_;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0 || v > 1000000000L) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    float v = std::strtof(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: roadside [options]\n"
+           "  (no options)          play in a window\n"
+           "  --headless            run without a window at a fixed frame time\n"
+           "  --offscreen           draw with SDL's offscreen driver instead of a window\n"
+           "  --frames N            stop after N frames\n"
+           "  --dt SECONDS          frame time for --headless and --offscreen (default 0.016667)\n"
+           "  --data-dir DIR        keep saved progress in DIR (default: $XDG_DATA_HOME/roadside)\n"
+           "  --script FILE         read automation commands from FILE ('-' for standard input)\n"
+           "  --screenshot FILE.png write the last frame as a PNG (needs --offscreen or a window)\n"
+           "  --scene INDEX         start in scene INDEX (0 start, 1 station, 2 car wash)\n"
+           "  --help                show this help\n"
+           "  --version             show the version\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frames)) {
+                error = "--frames wants a whole number of frames, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, o.dt) || o.dt <= 0.0f || o.dt > 1.0f) {
+                error = "--dt wants seconds between 0 and 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.scene) || o.scene > 2) {
+                error = "--scene wants 0, 1 or 2, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir wants a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// Command line of the game host.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;    // no window, fixed frame time
+    bool offscreen = false;   // draw with SDL's offscreen driver (no window on screen)
+    int frames = -1;          // stop after this many frames (-1: run until quit)
+    float dt = 1.0f / 60.0f;  // frame time in headless and offscreen runs
+    std::string dataDir;      // where saved progress lives (empty: the user's data folder)
+    std::string script;       // automation script ("-" reads standard input)
+    std::string screenshot;   // write the last frame here as PNG
+    int scene = 0;            // build index to start in
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a bad flag or value returns nullopt and sets `error` to one clear line.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+
+}  // namespace app
