@@ -44,11 +44,15 @@ std::string Describe(sqlite3* db, int rc) {
     return std::string(sqlite3_errmsg(db)) + " (code " + std::to_string(sqlite3_extended_errcode(db)) + ")";
 }
 
-// Keys come from game code and may be long or hold odd bytes; a log line shows a short form.
+// Keys come from game code and may be long or hold any bytes; a log line shows a short form
+// with control characters blanked, so the message stays one line.
 std::string Quote(std::string_view key) {
     constexpr std::size_t kShown = 60;
     std::string out = "\"";
-    out.append(key.substr(0, kShown)).append("\"");
+    for (const char c : key.substr(0, kShown)) {
+        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+    }
+    out.append("\"");
     if (key.size() > kShown) out.append("...");
     return out;
 }
@@ -231,8 +235,12 @@ PrefStore::OpenResult PrefStore::PrepareWriting(std::string& reason) {
     int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(rc, "configure", reason);
-    for (auto [sql, into] : {std::pair{"BEGIN IMMEDIATE", &statements_->begin},
-                             std::pair{"COMMIT", &statements_->commit}, std::pair{"ROLLBACK", &statements_->rollback}}) {
+    const std::pair<const char*, Statement*> writing[] = {
+        {"BEGIN IMMEDIATE", &statements_->begin},
+        {"COMMIT", &statements_->commit},
+        {"ROLLBACK", &statements_->rollback},
+    };
+    for (auto [sql, into] : writing) {
         sqlite3_stmt* raw = nullptr;
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         into->reset(raw);
@@ -332,7 +340,9 @@ bool PrefStore::SaveUnsaved() {
         ok = WriteRow(key, values_.find(key)->second);
     } else {
         ok = Step(statements_->begin.get());
-        for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = WriteRow(*it, values_.find(*it)->second);
+        for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+            ok = WriteRow(*it, values_.find(*it)->second);
+        }
         ok = ok && Step(statements_->commit.get());
         if (!ok && !sqlite3_get_autocommit(db_)) {
             const std::string error = error_;

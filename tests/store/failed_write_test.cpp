@@ -2,9 +2,12 @@
 // failure is logged once, and the value is saved as soon as writing works again.
 //
 // The disk is made "full" with RLIMIT_FSIZE: the tests run as root, where read-only files and
-// folders do not stop writes, but the file size limit still does.
+// folders do not stop writes, but the file size limit still does. A read-only file is tried in a
+// child process that gives up root first.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,42 @@ TEST(PrefStoreFailedWrite, ANewStreakIsLoggedAgain) {
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_EQ(log.Count(LogLevel::Info, "works again"), 2);
+}
+
+TEST(PrefStoreFailedWrite, AReadOnlyFileStillLoadsAndKeepsWritesInMemory) {
+    TempDir dir;
+    if (geteuid() == 0) {
+        for (fs::path p = dir.path().parent_path(); p != p.root_path(); p = p.parent_path()) {
+            if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) {
+                GTEST_SKIP() << p << " is closed to other users, so the test cannot give up root";
+            }
+        }
+    }
+    ASSERT_TRUE(PrefStore::Open(dir.path())->SetInt("Doller", 1250));
+    // SQLite makes its -shm beside the file, so the folder stays open to everyone.
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::permissions(dir.path() / PrefStore::kFileName, fs::perms::owner_read | fs::perms::group_read |
+                                                           fs::perms::others_read);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Each failed check exits with its own code, so the parent can say which one it was.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        LogCapture log;
+        auto store = PrefStore::Open(dir.path());
+        if (!store) _exit(11);
+        if (store->GetInt("Doller") != 1250) _exit(12);
+        if (store->SetInt("Doller", 2000)) _exit(13);
+        if (store->GetInt("Doller") != 2000) _exit(14);
+        if (log.Count(LogLevel::Error, "readonly") != 1) _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the exit codes in the child above";
+    EXPECT_EQ(PrefStore::Open(dir.path())->GetInt("Doller"), 1250);
 }
 
 }  // namespace
