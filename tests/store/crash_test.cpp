@@ -21,9 +21,12 @@ namespace {
 // n, string on odd n) from one round of keys to the next.
 constexpr int kKeys = 61;
 
-std::string KeyOf(int n) { return "k" + std::to_string(n % kKeys); }
+// (Built with append: GCC 12 at -O3 warns falsely on "literal" + std::string temporaries.)
+std::string KeyOf(int n) { return std::string("k").append(std::to_string(n % kKeys)); }
 // Strings of varying length make pages split and overflow, not just change in place.
-std::string TextOf(int run, int n) { return std::to_string(run) + ":" + std::to_string(n) + std::string(n % 900, '.'); }
+std::string TextOf(int run, int n) {
+    return std::to_string(run).append(":").append(std::to_string(n)).append(n % 900, '.');
+}
 
 bool Holds(const PrefStore& store, int run, int n) {
     const std::string key = KeyOf(n);
