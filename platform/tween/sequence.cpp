@@ -79,7 +79,7 @@ void SequenceCore::Render(double pos) {
             }
         }
     }
-    RenderCycle(c.local, c.backward);
+    RenderCycle(c.backward ? length_ - c.local : c.local, c.backward);
 }
 
 void SequenceCore::RenderCycle(double local, bool backward) {

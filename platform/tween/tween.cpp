@@ -201,10 +201,6 @@ bool AnimationHandle::IsPlaying() const {
     auto c = lock();
     return c && c->Live() && !c->paused;
 }
-bool AnimationHandle::IsComplete() const {
-    auto c = lock();
-    return c && c->state == detail::Core::State::Complete;
-}
 void AnimationHandle::Kill(bool complete) {
     if (auto c = lock()) c->KillNow(complete);
 }

@@ -6,7 +6,7 @@
 //   Tweens::Rotate(door->transform(), {0, 140, 0}, 1.0f);
 //   Tweens::MaterialColor(mat, "_EmissionColor", {0, 1, 0, 1}, 0.5f)
 //       .SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
-//   Tweens::Sequence().Append(Tweens::Move(pipe, pos, 0.8f)).Append(Tweens::Rotate(pipe, rot, 0.1f));
+//   Tweens::NewSequence().Append(Tweens::Move(pipe, pos, 0.8f)).Append(Tweens::Rotate(pipe, rot, 0.1f));
 //
 // Frame rules:
 //   - Every live animation advances once per frame in the loop's Animation phase, by
@@ -20,7 +20,7 @@
 //
 // Handles (Tween, Sequence) are cheap to copy and safe to keep after the animation ended:
 // they then read as inactive and every setter does nothing. Set an animation up right after
-// making it; changing delay, loops or duration once it has started is not supported.
+// making it, before its first frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +31,6 @@
 namespace rs {
 
 class Object;
-class Material;
 
 // How a loop begins: Restart jumps back to the start value; Yoyo plays back from the end,
 // so each loop is one way (two Yoyo loops go there and back, ending on the start value).
@@ -51,8 +50,6 @@ public:
     bool IsActive() const;
     // Active and not paused.
     bool IsPlaying() const;
-    // True once the animation has run to its end (false if it was killed or lost its target).
-    bool IsComplete() const;
     // Stops the animation where it is. With `complete` it first jumps to its end (the last
     // loop's end; for endless loops the end of the current loop) and calls OnComplete.
     void Kill(bool complete = false);
@@ -122,9 +119,12 @@ private:
     explicit Tween(std::shared_ptr<detail::Core> core) : AnimationSetters(std::move(core)) {}
 };
 
-// Steps on one timeline. Tweens handed to a sequence are played by it, on its clock, and no
-// longer on their own; set them up (ease, delay, loops) before adding them. Endless loops
-// inside a sequence are played once. Steps can be added until the sequence starts.
+// Steps on one timeline. Tweens handed to a sequence are played by it, on its clock (their own
+// SetUpdate and Pause no longer count); set them up (ease, delay, loops) before adding them.
+// Endless loops inside a sequence are played once. A step's start values are taken when the
+// sequence reaches it. Steps can be added until the sequence starts. With loops, a Restart
+// loop rewinds every step to its start values; a Yoyo loop plays the steps back in reverse
+// order. Calls fire on forward passes only.
 class Sequence : public AnimationSetters<Sequence> {
 public:
     Sequence() = default;
