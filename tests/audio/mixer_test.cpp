@@ -1,0 +1,271 @@
+// What a listener hears from audio sources on a private mixer, read through the null device.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "audio_fixture.h"
+
+namespace {
+
+TEST_F(AudioTest, PlayingALoopAgainRestartsItFromTheStartWithoutAClick) {
+    source->SetClip(RampClip(4800, /*loopable=*/true));
+    source->SetLoop(true);
+    source->Play();
+    const auto first = device.Pump(3000);
+    source->Play();
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_TRUE(source->isPlaying());
+    const auto again = device.Pump(3000);
+    // Once the cut-off playhead has faded, the second start sounds exactly like the first.
+    for (int i = kRamp; i < 3000; ++i) ASSERT_FLOAT_EQ(Left(again, i), Left(first, i)) << "frame " << i;
+    EXPECT_NEAR(Left(again, 0), Left(first, 2999), 0.01f);
+}
+
+TEST_F(AudioTest, ALoopRunsFromItsEndStraightIntoItsStart) {
+    const auto clip = RampClip(1000);
+    source->SetClip(clip);
+    source->SetLoop(true);
+    source->Play();
+    const auto out = device.Pump(2500);
+    for (int i = 0; i < 2500; ++i) ASSERT_FLOAT_EQ(Left(out, i), clip->samples[i % 1000]) << "frame " << i;
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, StopSilencesALoopAfterAShortFadeAndTheNextPlayStartsOver) {
+    source->SetClip(RampClip(4800));
+    source->SetLoop(true);
+    source->Play();
+    const auto before = device.Pump(1000);
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    const auto after = device.Pump(4000);
+    EXPECT_NEAR(Left(after, 0), Left(before, 999), 0.01f);
+    EXPECT_EQ(PeakOf(after, kRamp), 0.0f);
+
+    source->Play();
+    const auto restarted = device.Pump(100);
+    EXPECT_FLOAT_EQ(Left(restarted, 0), 0.05f);
+}
+
+TEST_F(AudioTest, AOneShotEndsByItselfAndGoesSilent) {
+    source->SetClip(RampClip(500));
+    source->Play();
+    device.Pump(499);
+    EXPECT_TRUE(source->isPlaying());
+    device.Pump(1);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+    EXPECT_EQ(PeakOf(device.Pump(500)), 0.0f);
+}
+
+struct PitchCase {
+    float pitch;
+    int framesToEnd;  // of a 4800-frame clip
+};
+class PitchTest : public AudioTest, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(PitchTest, PitchScalesHowLongTheClipLastsAndReadsItFaster) {
+    const auto [pitch, framesToEnd] = GetParam();
+    const auto clip = RampClip(4800);
+    source->SetClip(clip);
+    source->SetPitch(pitch);
+    source->Play();
+    const auto out = device.Pump(framesToEnd - 1);
+    EXPECT_TRUE(source->isPlaying());
+    device.Pump(1);
+    EXPECT_FALSE(source->isPlaying());
+    // Frame k of the output is the clip at position k * pitch (interpolated).
+    for (int k : {1, 100, framesToEnd / 2, framesToEnd - 2}) {
+        const double pos = k * static_cast<double>(pitch);
+        const int i = static_cast<int>(pos);
+        const float next = i + 1 < 4800 ? clip->samples[i + 1] : 0.0f;  // past the end a one-shot reads silence
+        const float expect = clip->samples[i] + (next - clip->samples[i]) * static_cast<float>(pos - i);
+        EXPECT_NEAR(Left(out, k), expect, 1e-5f) << "frame " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, PitchTest,
+                         ::testing::Values(PitchCase{1.0f, 4800}, PitchCase{2.0f, 2400}, PitchCase{0.5f, 9600},
+                                           PitchCase{3.0f, 1600}));
+
+struct VolumeCase {
+    float listener;
+    float source;
+};
+class VolumeTest : public AudioTest, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(VolumeTest, TheListenerAndSourceVolumesScaleTheOutput) {
+    const auto [listener, volume] = GetParam();
+    mixer.SetListenerVolume(listener);
+    source->SetClip(ConstantClip(4800, 0.4f, 0.4f, 1));
+    source->SetVolume(volume);
+    source->SetLoop(true);
+    source->Play();
+    const auto out = device.Pump(2000);
+    for (int i = kRamp; i < 2000; ++i) ASSERT_NEAR(Left(out, i), 0.4f * listener * volume, 1e-6f) << "frame " << i;
+    // Muted or not, the sound goes on.
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 2000.0 / 48000.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, VolumeTest,
+                         ::testing::Values(VolumeCase{0.0f, 1.0f}, VolumeCase{1.0f, 0.0f}, VolumeCase{0.5f, 1.0f},
+                                           VolumeCase{1.0f, 0.5f}, VolumeCase{1.0f, 1.0f}));
+
+TEST_F(AudioTest, ListenerVolumeChangesGlideInsteadOfJumping) {
+    source->SetClip(ConstantClip(9600, 0.4f, 0.4f, 1));
+    source->Play();
+    device.Pump(100);
+    mixer.SetListenerVolume(0.0f);
+    const auto out = device.Pump(kRamp * 2);
+    for (int i = 1; i < kRamp * 2; ++i) ASSERT_LE(std::fabs(Left(out, i) - Left(out, i - 1)), 0.4f / kRamp + 1e-6f);
+    EXPECT_EQ(PeakOf(out, kRamp), 0.0f);
+}
+
+TEST_F(AudioTest, ListenerPauseHoldsEveryPositionAndResumesWhereItWas) {
+    const auto clip = RampClip(48000);
+    source->SetClip(clip);
+    source->Play();
+    const auto before = device.Pump(1000);
+    const double held = source->time();
+    mixer.SetListenerPause(true);
+    const auto paused = device.Pump(9000);
+    EXPECT_NEAR(Left(paused, 0), Left(before, 999), 0.01f);  // faded out, not cut
+    EXPECT_EQ(PeakOf(paused, kRamp), 0.0f);
+    EXPECT_DOUBLE_EQ(source->time(), held);
+    EXPECT_TRUE(source->isPlaying());
+
+    mixer.SetListenerPause(false);
+    const auto resumed = device.Pump(2000);
+    for (int k = kRamp; k < 2000; ++k) ASSERT_FLOAT_EQ(Left(resumed, k), clip->samples[1000 + k]) << "frame " << k;
+}
+
+TEST_F(AudioTest, APausedSourceHoldsItsPlaceAndUnPauseGoesOn) {
+    const auto clip = RampClip(48000);
+    source->SetClip(clip);
+    source->Play();
+    device.Pump(1000);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(PeakOf(device.Pump(5000), kRamp), 0.0f);
+    EXPECT_NEAR(source->time(), 1000.0 / 48000.0, 1e-12);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    const auto out = device.Pump(1000);
+    EXPECT_FLOAT_EQ(Left(out, 500), clip->samples[1500]);
+}
+
+TEST_F(AudioTest, MonoIsHeardOnBothSidesStereoKeepsItsSidesAndVoicesAdd) {
+    source->SetClip(ConstantClip(2000, 0.1f, 0.1f, 1));
+    rs::AudioSource stereo(mixer);
+    stereo.SetClip(ConstantClip(2000, 0.3f, -0.2f, 2));
+    source->Play();
+    stereo.Play();
+    const auto out = device.Pump(100);
+    EXPECT_FLOAT_EQ(Left(out, 50), 0.4f);
+    EXPECT_FLOAT_EQ(Right(out, 50), -0.1f);
+}
+
+TEST_F(AudioTest, TheSumNeverLeavesTheSpeakersRange) {
+    std::vector<std::unique_ptr<rs::AudioSource>> loud;
+    for (int i = 0; i < 4; ++i) {
+        loud.push_back(std::make_unique<rs::AudioSource>(mixer));
+        loud.back()->SetClip(ConstantClip(2000, 0.9f, -0.9f, 2));
+        loud.back()->Play();
+    }
+    const auto out = device.Pump(1000);
+    EXPECT_FLOAT_EQ(Left(out, 500), 1.0f);
+    EXPECT_FLOAT_EQ(Right(out, 500), -1.0f);
+}
+
+TEST_F(AudioTest, BadSettingsAreClampedAndAMissingClipPlaysNothing) {
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(PeakOf(device.Pump(100)), 0.0f);
+
+    source->SetVolume(std::nanf(""));
+    EXPECT_EQ(source->volume(), 0.0f);
+    source->SetVolume(7.0f);
+    EXPECT_EQ(source->volume(), 1.0f);
+    source->SetPitch(10.0f);
+    EXPECT_EQ(source->pitch(), rs::AudioMixer::kMaxPitch);
+    source->SetPitch(-1.0f);
+    EXPECT_EQ(source->pitch(), 0.0f);
+    // Pitch 0 (an entry nobody filled in) holds still and stays silent rather than humming.
+    source->SetClip(ConstantClip(2000, 0.5f, 0.5f, 1));
+    source->Play();
+    EXPECT_EQ(PeakOf(device.Pump(500)), 0.0f);
+    EXPECT_DOUBLE_EQ(source->time(), 0.0);
+
+    // An empty clip is no clip.
+    source->SetClip(std::make_shared<rs::AudioClip>());
+    source->SetPitch(1.0f);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioTest, ChangingTheClipStopsTheSource) {
+    source->SetClip(RampClip(4800));
+    source->SetLoop(true);
+    source->Play();
+    device.Pump(100);
+    source->SetClip(RampClip(4800));
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(PeakOf(device.Pump(1000), kRamp), 0.0f);
+}
+
+TEST_F(AudioTest, DestroyedSourcesFreeTheirVoicesAndFallSilent) {
+    source->SetClip(RampClip(48000));
+    source->SetLoop(true);
+    source->Play();
+    device.Pump(100);
+    EXPECT_EQ(mixer.voiceCount(), 1);
+    source.reset();
+    EXPECT_EQ(mixer.voiceCount(), 0);
+    EXPECT_EQ(PeakOf(device.Pump(1000), kRamp), 0.0f);
+}
+
+TEST_F(AudioTest, NullDeviceRendersSecondsCarryingFractionsOfAFrame) {
+    source->SetClip(RampClip(96000));
+    source->Play();
+    size_t values = 0;
+    for (int i = 0; i < 7; ++i) values += device.Render(1.0 / 7.0).size();
+    EXPECT_EQ(values, 48000u * 2);
+    device.Advance(0.5);
+    EXPECT_NEAR(source->time(), 1.5, 1e-9);
+    EXPECT_TRUE(device.Pump(0).empty());
+    EXPECT_TRUE(device.Render(-1.0).empty());
+}
+
+// The device thread mixes without pause while the game thread makes, plays, stops and drops
+// sources; nothing may crash, leak or leave a voice behind.
+TEST_F(AudioTest, MixingOnAnotherThreadWhileTheGameChangesSources) {
+    std::atomic<bool> done{false};
+    std::thread deviceThread([&] {
+        std::vector<float> buf(256 * 2);
+        while (!done.load()) {
+            mixer.Mix(buf.data(), 256);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));  // a device calls back now and then
+        }
+    });
+    const auto clip = RampClip(2000, true);
+    for (int i = 0; i < 2000; ++i) {
+        rs::AudioSource s(mixer);
+        s.SetClip(clip);
+        s.SetLoop(i % 2 == 0);
+        s.SetPitch(0.5f + (i % 5) * 0.5f);
+        s.Play();
+        if (i % 3 == 0) s.Stop();
+        if (i % 7 == 0) mixer.SetListenerPause(i % 14 == 0);
+        mixer.SetListenerVolume((i % 10) / 10.0f);
+        if (i % 2) s.Pause();
+        (void)s.isPlaying();
+    }
+    done = true;
+    deviceThread.join();
+    EXPECT_EQ(mixer.voiceCount(), 1);  // the fixture's own source
+    EXPECT_GT(mixer.framesMixed(), 0u);
+}
+
+}  // namespace
