@@ -1,0 +1,255 @@
+// Recast pipeline: source triangles -> voxels -> regions -> polygons -> Detour mesh and crowd.
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/nav_world.h"
+
+namespace rs::nav {
+namespace {
+
+// Keeps Recast's own complaints so the build can say why it failed.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) { enableTimer(false); }
+    std::string errors;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category != RC_LOG_ERROR) return;
+        if (!errors.empty()) errors += "; ";
+        errors.append(msg, static_cast<size_t>(len));
+    }
+};
+
+template <class T, void (*Free)(T*)>
+struct RcPtr {
+    T* p;
+    explicit RcPtr(T* q) : p(q) {}
+    ~RcPtr() {
+        if (p) Free(p);
+    }
+    RcPtr(const RcPtr&) = delete;
+    RcPtr& operator=(const RcPtr&) = delete;
+    T& operator*() const { return *p; }
+    T* operator->() const { return p; }
+};
+using Heightfield = RcPtr<rcHeightfield, rcFreeHeightField>;
+using CompactHeightfield = RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContourSet = RcPtr<rcContourSet, rcFreeContourSet>;
+using PolyMesh = RcPtr<rcPolyMesh, rcFreePolyMesh>;
+using PolyMeshDetail = RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
+
+constexpr unsigned short kWalkFlag = 1;
+// A station is tens of metres across; this many columns means a wrong scale or cell size.
+constexpr long long kMaxColumns = 4096LL * 4096LL;
+
+BuildResult Fail(const char* what, const BuildContext& ctx, std::string& error) {
+    error = std::string(what) + (ctx.errors.empty() ? "" : ": " + ctx.errors);
+    return BuildResult::Failed;
+}
+
+std::string CheckSettings(const NavMeshSettings& s) {
+    auto bad = [](float v) { return !(v > 0.0f) || !std::isfinite(v); };
+    if (bad(s.cellSize) || bad(s.cellHeight)) return "cell size and height must be positive";
+    if (bad(s.agentHeight) || s.agentRadius < 0.0f || s.agentMaxClimb < 0.0f) return "agent sizes must be positive";
+    if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) return "agent slope must be in [0, 90)";
+    if (s.maxAgents < 1) return "the crowd needs room for at least one agent";
+    return {};
+}
+
+}  // namespace
+
+BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavMeshSettings& s, NavWorld& out,
+                          std::string& error) {
+    if (std::string bad = CheckSettings(s); !bad.empty()) {
+        error = bad;
+        return BuildResult::Failed;
+    }
+
+    // Walkable triangles first: obstacles are rasterised over them afterwards, so that where
+    // an obstacle stands its (unwalkable) top wins.
+    std::vector<Vec3> verts;
+    std::vector<int> tris;
+    for (NavMeshSource* src : sources)
+        if (src->walkable) src->CollectTriangles(verts, tris);
+    const int walkTris = static_cast<int>(tris.size() / 3);
+    const size_t walkVerts = verts.size();
+    for (NavMeshSource* src : sources)
+        if (!src->walkable) src->CollectTriangles(verts, tris);
+    const int allTris = static_cast<int>(tris.size() / 3);
+
+    // Either side up counts, so a floor mesh is walkable whichever way it was wound.
+    const float minUp = std::cos(s.agentMaxSlope * kDeg2Rad);
+    std::vector<unsigned char> areas(static_cast<size_t>(allTris), RC_NULL_AREA);
+    int walkable = 0;
+    for (int t = 0; t < walkTris; ++t) {
+        Vec3 a = verts[tris[t * 3]], b = verts[tris[t * 3 + 1]], c = verts[tris[t * 3 + 2]];
+        Vec3 n = Cross(b - a, c - a).Normalized();
+        if (std::fabs(n.y) >= minUp && n.SqrLength() > 0.5f) {
+            areas[static_cast<size_t>(t)] = RC_WALKABLE_AREA;
+            ++walkable;
+        }
+    }
+    if (walkable == 0) {
+        error = "no walkable source faces";
+        return BuildResult::NothingWalkable;
+    }
+
+    // Bounds: the walkable geometry across, everything up to the headroom above it.
+    Vec3 bmin = verts[0], bmax = verts[0];
+    for (size_t i = 0; i < walkVerts; ++i)
+        for (int k = 0; k < 3; ++k) {
+            bmin[k] = std::min(bmin[k], verts[i][k]);
+            bmax[k] = std::max(bmax[k], verts[i][k]);
+        }
+    float top = bmax.y + s.agentHeight;
+    for (size_t i = walkVerts; i < verts.size(); ++i) top = std::max(top, verts[i].y);
+    // Recast rounds a surface up to the next voxel boundary. The grid is laid so that heights on
+    // whole voxels fall mid-voxel, and the half voxel is taken back from the finished mesh:
+    // floors at round heights come out exact, any other within half a voxel.
+    bmin.y = (std::floor(bmin.y / s.cellHeight) - 1.5f) * s.cellHeight;
+    bmin = bmin - Vec3{s.cellSize, 0, s.cellSize};
+    bmax = Vec3{bmax.x + s.cellSize, top + s.cellHeight, bmax.z + s.cellSize};
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    ToDt(bmin, cfg.bmin);
+    ToDt(bmax, cfg.bmax);
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
+    cfg.maxSimplificationError = s.maxEdgeError;
+    cfg.minRegionArea = static_cast<int>(std::max(0.0f, s.minRegionArea) / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(std::max(0.0f, s.mergeRegionArea) / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.cellSize * 6.0f;
+    cfg.detailSampleMaxError = s.cellHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxColumns) {
+        error = "walkable area of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                " cells is too large for one mesh (check the scale or the cell size)";
+        return BuildResult::Failed;
+    }
+
+    BuildContext ctx;
+    const float* vp = &verts[0].x;
+    static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 must be three packed floats");
+    const int nverts = static_cast<int>(verts.size());
+
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail("no memory for the voxel grid", ctx, error);
+    if (!rcRasterizeTriangles(&ctx, vp, nverts, tris.data(), areas.data(), walkTris, *solid, cfg.walkableClimb))
+        return Fail("rasterising walkable faces failed", ctx, error);
+    // Steps and kerbs of the walkable sources stay walkable; obstacles, added after this, do not.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    if (allTris > walkTris &&
+        !rcRasterizeTriangles(&ctx, vp, nverts, tris.data() + walkTris * 3, areas.data() + walkTris,
+                              allTris - walkTris, *solid, 0))
+        return Fail("rasterising obstacles failed", ctx, error);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactHeightfield chf(rcAllocCompactHeightfield());
+    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return Fail("compacting the voxel grid failed", ctx, error);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return Fail("widening obstacles by the agent radius failed", ctx, error);
+    if (!rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail("splitting the walkable area into regions failed", ctx, error);
+
+    ContourSet cset(rcAllocContourSet());
+    if (!cset.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return Fail("tracing region outlines failed", ctx, error);
+    PolyMesh pmesh(rcAllocPolyMesh());
+    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return Fail("building polygons failed", ctx, error);
+    if (pmesh->npolys == 0) {
+        error = "nothing walkable is left once obstacles and the agent radius are cut out";
+        return BuildResult::NothingWalkable;
+    }
+    PolyMeshDetail dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh.p ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return Fail("building surface heights failed", ctx, error);
+
+    const float halfVoxel = 0.5f * cfg.ch;
+    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= halfVoxel;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.bmin[1] -= halfVoxel;
+    params.bmax[1] -= halfVoxel;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        error = "the polygons do not fit one Detour tile (" + std::to_string(pmesh->nverts) + " vertices)";
+        return BuildResult::Failed;
+    }
+
+    out.settings = s;
+    out.mesh.reset(dtAllocNavMesh());
+    if (!out.mesh || dtStatusFailed(out.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour refused the mesh data";
+        return BuildResult::Failed;
+    }
+    out.query.reset(dtAllocNavMeshQuery());
+    if (!out.query || dtStatusFailed(out.query->init(out.mesh.get(), 4096))) {
+        error = "no memory for path queries";
+        return BuildResult::Failed;
+    }
+    out.crowd.reset(dtAllocCrowd());
+    if (!out.crowd || !out.crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), out.mesh.get())) {
+        error = "no memory for the crowd";
+        return BuildResult::Failed;
+    }
+    // Avoidance quality levels, cheapest first (ObstacleAvoidance::Low, Medium, High).
+    const unsigned char levels[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams oa = *out.crowd->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = levels[i][0];
+        oa.adaptiveRings = levels[i][1];
+        oa.adaptiveDepth = levels[i][2];
+        out.crowd->setObstacleAvoidanceParams(i, &oa);
+    }
+    out.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    out.filter.setIncludeFlags(kWalkFlag);
+    out.boundsMin = FromDt(params.bmin);
+    out.boundsMax = FromDt(params.bmax);
+    out.polygons = pmesh->npolys;
+    return BuildResult::Built;
+}
+
+}  // namespace rs::nav

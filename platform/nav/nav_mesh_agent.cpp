@@ -1,0 +1,351 @@
+#include "platform/nav/nav_mesh_agent.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/loop/time.h"
+#include "platform/nav/nav_world.h"
+#include "platform/object/transform.h"
+
+namespace rs {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// The crowd slows an agent down as it nears the goal and would creep toward it for ever; this
+// close counts as there.
+constexpr float kArriveTolerance = 0.05f;
+// A destination this close to the one already given is the same destination.
+constexpr float kSameDestination = 1e-3f;
+
+bool Requesting(const dtCrowdAgent* ag) {
+    return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return Slerp(from, to, maxDegrees / angle);
+}
+
+void Zero(float* v) { v[0] = v[1] = v[2] = 0.0f; }
+
+static_assert(sizeof(dtCrowdAgentParams) <= 64, "NavMeshAgent::appliedParams_ must hold the crowd parameters");
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void NavMeshAgent::OnEnable() {
+    nav::Install();
+    auto& agents = nav::Reg().agents;
+    if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
+    written_ = transform()->position();
+    TryJoin();
+}
+
+void NavMeshAgent::OnDisable() {
+    Leave(false);
+    auto& agents = nav::Reg().agents;
+    agents.erase(std::remove(agents.begin(), agents.end(), this), agents.end());
+}
+
+NavMeshAgent::~NavMeshAgent() {
+    // Normally OnDisable has run; this only guards against an agent freed without it.
+    if (crowdIndex_ >= 0) Leave(false);
+    auto& agents = nav::Reg().agents;
+    agents.erase(std::remove(agents.begin(), agents.end(), this), agents.end());
+}
+
+void NavMeshAgent::TryJoin() {
+    if (crowdIndex_ >= 0 || !isActiveAndEnabled()) return;
+    nav::NavWorld* w = nav::WorldFor(agentTypeID);
+    if (!w) return;
+    dtPolyRef ref = 0;
+    Vec3 feet;
+    if (!w->Nearest(FeetPosition(), w->PlacementExtents(), &ref, &feet)) return;
+    dtCrowdAgentParams params;
+    FillParams(params);
+    float p[3];
+    nav::ToDt(feet, p);
+    int idx = w->crowd->addAgent(p, &params);
+    if (idx < 0) return;  // crowd full: try again next update
+    world_ = w;
+    crowdIndex_ = idx;
+    std::memcpy(appliedParams_, &params, sizeof(params));
+    WritePosition(feet);
+    steering_ = feet;
+    arrived_ = false;
+    requested_ = false;
+    if (hasDestination_) Request();
+}
+
+void NavMeshAgent::Leave(bool keepDestination) {
+    if (crowdIndex_ >= 0 && world_ && world_->crowd) world_->crowd->removeAgent(crowdIndex_);
+    crowdIndex_ = -1;
+    world_ = nullptr;
+    requested_ = false;
+    arrived_ = false;
+    if (!keepDestination) hasDestination_ = false;
+    remaining_ = kInfinity;
+}
+
+// ---- orders ----
+
+bool NavMeshAgent::SetDestination(Vec3 target) {
+    if (hasDestination_ && Distance(target, target_) < kSameDestination) {
+        if (!isOnNavMesh()) return true;
+        const bool failed = requested_ && Agent()->targetState == DT_CROWDAGENT_TARGET_FAILED;
+        const bool pushedAway = arrived_ && remaining_ > std::max(stoppingDistance, kArriveTolerance) + radius;
+        if (!failed && !pushedAway) return true;  // keep the path it has
+    }
+    target_ = target;
+    destination_ = target;
+    hasDestination_ = true;
+    requested_ = false;
+    arrived_ = false;
+    if (isOnNavMesh()) return Request();
+    // Not on a mesh yet: remember it for when the agent joins.
+    if (nav::NavWorld* w = nav::WorldFor(agentTypeID)) {
+        if (!w->NearestAnywhere(target, nullptr, &destination_)) {
+            hasDestination_ = false;
+            return false;
+        }
+    }
+    remaining_ = kInfinity;
+    return true;
+}
+
+bool NavMeshAgent::Request() {
+    dtPolyRef ref = 0;
+    Vec3 onMesh;
+    if (!world_->NearestAnywhere(target_, &ref, &onMesh)) {
+        ResetPath();
+        return false;
+    }
+    destination_ = onMesh;
+    float p[3];
+    nav::ToDt(onMesh, p);
+    requested_ = world_->crowd->requestMoveTarget(crowdIndex_, ref, p);
+    if (!requested_) {
+        ResetPath();
+        return false;
+    }
+    arrived_ = false;
+    remaining_ = Distance(FeetPosition(), destination_);
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    hasDestination_ = false;
+    requested_ = false;
+    arrived_ = false;
+    remaining_ = kInfinity;
+    if (isOnNavMesh()) {
+        world_->crowd->resetMoveTarget(crowdIndex_);
+        steering_ = FeetPosition();
+    }
+}
+
+bool NavMeshAgent::Warp(Vec3 position) {
+    ResetPath();
+    if (isOnNavMesh()) Leave(false);
+    transform()->SetPosition(position);
+    written_ = transform()->position();
+    TryJoin();
+    return isOnNavMesh();
+}
+
+void NavMeshAgent::SetVelocity(Vec3 v) {
+    dtCrowdAgent* ag = EditableAgent();
+    if (!ag) return;
+    nav::ToDt(v, ag->vel);
+    if (v.SqrLength() == 0.0f) {
+        Zero(ag->nvel);
+        Zero(ag->dvel);
+    }
+}
+
+// ---- state ----
+
+Vec3 NavMeshAgent::destination() const { return hasDestination_ ? destination_ : FeetPosition(); }
+
+bool NavMeshAgent::pathPending() const {
+    if (!hasDestination_ || arrived_) return false;
+    if (!isOnNavMesh()) return true;
+    const dtCrowdAgent* ag = Agent();
+    return requested_ && Requesting(ag) && !ag->targetReplan;
+}
+
+bool NavMeshAgent::hasPath() const {
+    if (!hasDestination_ || !isOnNavMesh() || !requested_) return false;
+    if (arrived_) return true;
+    const dtCrowdAgent* ag = Agent();
+    return ag->targetState == DT_CROWDAGENT_TARGET_VALID || (Requesting(ag) && ag->targetReplan);
+}
+
+float NavMeshAgent::remainingDistance() const {
+    return hasDestination_ && isOnNavMesh() ? remaining_ : kInfinity;
+}
+
+Vec3 NavMeshAgent::velocity() const {
+    const dtCrowdAgent* ag = Agent();
+    return ag ? nav::FromDt(ag->vel) : Vec3{};
+}
+
+Vec3 NavMeshAgent::desiredVelocity() const {
+    const dtCrowdAgent* ag = Agent();
+    return ag ? nav::FromDt(ag->dvel) : Vec3{};
+}
+
+Vec3 NavMeshAgent::steeringTarget() const { return isOnNavMesh() ? steering_ : FeetPosition(); }
+
+// ---- the nav update ----
+
+void NavMeshAgent::PreUpdate() {
+    dtCrowdAgent* ag = EditableAgent();
+    // Someone moved the object: the agent goes with it.
+    Vec3 now = transform()->position();
+    if ((now - written_).SqrLength() > 1e-8f) {
+        Leave(true);
+        written_ = now;
+        TryJoin();
+        ag = EditableAgent();
+        if (!ag) return;
+    }
+    dtCrowdAgentParams params;
+    FillParams(params);
+    if (std::memcmp(appliedParams_, &params, sizeof(params)) != 0) {
+        world_->crowd->updateAgentParameters(crowdIndex_, &params);
+        std::memcpy(appliedParams_, &params, sizeof(params));
+    }
+    if (isStopped) {
+        Zero(ag->vel);
+        Zero(ag->nvel);
+        Zero(ag->dvel);
+    }
+}
+
+void NavMeshAgent::PostUpdate() {
+    const dtCrowdAgent* ag = Agent();
+    Vec3 feet = nav::FromDt(ag->npos);
+    WritePosition(feet);
+    if (hasDestination_ && requested_ && !arrived_) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+            remaining_ = kInfinity;
+        } else if (Requesting(ag) && !ag->targetReplan) {
+            remaining_ = Distance(feet, destination_);
+        } else {
+            remaining_ = PathDistance();
+            if (remaining_ <= std::max(stoppingDistance, kArriveTolerance)) Arrive();
+        }
+        if (!arrived_) steering_ = ag->ncorners > 0 ? nav::FromDt(ag->cornerVerts) : destination_;
+    } else if (arrived_) {
+        remaining_ = Distance(feet, pathEnd_);
+    } else {
+        steering_ = feet;
+    }
+
+    if (updateRotation) {
+        Vec3 v = nav::FromDt(ag->vel);
+        v.y = 0.0f;
+        if (v.SqrLength() > 1e-4f) {
+            Transform* t = transform();
+            t->SetRotation(RotateTowards(t->rotation(), Quat::LookRotation(v), std::max(0.0f, angularSpeed) * Time::deltaTime));
+        }
+    }
+}
+
+void NavMeshAgent::Arrive() {
+    dtCrowdAgent* ag = EditableAgent();
+    pathEnd_ = nav::FromDt(ag->corridor.getTarget());
+    if (stoppingDistance < kArriveTolerance) {
+        // Step onto the end, so that "there" means there.
+        float end[3];
+        nav::ToDt(pathEnd_, end);
+        ag->corridor.movePosition(end, world_->query.get(), world_->crowd->getFilter(ag->params.queryFilterType));
+        std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(ag->npos));
+        pathEnd_ = nav::FromDt(ag->npos);
+    }
+    world_->crowd->resetMoveTarget(crowdIndex_);
+    Zero(ag->vel);
+    Zero(ag->nvel);
+    Zero(ag->dvel);
+    arrived_ = true;
+    Vec3 feet = nav::FromDt(ag->npos);
+    remaining_ = Distance(feet, pathEnd_);
+    steering_ = pathEnd_;
+    WritePosition(feet);
+}
+
+float NavMeshAgent::PathDistance() const {
+    const dtCrowdAgent* ag = Agent();
+    const Vec3 pos = nav::FromDt(ag->npos);
+    const Vec3 end = nav::FromDt(ag->corridor.getTarget());
+    // The crowd's own look-ahead (a few corners) usually reaches the end already.
+    const float* corners = ag->cornerVerts;
+    int n = ag->ncorners;
+    const bool reachesEnd = n > 0 && (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END);
+    constexpr int kMaxCorners = 32;
+    float more[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    if (n == 0) return Distance(pos, end);
+    if (!reachesEnd) {
+        world_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                        ag->corridor.getPathCount(), more, flags, nullptr, &n, kMaxCorners);
+        corners = more;
+    }
+    float sum = 0.0f;
+    Vec3 prev = pos;
+    for (int i = 0; i < n; ++i) {
+        Vec3 c = nav::FromDt(corners + i * 3);
+        sum += Distance(prev, c);
+        prev = c;
+    }
+    // Longer than the corners fetched: the rest is at least the straight line.
+    return sum + Distance(prev, end);
+}
+
+void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::max(0.01f, radius);
+    p.height = std::max(0.01f, height);
+    p.maxAcceleration = std::max(0.0f, acceleration);
+    p.maxSpeed = isStopped ? 0.0f : std::max(0.0f, speed);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 0.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Only an agent on its way steers around others; one standing still must not side-step.
+    // Close to the goal it stops steering too: avoidance shies away from the mesh border and
+    // would never let it reach a goal against a wall (bumping still keeps agents apart).
+    const bool moving = hasDestination_ && requested_ && !arrived_ && !isStopped;
+    const bool nearGoal = remaining_ < std::max(1.0f, 2.0f * p.radius);
+    if (moving && !nearGoal && obstacleAvoidance != ObstacleAvoidance::None) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(obstacleAvoidance) - 1);
+    }
+    p.queryFilterType = 0;
+}
+
+const dtCrowdAgent* NavMeshAgent::Agent() const {
+    return crowdIndex_ >= 0 && world_ ? world_->crowd->getAgent(crowdIndex_) : nullptr;
+}
+
+dtCrowdAgent* NavMeshAgent::EditableAgent() const {
+    return crowdIndex_ >= 0 && world_ ? world_->crowd->getEditableAgent(crowdIndex_) : nullptr;
+}
+
+Vec3 NavMeshAgent::FeetPosition() const {
+    if (const dtCrowdAgent* ag = Agent()) return nav::FromDt(ag->npos);
+    return transform()->position() - Vec3::Up() * baseOffset;
+}
+
+void NavMeshAgent::WritePosition(Vec3 feet) {
+    Transform* t = transform();
+    t->SetPosition(feet + Vec3::Up() * baseOffset);
+    written_ = t->position();
+}
+
+}  // namespace rs
