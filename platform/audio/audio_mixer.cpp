@@ -209,6 +209,7 @@ void AudioMixer::RenderHead(Playhead& h, float volume, float* out, int frames) {
         if (h.fadeOut > 0 || n == 0) h.active = false;
         return;
     }
+    h.heard = true;
     for (int i = 0; i < frames; ++i) {
         h.gain = Glide(h.gain, volume);
         float g = h.gain;
@@ -251,8 +252,10 @@ void AudioMixer::RenderPauseTail() {
     for (const Voice& v : voices_) {
         Playhead tail = v.tail;
         if (tail.active) RenderHead(tail, v.volume, pauseTail_.data(), kRampFrames);
+        // A sound started but not heard yet has nothing to fade: it simply waits for the resume.
         Playhead main = v.main;
-        if (v.used && main.active && !v.paused) RenderHead(main, v.volume, pauseTail_.data(), kRampFrames);
+        if (v.used && main.active && main.heard && !v.paused)
+            RenderHead(main, v.volume, pauseTail_.data(), kRampFrames);
     }
     for (int i = 0; i < kRampFrames; ++i) {
         const float g = gain_ * (1.0f - static_cast<float>(i + 1) / kRampFrames);

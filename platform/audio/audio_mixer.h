@@ -85,6 +85,7 @@ private:
     // One read position into a clip. Plain data so a pause can render ahead on a copy.
     struct Playhead {
         bool active = false;
+        bool heard = false;  // has been mixed at least once
         const AudioClip* clip = nullptr;  // kept alive by the voice's clip or tailClip
         double pos = 0;      // frame position in the clip
         double step = 1;     // clip frames per output frame (pitch and rate)

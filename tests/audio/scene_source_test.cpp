@@ -73,7 +73,7 @@ TEST_F(SceneAudioTest, TheGlobalListenerDrivesTheGlobalMixerAndResetRestoresIt) 
     s->SetClip(ConstantClip(4800, 0.2f, 0.2f, 1));
     s->Play();
     rs::NullAudioDevice globalDevice;
-    EXPECT_EQ(PeakOf(globalDevice.Pump(1000), kRamp), 0.0f);  // paused and muted
+    EXPECT_EQ(PeakOf(globalDevice.Pump(1000)), 0.0f);  // started while paused: not a frame of it is heard
     EXPECT_DOUBLE_EQ(s->time(), 0.0);
 
     rs::Loop::Reset();
