@@ -77,10 +77,22 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
     std::vector<int> tris;
     for (NavMeshSource* src : sources)
         if (src->walkable) src->CollectTriangles(verts, tris);
-    const int walkTris = static_cast<int>(tris.size() / 3);
-    const size_t walkVerts = verts.size();
+    const int firstObstacleTri = static_cast<int>(tris.size() / 3);
     for (NavMeshSource* src : sources)
         if (!src->walkable) src->CollectTriangles(verts, tris);
+    // A source with a broken transform or mesh (not a number, infinite) adds nothing.
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    int walkTris = 0;
+    {
+        std::vector<int> kept;
+        kept.reserve(tris.size());
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            if (!finite(verts[tris[t]]) || !finite(verts[tris[t + 1]]) || !finite(verts[tris[t + 2]])) continue;
+            kept.insert(kept.end(), {tris[t], tris[t + 1], tris[t + 2]});
+            if (static_cast<int>(t / 3) < firstObstacleTri) ++walkTris;
+        }
+        tris.swap(kept);
+    }
     const int allTris = static_cast<int>(tris.size() / 3);
 
     // Either side up counts, so a floor mesh is walkable whichever way it was wound.
@@ -101,14 +113,14 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
     }
 
     // Bounds: the walkable geometry across, everything up to the headroom above it.
-    Vec3 bmin = verts[0], bmax = verts[0];
-    for (size_t i = 0; i < walkVerts; ++i)
+    Vec3 bmin{1e30f, 1e30f, 1e30f}, bmax = -bmin;
+    for (int i = 0; i < walkTris * 3; ++i)
         for (int k = 0; k < 3; ++k) {
-            bmin[k] = std::min(bmin[k], verts[i][k]);
-            bmax[k] = std::max(bmax[k], verts[i][k]);
+            bmin[k] = std::min(bmin[k], verts[tris[i]][k]);
+            bmax[k] = std::max(bmax[k], verts[tris[i]][k]);
         }
     float top = bmax.y + s.agentHeight;
-    for (size_t i = walkVerts; i < verts.size(); ++i) top = std::max(top, verts[i].y);
+    for (int i = walkTris * 3; i < allTris * 3; ++i) top = std::max(top, verts[tris[i]].y);
     // Recast rounds a surface up to the next voxel boundary. The grid is laid so that heights on
     // whole voxels fall mid-voxel, and the half voxel is taken back from the finished mesh:
     // floors at round heights come out exact, any other within half a voxel.

@@ -28,7 +28,9 @@ constexpr float kMaxStep = 1.0f / 30.0f;
 std::string TypeName(int agentTypeID) { return "nav mesh for agent type " + std::to_string(agentTypeID); }
 
 // Builds (or removes) the mesh of one agent type; agents on it leave first and rejoin after.
-bool Rebuild(const NavMeshSettings& settings, const std::vector<NavMeshSource*>& sources) {
+// `asked`: a direct Build() call, which is told when nothing is walkable; a scene that simply
+// has no walkable ground (after a scene change) is not worth a warning.
+bool Rebuild(const NavMeshSettings& settings, const std::vector<NavMeshSource*>& sources, bool asked) {
     Registry& r = Reg();
     const int type = settings.agentTypeID;
     NavWorld fresh;
@@ -42,7 +44,7 @@ bool Rebuild(const NavMeshSettings& settings, const std::vector<NavMeshSource*>&
         if (a->navWorld() && a->navWorld()->settings.agentTypeID == type) a->Leave(true);
     r.worlds.erase(type);
     if (result == BuildResult::NothingWalkable) {
-        LogWarning(TypeName(type) + " is empty: " + error);
+        Log(asked ? LogLevel::Warning : LogLevel::Debug, TypeName(type) + " is empty: " + error);
         return false;
     }
     fresh.sources = SourceIdentity(sources);
@@ -65,7 +67,7 @@ void RebuildChanged() {
         auto it = r.worlds.find(type);
         if (it == r.worlds.end() || it->second.sources != id) todo.push_back(settings);
     }
-    for (const NavMeshSettings& s : todo) Rebuild(s, sources);
+    for (const NavMeshSettings& s : todo) Rebuild(s, sources, false);
 }
 
 void Update() {
@@ -136,7 +138,8 @@ std::vector<uint64_t> SourceIdentity(const std::vector<NavMeshSource*>& sources)
 }
 
 bool NavWorld::Nearest(Vec3 p, Vec3 halfExtents, dtPolyRef* ref, Vec3* out) const {
-    if (!query) return false;
+    auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!query || !finite(p) || !finite(halfExtents)) return false;
     float c[3], e[3], n[3];
     ToDt(p, c);
     ToDt(halfExtents, e);
@@ -166,7 +169,7 @@ Vec3 NavWorld::PlacementExtents() const {
 bool NavMesh::Build(const NavMeshSettings& settings) {
     nav::Install();
     nav::Reg().settings[settings.agentTypeID] = settings;
-    return nav::Rebuild(settings, nav::ActiveSources());
+    return nav::Rebuild(settings, nav::ActiveSources(), true);
 }
 
 void NavMesh::Clear() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/log/log.h"
 #include "platform/loop/time.h"
 #include "platform/nav/nav_world.h"
 #include "platform/object/transform.h"
@@ -64,7 +65,11 @@ void NavMeshAgent::TryJoin() {
     if (!w) return;
     dtPolyRef ref = 0;
     Vec3 feet;
-    if (!w->Nearest(FeetPosition(), w->PlacementExtents(), &ref, &feet)) return;
+    if (!w->Nearest(FeetPosition(), w->PlacementExtents(), &ref, &feet)) {
+        if (!warnedOffMesh_) LogWarning("nav agent '" + name() + "' is too far from the nav mesh to join it; waiting");
+        warnedOffMesh_ = true;
+        return;
+    }
     dtCrowdAgentParams params;
     FillParams(params);
     float p[3];
@@ -73,6 +78,7 @@ void NavMeshAgent::TryJoin() {
     if (idx < 0) return;  // crowd full: try again next update
     world_ = w;
     crowdIndex_ = idx;
+    warnedOffMesh_ = false;
     std::memcpy(appliedParams_, &params, sizeof(params));
     WritePosition(feet);
     steering_ = feet;

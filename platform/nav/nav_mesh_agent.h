@@ -95,6 +95,7 @@ private:
     bool hasDestination_ = false;  // a destination is set (given, arrived at or still waiting)
     bool requested_ = false;       // the crowd was asked for a path to it
     bool arrived_ = false;
+    bool warnedOffMesh_ = false;   // said once that it is too far from the mesh to join
     Vec3 target_{};                // as the game gave it
     Vec3 destination_{};           // moved onto the mesh
     Vec3 pathEnd_{};               // where the path ended when the agent arrived

@@ -2,6 +2,8 @@
 // Geometry the nav mesh is built from. Put one on the floor, the forecourt, the shop floor
 // (walkable) and on whatever agents must go around: pump islands, walls, shelves (obstacle).
 // The shape is read in the object's world transform when the mesh is built (see nav_mesh.h).
+// Meant for scenery that stays put: every change in the set of active sources rebuilds the
+// whole mesh (tens of milliseconds for a station), so moving things are agents, not sources.
 #include <vector>
 
 #include "platform/math/math.h"

@@ -242,3 +242,25 @@ TEST_F(NavTest, DestroyingAgentsMidwayIsClean) {
     EXPECT_FALSE(agents[4]->isOnNavMesh());
     Loop::Run(3, kDt);
 }
+
+TEST_F(NavTest, BadNumbersAreRefusedWithoutHarm) {
+    Floor(20, 20);
+    NavMeshSource* broken = Box({0, 1, 0}, {2, 2, 2}, false, "broken");
+    broken->transform()->SetPosition({std::nanf(""), 0, 0});
+    ASSERT_TRUE(NavMesh::Build()) << "a source with a broken transform adds nothing";
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 0.2f));
+    EXPECT_FALSE(NavMesh::SamplePosition({std::nanf(""), 0, 0}, 1.0f));
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, std::nanf("")));
+
+    NavMeshAgent* a = Agent({-5, 0, 0});
+    EXPECT_FALSE(a->SetDestination({0, std::numeric_limits<float>::infinity(), 0}));
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_FALSE(a->pathPending());
+    a->speed = -3;
+    a->radius = std::nanf("");
+    a->acceleration = -1;
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    Loop::Run(60, kDt);
+    EXPECT_TRUE(std::isfinite(a->transform()->position().x));
+    EXPECT_NEAR(-5, a->transform()->position().x, 0.01f) << "no speed: it stays";
+}
