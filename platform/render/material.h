@@ -24,8 +24,11 @@ public:
     bool unlit = false;                 // ignores the sun (signs, screens, particles)
     bool doubleSided = false;
     float smoothness = 0.2f;            // 0 matte .. 1 glossy highlight
+    Vec2 textureScale{1, 1};            // texture repeats across the mesh's 0..1 coordinates
+    Vec2 textureOffset{0, 0};
 
-    // Named colour properties. "_Color" is the base colour itself; "_EmissionColor" adds light.
+    // Named colour properties. "_Color" is the base colour itself; "_EmissionColor" (and the
+    // older name "_Emission") add light that ignores the sun.
     Color GetColor(const std::string& property) const;
     void SetColor(const std::string& property, Color value);
     bool HasProperty(const std::string& property) const;

@@ -1,0 +1,192 @@
+#include "platform/render/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/loop/loop.h"
+#include "platform/loop/time.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+
+namespace rs {
+
+namespace {
+std::vector<Animator*>& Animators() {
+    static std::vector<Animator*> all;
+    return all;
+}
+void InstallHook() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Order 5: after value animations, before particles (which may ride on animated parts).
+    Loop::AddHook(
+        Phase::Animation,
+        [] {
+            auto all = Animators();
+            for (Animator* a : all) a->Evaluate(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        },
+        5);
+}
+Vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
+    if (keys.empty()) return {};
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t < keys[i].time) {
+            float span = keys[i].time - keys[i - 1].time;
+            float k = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
+            return Lerp(keys[i - 1].value, keys[i].value, k);
+        }
+    return keys.back().value;
+}
+}  // namespace
+
+void AnimationPose::Set(const Entry& e) {
+    for (Entry& x : entries_)
+        if (x.path == e.path && x.property == e.property) {
+            x = e;
+            return;
+        }
+    entries_.push_back(e);
+}
+
+const AnimationPose::Entry* AnimationPose::Find(const std::string& path, AnimProperty property) const {
+    for (const Entry& x : entries_)
+        if (x.path == path && x.property == property) return &x;
+    return nullptr;
+}
+
+void AnimationClip::Sample(float time, AnimationPose& pose) const {
+    float t = time;
+    if (length > 0) t = loop ? std::fmod(std::max(0.0f, time), length) : std::min(time, length);
+    for (const AnimationTrack& tr : tracks) {
+        Vec3 v = SampleKeys(tr.keys, t);
+        if (tr.property == AnimProperty::Rotation)
+            pose.SetEuler(tr.path, v);
+        else
+            pose.Set({tr.path, tr.property, v, {}});
+    }
+    if (procedural) procedural(time, pose);
+}
+
+const std::vector<Animator*>& Animator::All() { return Animators(); }
+
+void Animator::OnEnable() {
+    InstallHook();
+    if (std::find(Animators().begin(), Animators().end(), this) == Animators().end()) Animators().push_back(this);
+}
+
+void Animator::OnDisable() { std::erase(Animators(), this); }
+
+void Animator::AddState(const std::string& name, AnimationClip clip) {
+    states_[name] = std::move(clip);
+    if (current_.empty()) {
+        current_ = name;
+        time_ = 0;
+    }
+}
+
+void Animator::AddTransition(const std::string& from, const std::string& to, const std::string& parameter, bool value,
+                             float seconds) {
+    transitions_.push_back({from, to, parameter, value, std::max(0.0f, seconds)});
+}
+
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::CrossFade(const std::string& state, float seconds) {
+    if (!states_.count(state)) {
+        LogWarning("animator on " + name() + ": no state named \"" + state + "\"");
+        return;
+    }
+    if (state == current_ && !inTransition()) return;  // already there: a fade to itself changes nothing
+    previous_ = current_;
+    previousTime_ = time_;
+    current_ = state;
+    time_ = 0;
+    fadeTime_ = 0;
+    fadeLength_ = std::max(0.0f, seconds);
+}
+
+float Animator::normalizedTime() const {
+    auto it = states_.find(current_);
+    if (it == states_.end() || it->second.length <= 0) return 0;
+    return time_ / it->second.length;
+}
+
+void Animator::CheckTransitions() {
+    for (const Transition& t : transitions_) {
+        if (t.to == current_) continue;
+        if (!t.from.empty() && t.from != current_) continue;
+        if (GetBool(t.parameter) != t.value) continue;
+        CrossFade(t.to, t.seconds);
+        return;
+    }
+}
+
+Transform* Animator::Part(const std::string& path) {
+    if (path.empty()) return transform();
+    return transform()->Find(path);
+}
+
+void Animator::Evaluate(float dt) {
+    if (states_.empty()) return;
+    CheckTransitions();
+    dt *= speed;
+    time_ += dt;
+    previousTime_ += dt;
+    pose_.Clear();
+    states_[current_].Sample(time_, pose_);
+    const AnimationPose* from = nullptr;
+    float weight = 1.0f;
+    if (inTransition()) {
+        fadeTime_ += std::fabs(dt);
+        weight = fadeLength_ > 0 ? Clamp01(fadeTime_ / fadeLength_) : 1.0f;
+        auto it = states_.find(previous_);
+        if (it != states_.end() && weight < 1.0f) {
+            fromPose_.Clear();
+            it->second.Sample(previousTime_, fromPose_);
+            from = &fromPose_;
+        }
+    }
+    Apply(pose_, from, weight);
+}
+
+void Animator::Apply(const AnimationPose& target, const AnimationPose* from, float w) {
+    // Every property either pose touches: blend from the old pose (or the rest value) to the new
+    // one (or the rest value), so a part the new state leaves alone settles back where it was.
+    auto restOf = [&](const AnimationPose::Entry& e, Transform* t) -> Rest& {
+        auto key = std::make_pair(e.path, static_cast<int>(e.property));
+        auto it = rest_.find(key);
+        if (it == rest_.end())
+            it = rest_.emplace(key, Rest{t->localPosition(), t->localScale(), t->localRotation()}).first;
+        return it->second;
+    };
+    auto blend = [&](const AnimationPose::Entry* a, const AnimationPose::Entry* b, const AnimationPose::Entry& key) {
+        Transform* t = Part(key.path);
+        if (!t) return;
+        Rest& rest = restOf(key, t);
+        switch (key.property) {
+            case AnimProperty::Position:
+                t->SetLocalPosition(Lerp(a ? a->value : rest.position, b ? b->value : rest.position, w));
+                break;
+            case AnimProperty::Scale:
+                t->SetLocalScale(Lerp(a ? a->value : rest.scale, b ? b->value : rest.scale, w));
+                break;
+            case AnimProperty::Rotation:
+                t->SetLocalRotation(Slerp(a ? a->rotation : rest.rotation, b ? b->rotation : rest.rotation, w));
+                break;
+        }
+    };
+    for (const auto& e : target.entries()) blend(from ? from->Find(e.path, e.property) : nullptr, &e, e);
+    if (from)
+        for (const auto& e : from->entries())
+            if (!target.Find(e.path, e.property)) blend(&e, nullptr, e);
+}
+
+}  // namespace rs

@@ -1,0 +1,177 @@
+#include "platform/render/gpu_cache.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace rs {
+
+void GpuMesh::Release() {
+    if (vao) gl::DeleteVertexArrays(1, &vao);
+    if (vbo) gl::DeleteBuffers(1, &vbo);
+    if (ibo) gl::DeleteBuffers(1, &ibo);
+    vao = vbo = ibo = 0;
+    indexCount = 0;
+}
+
+void SetMeshVertexLayout() {
+    const GLsizei stride = sizeof(GpuVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    // 4..7: the per-instance model matrix, pointed at the frame's instance buffer per draw.
+    for (GLuint i = 0; i < 4; ++i) {
+        gl::EnableVertexAttribArray(4 + i);
+        gl::VertexAttribDivisor(4 + i, 1);
+    }
+}
+
+GpuCache::~GpuCache() { Clear(); }
+
+void GpuCache::Upload(GpuMesh& g, const MeshData& m) {
+    std::vector<GpuVertex> verts(m.positions.size());
+    const uint32_t white = 0xffffffffu;
+    for (size_t i = 0; i < verts.size(); ++i) {
+        GpuVertex& v = verts[i];
+        Vec3 p = m.positions[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0, 0};
+        v.position[0] = p.x, v.position[1] = p.y, v.position[2] = p.z;
+        v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
+        v.uv[0] = uv.x, v.uv[1] = uv.y;
+        v.color = i < m.colors.size() ? PackRGBA8(m.colors[i]) : white;
+    }
+    // Indices past the vertices would read out of the buffer on some drivers: drop such triangles.
+    std::vector<uint32_t> idx;
+    idx.reserve(m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        if (m.indices[t] < verts.size() && m.indices[t + 1] < verts.size() && m.indices[t + 2] < verts.size())
+            idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+    if (!g.vao) {
+        gl::GenVertexArrays(1, &g.vao);
+        gl::GenBuffers(1, &g.vbo);
+        gl::GenBuffers(1, &g.ibo);
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        SetMeshVertexLayout();
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    } else {
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    gl::BindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(idx.size());
+    g.version = m.version;
+    g.bounds = ComputeBounds(m);
+    g.vertexBytes = verts.size() * sizeof(GpuVertex);
+}
+
+GpuMesh* GpuCache::Mesh(const MeshPtr& mesh) {
+    if (!mesh || mesh->positions.empty() || mesh->indices.size() < 3) return nullptr;
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.source.expired()) {
+        // The address was reused by a new mesh after the old one died.
+        it->second.gpu.Release();
+        meshes_.erase(it);
+        it = meshes_.end();
+    }
+    if (it == meshes_.end()) it = meshes_.emplace(mesh.get(), MeshEntry{mesh, {}}).first;
+    MeshEntry& e = it->second;
+    if (e.gpu.vao == 0 || e.gpu.version != mesh->version) {
+        Upload(e.gpu, *mesh);
+        ++uploads_;
+    }
+    return &e.gpu;
+}
+
+GLuint GpuCache::white() {
+    if (!white_) {
+        gl::GenTextures(1, &white_);
+        gl::BindTexture(GL_TEXTURE_2D, white_);
+        const uint32_t px = 0xffffffffu;
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+GLuint GpuCache::Texture(const TexturePtr& t) {
+    if (!t || t->empty() || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4) return white();
+    auto it = textures_.find(t.get());
+    if (it != textures_.end() && it->second.source.expired()) {
+        gl::DeleteTextures(1, &it->second.id);
+        textures_.erase(it);
+        it = textures_.end();
+    }
+    if (it == textures_.end()) it = textures_.emplace(t.get(), TextureEntry{t}).first;
+    TextureEntry& e = it->second;
+    if (e.id && e.version == t->version && e.filter == t->filter && e.wrap == t->wrap) return e.id;
+    if (!e.id) gl::GenTextures(1, &e.id);
+    gl::BindTexture(GL_TEXTURE_2D, e.id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (e.width == t->width && e.height == t->height && e.version != 0)
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    else
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    bool mips = t->filter == FilterMode::Trilinear;
+    if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
+    GLint minF = t->filter == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    GLint magF = t->filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magF);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    e.version = t->version;
+    e.width = t->width;
+    e.height = t->height;
+    e.filter = t->filter;
+    e.wrap = t->wrap;
+    ++uploads_;
+    return e.id;
+}
+
+void GpuCache::Collect() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.source.expired()) {
+            it->second.gpu.Release();
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            gl::DeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuCache::Clear() {
+    if (!gl::loaded()) return;
+    for (auto& [k, e] : meshes_) e.gpu.Release();
+    for (auto& [k, e] : textures_) gl::DeleteTextures(1, &e.id);
+    meshes_.clear();
+    textures_.clear();
+    if (white_) gl::DeleteTextures(1, &white_);
+    white_ = 0;
+}
+
+int GpuCache::TakeUploadCount() {
+    int n = uploads_;
+    uploads_ = 0;
+    return n;
+}
+
+}  // namespace rs

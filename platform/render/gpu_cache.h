@@ -1,0 +1,73 @@
+#pragma once
+// GPU copies of meshes and textures, made on first use and shared by everything that draws the
+// same MeshData or Texture. A copy is refreshed when its source's version moves and dropped
+// once the source is gone. Internal to the renderer; needs a current GL context.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/math/mesh_data.h"
+#include "platform/render/gl.h"
+#include "platform/render/shapes.h"
+#include "platform/render/texture.h"
+
+namespace rs {
+
+// The vertex layout every mesh is uploaded in (36 bytes).
+struct GpuVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint32_t color;  // RGBA8
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    Bounds bounds;  // local
+    size_t vertexBytes = 0;
+    void Release();
+};
+
+class GpuCache {
+public:
+    ~GpuCache();
+    // The current GPU copy of `mesh`, uploading it if new or changed; null for an empty mesh.
+    GpuMesh* Mesh(const MeshPtr& mesh);
+    // Uploads mesh data into `target` (used for merged batches that have no MeshData owner).
+    static void Upload(GpuMesh& target, const MeshData& data);
+    // The GL texture for `texture` (uploading it if new or changed); the white 1x1 for null.
+    GLuint Texture(const TexturePtr& texture);
+    GLuint white();
+    // Drops copies whose sources are gone. Cheap; call once per frame.
+    void Collect();
+    void Clear();
+    size_t meshCount() const { return meshes_.size(); }
+    size_t textureCount() const { return textures_.size(); }
+    // Uploads done since the last call (for statistics).
+    int TakeUploadCount();
+
+private:
+    struct MeshEntry {
+        std::weak_ptr<MeshData> source;
+        GpuMesh gpu;
+    };
+    struct TextureEntry {
+        std::weak_ptr<rs::Texture> source;
+        GLuint id = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Repeat;
+    };
+    std::unordered_map<const MeshData*, MeshEntry> meshes_;
+    std::unordered_map<const rs::Texture*, TextureEntry> textures_;
+    GLuint white_ = 0;
+    int uploads_ = 0;
+};
+
+// Points attribute locations 0..3 of the bound VAO at a GpuVertex buffer.
+void SetMeshVertexLayout();
+
+}  // namespace rs

@@ -1,0 +1,67 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/object/transform.h"
+
+namespace rs {
+
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+    static std::vector<MeshRenderer*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+
+void MeshRenderer::OnEnable() {
+    if (registryIndex_ >= 0) return;
+    registryIndex_ = static_cast<int>(Registry().size());
+    Registry().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (registryIndex_ < 0) return;
+    auto& all = Registry();
+    MeshRenderer* last = all.back();
+    all[static_cast<size_t>(registryIndex_)] = last;
+    last->registryIndex_ = registryIndex_;
+    all.pop_back();
+    registryIndex_ = -1;
+}
+
+void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(m));
+    else
+        sharedMaterials[0] = std::move(m);
+    ownCopies_ = false;
+}
+
+void MeshRenderer::MakeOwnCopies() {
+    if (ownCopies_) return;
+    for (auto& m : sharedMaterials)
+        if (m) m = m->Clone();
+    ownCopies_ = true;
+}
+
+MaterialPtr MeshRenderer::material() {
+    MakeOwnCopies();
+    if (sharedMaterials.empty()) sharedMaterials.push_back(std::make_shared<Material>());
+    return sharedMaterials[0];
+}
+
+const std::vector<MaterialPtr>& MeshRenderer::materials() {
+    MakeOwnCopies();
+    return sharedMaterials;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    const Mat4& m = transform()->localToWorldMatrix();
+    if (!mesh || mesh->positions.empty()) {
+        Vec3 p = transform()->position();
+        return {p, p};
+    }
+    return ComputeBounds(*mesh).Transformed(m);
+}
+
+}  // namespace rs

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a mesh with one or more materials at its game object's transform. Each material draws
+// the whole mesh, in list order (a second material layers over the first, e.g. a glow or a
+// dirt coat). The renderer keeps a list of the renderers that are enabled and active.
+#include <vector>
+
+#include "platform/math/mesh_data.h"
+#include "platform/object/component.h"
+#include "platform/render/material.h"
+#include "platform/render/shapes.h"  // Bounds
+
+namespace rs {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) { sharedMaterials.push_back(std::move(material)); }
+
+    MeshPtr mesh;
+    // The materials as shared with other renderers; changing one changes them all.
+    std::vector<MaterialPtr> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    // Set for scenery that never moves: it is merged with other static renderers of the same
+    // material into one draw. Moving it anyway works (the merge is rebuilt) but costs a rebuild.
+    bool isStatic = false;
+
+    // The first shared material (null when none); setting it replaces the first entry.
+    MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(MaterialPtr m);
+    // This renderer's own copy of its first material, made on the first call, so that changing
+    // it changes only this object (as colour animations on one part expect).
+    MaterialPtr material();
+    // Own copies of every material (made once, as material() does).
+    const std::vector<MaterialPtr>& materials();
+
+    // The world-space box around the mesh (empty box at the position when there is no mesh).
+    Bounds worldBounds() const;
+
+    // Every enabled renderer on an active object, in no particular order.
+    static const std::vector<MeshRenderer*>& All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void MakeOwnCopies();
+    bool ownCopies_ = false;
+    int registryIndex_ = -1;
+};
+
+}  // namespace rs

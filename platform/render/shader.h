@@ -1,0 +1,60 @@
+#pragma once
+// A linked GLSL program. Sources are written once for both targets: they begin without a
+// #version line and get "#version 330 core" here (desktop) or "#version 300 es" plus default
+// precisions (phones, browsers) — the two dialects agree on everything the sources use.
+#include <string>
+#include <unordered_map>
+
+#include "platform/math/math.h"
+#include "platform/render/gl.h"
+
+namespace rs {
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // Compiles and links; `defines` is inserted after the version line ("#define X 1\n...").
+    // False (and the compiler's message logged) on failure.
+    bool Build(const std::string& name, const char* vertex, const char* fragment, const std::string& defines = {});
+    bool ok() const { return id_ != 0; }
+    void Use() const;
+    GLint Location(const char* uniform);
+    void Set(const char* u, int v) { gl::Uniform1i(Location(u), v); }
+    void Set(const char* u, float v) { gl::Uniform1f(Location(u), v); }
+    void Set(const char* u, Vec2 v) { gl::Uniform2f(Location(u), v.x, v.y); }
+    void Set(const char* u, Vec3 v) { gl::Uniform3f(Location(u), v.x, v.y, v.z); }
+    void Set(const char* u, Color c) { gl::Uniform4f(Location(u), c.r, c.g, c.b, c.a); }
+    void Set(const char* u, Vec4 v) { gl::Uniform4f(Location(u), v.x, v.y, v.z, v.w); }
+    void Set(const char* u, const Mat4& m) { gl::UniformMatrix4fv(Location(u), 1, GL_FALSE, m.m); }
+    void SetRgb(const char* u, Color c) { gl::Uniform3f(Location(u), c.r, c.g, c.b); }
+
+    // The version line and precisions for the running context ("es" when built for ES/WebGL).
+    static std::string Prelude();
+
+private:
+    GLuint id_ = 0;
+    std::string name_;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+// The renderer's GLSL sources (shaders.cpp).
+namespace shaders {
+extern const char* kMeshVertex;
+extern const char* kMeshFragment;
+extern const char* kDepthVertex;
+extern const char* kDepthFragment;
+extern const char* kSkyVertex;
+extern const char* kSkyFragment;
+extern const char* kParticleVertex;
+extern const char* kParticleFragment;
+extern const char* kUiVertex;
+extern const char* kUiFragment;
+extern const char* kCompositeVertex;
+extern const char* kCompositeFragment;
+}  // namespace shaders
+
+}  // namespace rs

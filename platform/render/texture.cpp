@@ -1,0 +1,181 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs {
+
+Texture::Texture(int w, int h, Color fill) : width(std::max(1, w)), height(std::max(1, h)) {
+    pixels.resize(static_cast<size_t>(width) * height * 4);
+    Fill(fill);
+}
+
+TexturePtr Texture::Create(int w, int h, Color fill) { return std::make_shared<Texture>(w, h, fill); }
+
+uint32_t PackRGBA8(Color c) {
+    auto b = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+
+Color UnpackRGBA8(uint32_t v) {
+    return {(v & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 24) & 0xff) / 255.0f};
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint32_t v = PackRGBA8(c);
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    p[0] = v & 0xff;
+    p[1] = (v >> 8) & 0xff;
+    p[2] = (v >> 16) & 0xff;
+    p[3] = (v >> 24) & 0xff;
+}
+
+Color Texture::Sample(Vec2 uv) const {
+    if (empty()) return Color::Clear();
+    float fx = uv.x * width - 0.5f, fy = uv.y * height - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    auto at = [&](int x, int y) {
+        if (wrap == WrapMode::Repeat) {
+            x = ((x % width) + width) % width;
+            y = ((y % height) + height) % height;
+        } else {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+        }
+        return GetPixel(x, y);
+    };
+    return Lerp(Lerp(at(x0, y0), at(x0 + 1, y0), tx), Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
+}
+
+void Texture::Fill(Color c) {
+    uint32_t v = PackRGBA8(c);
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        pixels[i] = v & 0xff;
+        pixels[i + 1] = (v >> 8) & 0xff;
+        pixels[i + 2] = (v >> 16) & 0xff;
+        pixels[i + 3] = (v >> 24) & 0xff;
+    }
+    Touch();
+}
+
+// --- Noise -----------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h = seed * 0x9E3779B1u ^ static_cast<uint32_t>(x) * 0x85EBCA77u ^ static_cast<uint32_t>(y) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+float Hash01(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xffffff) / 16777215.0f; }
+int Wrap(int v, int period) { return period > 0 ? ((v % period) + period) % period : v; }
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+
+}  // namespace
+
+float PerlinNoise(float x, float y, int period, uint32_t seed) {
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float fx = x - x0, fy = y - y0;
+    auto grad = [&](int ix, int iy, float dx, float dy) {
+        float a = Hash01(Wrap(ix, period), Wrap(iy, period), seed) * 2.0f * kPi;
+        return std::cos(a) * dx + std::sin(a) * dy;
+    };
+    float u = Fade(fx), v = Fade(fy);
+    float n = Lerp(Lerp(grad(x0, y0, fx, fy), grad(x0 + 1, y0, fx - 1, fy), u),
+                   Lerp(grad(x0, y0 + 1, fx, fy - 1), grad(x0 + 1, y0 + 1, fx - 1, fy - 1), u), v);
+    return Clamp01(0.5f + n * 0.7071f);
+}
+
+float ValueNoise(float x, float y, int period, uint32_t seed) {
+    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    float u = Fade(x - x0), v = Fade(y - y0);
+    auto at = [&](int ix, int iy) { return Hash01(Wrap(ix, period), Wrap(iy, period), seed); };
+    return Lerp(Lerp(at(x0, y0), at(x0 + 1, y0), u), Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), u), v);
+}
+
+float FractalNoise(float x, float y, int period, int octaves, uint32_t seed) {
+    float sum = 0, weight = 0, amp = 1;
+    for (int o = 0; o < octaves; ++o) {
+        sum += (PerlinNoise(x, y, period, seed + o * 101u) - 0.5f) * amp;
+        weight += amp;
+        x *= 2;
+        y *= 2;
+        period *= 2;
+        amp *= 0.5f;
+    }
+    return Clamp01(0.5f + sum / (weight > 0 ? weight : 1) * 1.6f);
+}
+
+TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed) {
+    size = std::max(4, size);
+    auto tex = Texture::Create(size, size, base);
+    tex->name = "noise";
+    auto shade = [](Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Lattice coordinates: `cells` cells across the tile, so the pattern repeats seamlessly.
+            auto n = [&](int cells, int octaves, uint32_t s) {
+                float f = static_cast<float>(cells) / size;
+                return FractalNoise(x * f, y * f, cells, octaves, seed * 7919u + s);
+            };
+            float speck = Hash01(x, y, seed + 77u);
+            Color c = base;
+            switch (style) {
+                case NoiseStyle::Asphalt: {
+                    float k = 0.9f + 0.2f * n(4, 3, 1);
+                    if (speck > 0.93f) k += 0.25f * (speck - 0.93f) / 0.07f;
+                    if (speck < 0.05f) k -= 0.15f;
+                    c = shade(base, k);
+                    break;
+                }
+                case NoiseStyle::Grass: {
+                    float patch = n(3, 3, 2);
+                    Color dry{base.r * 1.25f + 0.06f, base.g * 1.1f, base.b * 0.7f, base.a};
+                    c = Lerp(base, dry, Clamp01((patch - 0.35f) * 1.6f));
+                    // Blades: fine noise stretched along one axis.
+                    float f = 32.0f / size;
+                    float blade = PerlinNoise(x * f, y * f * 0.25f, 32, seed + 5u);
+                    c = shade(c, 0.82f + 0.36f * blade);
+                    break;
+                }
+                case NoiseStyle::Dirt: {
+                    float k = 0.75f + 0.45f * n(4, 4, 3);
+                    if (speck > 0.96f) k *= 1.25f;
+                    c = shade(base, k);
+                    break;
+                }
+                case NoiseStyle::Concrete: {
+                    float k = 0.92f + 0.12f * n(2, 3, 4) + 0.05f * (n(16, 2, 5) - 0.5f);
+                    if (speck < 0.02f) k -= 0.12f;
+                    c = shade(base, k);
+                    break;
+                }
+                case NoiseStyle::Sand: {
+                    float ripple = std::sin((y * 6.0f / size + 0.3f * n(3, 2, 6)) * 2 * kPi) * 0.04f;
+                    c = shade(base, 0.92f + ripple + 0.12f * speck);
+                    break;
+                }
+                case NoiseStyle::Plain:
+                    c = shade(base, 0.96f + 0.08f * n(4, 2, 7));
+                    break;
+            }
+            c.a = base.a;
+            tex->SetPixel(x, y, c);
+        }
+    tex->Touch();
+    return tex;
+}
+
+}  // namespace rs

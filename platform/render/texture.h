@@ -1,0 +1,61 @@
+#pragma once
+// Pixels on the CPU (RGBA8) that the renderer uploads once and again whenever `version` moves.
+// Row 0 is the bottom row, so pixel (x, y) sits at texture coordinate ((x+.5)/w, (y+.5)/h) and
+// code that draws icons uses the same y-up axes as the screen and the UI.
+// Noise makers below fill tiles for ground and wall materials (asphalt, grass, dirt, concrete).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/material.h"
+
+namespace rs {
+
+enum class FilterMode { Point, Bilinear, Trilinear };  // Trilinear builds mipmaps
+enum class WrapMode { Repeat, Clamp };
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes, RGBA, bottom row first
+    FilterMode filter = FilterMode::Trilinear;
+    WrapMode wrap = WrapMode::Repeat;
+    // Bumped by every change, so the GPU copy knows to re-upload.
+    uint64_t version = 1;
+
+    Texture() = default;
+    Texture(int w, int h, Color fill = Color::White());
+    // A new texture of w x h filled with `fill` (sizes below 1 become 1).
+    static TexturePtr Create(int w, int h, Color fill = Color::White());
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Out-of-range reads give transparent black; out-of-range writes are ignored.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    // Bilinear sample at texture coordinates, wrapping or clamping like the GPU would.
+    Color Sample(Vec2 uv) const;
+    void Fill(Color c);
+    void Touch() { ++version; }
+};
+
+// Packs a colour into RGBA8 and back (clamped).
+uint32_t PackRGBA8(Color c);
+Color UnpackRGBA8(uint32_t rgba);
+
+// --- Noise -----------------------------------------------------------------------------------
+// Tileable gradient (Perlin) noise in [0, 1] on a `period` x `period` lattice at (x, y).
+float PerlinNoise(float x, float y, int period, uint32_t seed);
+// Sum of `octaves` layers of Perlin noise (each twice the frequency, half the weight), in [0, 1].
+float FractalNoise(float x, float y, int period, int octaves, uint32_t seed);
+// Tileable value noise in [0, 1].
+float ValueNoise(float x, float y, int period, uint32_t seed);
+
+// Ground and wall tiles, seamless when repeated. `size` is the side in pixels.
+enum class NoiseStyle { Asphalt, Grass, Dirt, Concrete, Sand, Plain };
+// Colours `base` with noise in the given style (speckles for asphalt, blades for grass, ...).
+TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed = 1);
+
+}  // namespace rs

@@ -1,0 +1,144 @@
+#include "platform/render/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/log/log.h"
+#include "platform/loop/settings.h"
+#include "platform/render/gl.h"
+
+namespace rs {
+
+bool Window::DisplayAvailable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    const char* envDriver = std::getenv("SDL_VIDEODRIVER");
+    bool offscreen = options.offscreen || (envDriver && std::strcmp(envDriver, "offscreen") == 0);
+    // The hint must be set before the video subsystem starts; it beats the environment.
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Counted by SDL: our Quit in the destructor leaves another user's video running.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        LogError(std::string("window: cannot start SDL video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene is drawn into framebuffers of our own (scaled, multisampled); the window's
+    // buffer only receives the finished picture, so it needs neither depth nor samples.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             options.width, options.height, flags);
+    if (!sdlWindow) {
+        LogError(std::string("window: cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        LogError(std::string("window: cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::string missing;
+    if (!gl::Load(&missing)) {
+        LogError("window: the OpenGL driver lacks " + missing);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Vsync where the driver offers it (adaptive first); offscreen has nothing to sync to.
+    if (options.vsync && !offscreen && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync || offscreen) SDL_GL_SetSwapInterval(0);
+
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = sdlWindow;
+    w->context_ = context;
+    w->offscreen_ = offscreen;
+    w->fullscreen_ = options.fullscreen && !offscreen;
+    auto str = [](GLenum e) {
+        const GLubyte* s = gl::GetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    w->glVersion_ = str(GL_VERSION);
+    w->glRenderer_ = str(GL_RENDERER);
+    w->RefreshSize();
+    LogInfo("window: " + std::to_string(w->width_) + "x" + std::to_string(w->height_) + (offscreen ? " offscreen" : "") +
+            ", OpenGL " + w->glVersion_ + " on " + w->glRenderer_);
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (width_ <= 0 || height_ <= 0) SDL_GetWindowSize(window_, &width_, &height_);
+    ScreenSize::width = width_;
+    ScreenSize::height = height_;
+}
+
+bool Window::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            return false;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                SetFullscreen(!fullscreen_);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool Window::PollEvents(const std::function<void(const SDL_Event&)>& forward) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!HandleEvent(e) && forward) forward(e);
+    return !closeRequested_;
+}
+
+void Window::SetFullscreen(bool on) {
+    if (offscreen_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        LogWarning(std::string("window: fullscreen switch failed: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    RefreshSize();
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+}  // namespace rs
