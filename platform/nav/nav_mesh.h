@@ -22,7 +22,8 @@ namespace rs {
 
 // How one nav mesh is built, in metres and degrees.
 struct NavMeshSettings {
-    int agentTypeID = 0;           // the agents (NavMeshAgent::agentTypeID) that walk this mesh
+    int agentTypeID = 0;           // the agents (NavMeshAgent::agentTypeID) that walk this mesh;
+                                   // each type has its own crowd: other types are not avoided
     float agentRadius = 0.5f;      // agent centres keep this far from walls and obstacles
     float agentHeight = 2.0f;      // headroom an agent needs
     float agentMaxClimb = 0.4f;    // highest step an agent walks up

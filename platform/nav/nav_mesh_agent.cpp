@@ -211,9 +211,9 @@ Vec3 NavMeshAgent::steeringTarget() const { return isOnNavMesh() ? steering_ : F
 
 void NavMeshAgent::PreUpdate() {
     dtCrowdAgent* ag = EditableAgent();
-    // Someone moved the object: the agent goes with it.
+    // Someone moved the object, or the agent was given another type: it goes there.
     Vec3 now = transform()->position();
-    if ((now - written_).SqrLength() > 1e-8f) {
+    if ((now - written_).SqrLength() > 1e-8f || world_->settings.agentTypeID != agentTypeID) {
         Leave(true);
         written_ = now;
         TryJoin();
