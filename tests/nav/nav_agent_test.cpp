@@ -264,3 +264,33 @@ TEST_F(NavTest, BadNumbersAreRefusedWithoutHarm) {
     EXPECT_TRUE(std::isfinite(a->transform()->position().x));
     EXPECT_NEAR(-5, a->transform()->position().x, 0.01f) << "no speed: it stays";
 }
+
+TEST_F(NavTest, LongWindingPathBecomesReadyAndIsMeasuredAlongTheWay) {
+    Floor(40, 20);
+    for (int i = 0; i < 7; ++i) {
+        const float x = -15.0f + 5.0f * i;
+        const float z = i % 2 == 0 ? -2.0f : 2.0f;  // gaps alternate at either end
+        Box({x, 1, z}, {0.4f, 2, 16}, false, "wall");
+    }
+    ASSERT_TRUE(NavMesh::Build());
+    const Vec3 from{-18, 0, 0}, to{18, 0, 0};
+    auto planned = NavMesh::CalculatePath(from, to);
+    ASSERT_TRUE(planned);
+    ASSERT_FALSE(planned->partial);
+    ASSERT_GT(planned->length(), 80.0f) << "the walls force a zig-zag";
+
+    NavMeshAgent* a = Agent(from);
+    a->speed = 6;
+    ASSERT_TRUE(a->SetDestination(to));
+    int pendingFrames = 0;
+    while (a->pathPending() && pendingFrames < 60) {
+        EXPECT_GE(a->remainingDistance(), Distance(a->transform()->position(), to) - 0.1f);
+        Loop::Frame(kDt);
+        ++pendingFrames;
+    }
+    EXPECT_LT(pendingFrames, 60) << "the path must become ready";
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_NEAR(planned->length(), a->remainingDistance(), 3.0f);
+    EXPECT_TRUE(RunUntil([&] { return Arrived(a); }, 40.0f)) << a->remainingDistance();
+    EXPECT_LT(Flat(a->transform()->position(), to), 0.1f);
+}
