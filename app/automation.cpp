@@ -12,6 +12,8 @@
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
+#include "platform/loop/loop.h"
+#include "platform/loop/scene.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
@@ -147,6 +149,14 @@ std::string Automation::Execute(const std::string& line) {
         }
         Frames(frames);
         return ok().Int("frames", frames).Num("time", rs::Time::timeExact).str();
+    }
+    if (cmd == "load") {
+        long long index;
+        if (w.size() != 2 || !ParseInt(w[1], index) || !rs::SceneManager::IsRegistered(static_cast<int>(index)))
+            return Error(cmd, "usage: load SCENE_INDEX (a registered scene)");
+        rs::SceneManager::LoadScene(static_cast<int>(index));
+        Frames(1);
+        return ok().Int("scene", rs::SceneManager::GetActiveSceneIndex()).str();
     }
     if (cmd == "key") {
         if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return Error(cmd, "usage: key NAME down|up");

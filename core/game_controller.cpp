@@ -12,7 +12,7 @@
 #include "platform/loop/scene.h"
 #include "platform/services/analytics.h"
 #include "platform/store/player_prefs.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
@@ -70,8 +70,8 @@ void GameController::MovePlayer(rs::Transform* point, bool withRotation) {
 }
 
 void GameController::OpenGates() {
-    if (leftGate) rs::tween::Rotate(leftGate.get(), {0, -71, 0}, 1.0f);
-    if (rightGate) rs::tween::Rotate(rightGate.get(), {0, 71, 0}, 1.0f);
+    if (leftGate) rs::Tweens::Rotate(leftGate.get(), {0, -71, 0}, 1.0f);
+    if (rightGate) rs::Tweens::Rotate(rightGate.get(), {0, 71, 0}, 1.0f);
 }
 
 void GameController::PlacePlayer() {
@@ -197,7 +197,7 @@ void GameController::HouseDoorTutorialFinished() {
 }
 
 void GameController::OpenHouseDoor() {
-    if (_door) rs::tween::Rotate(_door.get(), {0, 140, 0}, 1.0f);
+    if (_door) rs::Tweens::Rotate(_door.get(), {0, 140, 0}, 1.0f);
 }
 
 void GameController::EnableCustomerInstruction(std::string _instruction) {
@@ -305,12 +305,12 @@ void GameController::ReleasePipe() {
     pumpInCar = false;
     rs::GameObject* pipe = _pipe.get();
     if (!pipe || !_pipePlace) return;
-    rs::tween::Kill(pipe);
+    rs::Tweens::Kill(pipe);
     pipe->transform()->SetParent(_pipePlace.get(), true);
     pipe->transform()->SetLocalScale({1, 1, 1});
-    rs::tween::Sequence seq = rs::tween::NewSequence();
-    seq.Append(rs::tween::Rotate(pipe->transform(), {0, 0, 0}, 0.1f));
-    seq.Append(rs::tween::Move(pipe->transform(), _pipePlace->position(), 0.3f));
+    rs::Sequence seq = rs::Tweens::NewSequence();
+    seq.Append(rs::Tweens::Rotate(pipe->transform(), {0, 0, 0}, 0.1f));
+    seq.Append(rs::Tweens::Move(pipe->transform(), _pipePlace->position(), 0.3f));
 }
 
 void GameController::ReduceGas(int amount) {

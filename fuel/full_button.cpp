@@ -5,6 +5,7 @@
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
+#include "fuel/car_ai.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"

@@ -10,7 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/store/player_prefs.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
 #include "station/item.h"
@@ -66,11 +66,11 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1) Instruction("Put it inside the car");
                 gc->pumpInHand = true;
                 if (!pipe || !_pipePos) return;
-                rs::tween::Kill(pipe);
+                rs::Tweens::Kill(pipe);
                 pipe->transform()->SetParent(_pipePos.get(), true);
-                rs::tween::Sequence seq = rs::tween::NewSequence();
-                seq.Append(rs::tween::Move(pipe->transform(), _pipePos->position(), 0.8f));
-                seq.Append(rs::tween::Rotate(pipe->transform(), _pipePos->eulerAngles(), 0.1f));
+                rs::Sequence seq = rs::Tweens::NewSequence();
+                seq.Append(rs::Tweens::Move(pipe->transform(), _pipePos->position(), 0.8f));
+                seq.Append(rs::Tweens::Rotate(pipe->transform(), _pipePos->eulerAngles(), 0.1f));
             } else {
                 PlaySound("tap");
                 gc->ReleasePipe();
@@ -96,12 +96,12 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
             if (!holeCar) holeCar = car;
             if (pipe) {
-                rs::tween::Kill(pipe);
+                rs::Tweens::Kill(pipe);
                 pipe->transform()->SetParent(hit->transform(), true);
                 if (holeCar->pumpPoint) {
-                    rs::tween::Sequence seq = rs::tween::NewSequence();
-                    seq.Append(rs::tween::Move(pipe->transform(), holeCar->pumpPoint->position(), 0.8f));
-                    seq.Append(rs::tween::Rotate(pipe->transform(), holeCar->pumpPoint->eulerAngles(), 0.1f));
+                    rs::Sequence seq = rs::Tweens::NewSequence();
+                    seq.Append(rs::Tweens::Move(pipe->transform(), holeCar->pumpPoint->position(), 0.8f));
+                    seq.Append(rs::Tweens::Rotate(pipe->transform(), holeCar->pumpPoint->eulerAngles(), 0.1f));
                 }
             }
             if (ui) {

@@ -3,7 +3,7 @@
 #include "core/game_controller.h"
 #include "core/number_format.h"
 #include "platform/object/world.h"
-#include "platform/tween/tween.h"
+#include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -13,6 +13,8 @@ void UIManagerGas::Awake() {
         return;
     }
     instance = this;
+    if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
+    if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
 }
 
 void UIManagerGas::OnDestroy() {
@@ -46,20 +48,21 @@ void UIManagerGas::EnableFloatingRewardPanel(float dollerReward, float xpReward)
     if (!money || !xp) return;
     const rs::Vec2 counters{302, 196};
     for (rs::RectTransform* r : {money, xp}) {
-        rs::tween::Scale(r->transform(), {0.1f, 0.1f, 0.1f}, 3.0f).SetEase(rs::Ease::Linear);
+        rs::Tweens::Scale(r, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
     }
-    rs::tween::AnchorPos(money, counters, 3.0f);
+    rs::Tweens::AnchorPos(money, counters, 3.0f);
     rs::Ref<UIManagerGas> self(this);
-    rs::tween::AnchorPos(xp, counters, 3.0f).OnComplete([self] {
+    rs::Tweens::AnchorPos(xp, counters, 3.0f).OnComplete([self] {
         UIManagerGas* ui = self.get();
         if (!ui) return;
         if (ui->floatingRewardPanel) ui->floatingRewardPanel->SetActive(false);
         rs::RectTransform* m = ui->dollerRewardRect.get();
         rs::RectTransform* x = ui->xpRewardRect.get();
         if (!m || !x) return;
-        rs::tween::Move(m->transform(), {0, 0, 0}, 0.1f);
-        rs::tween::Move(x->transform(), {-4, -113, 0}, 0.1f);
-        rs::tween::Scale(m->transform(), {1, 1, 1}, 7.0f).SetEase(rs::Ease::Linear);
-        rs::tween::Scale(x->transform(), {1, 1, 1}, 7.0f).SetEase(rs::Ease::Linear);
+        // Back to where the two parts rest, ready for the next reward.
+        rs::Tweens::AnchorPos(m, ui->dollerRewardHome_, 0.1f);
+        rs::Tweens::AnchorPos(x, ui->xpRewardHome_, 0.1f);
+        rs::Tweens::Scale(m, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
+        rs::Tweens::Scale(x, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
     });
 }

@@ -3,6 +3,7 @@
 // displays, the fuelling panel's needles and labels, and the floating reward display.
 #include <string>
 
+#include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
 
@@ -47,4 +48,8 @@ public:
     void CheckGasAMountsText();
     // Flies the money and RP earned to the counters.
     void EnableFloatingRewardPanel(float dollerReward, float xpReward);
+
+private:
+    rs::Vec2 dollerRewardHome_;
+    rs::Vec2 xpRewardHome_;
 };

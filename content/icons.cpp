@@ -1,0 +1,140 @@
+#include "content/icons.h"
+
+#include <cmath>
+
+#include "platform/render/raster.h"
+
+namespace content {
+namespace {
+using rs::Color;
+using rs::Raster;
+using rs::Rect;
+using rs::Texture;
+using rs::Vec2;
+
+Texture Blank(int w, int h) { return Texture(w, h, Color(1, 1, 1, 0)); }
+
+std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < 10; ++i) {
+        float r = i % 2 ? inner : outer;
+        float a = rs::kPi * 0.5f + i * rs::kPi / 5.0f;
+        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
+    }
+    return pts;
+}
+
+Icons Make() {
+    rs::TextureAtlas atlas("ui-icons");
+    Icons ic;
+    {
+        Texture t = Blank(64, 64);
+        Raster(t).FillRoundedRect({1, 1, 62, 62}, 18, Color::White());
+        ic.panel = atlas.Add("panel", t, {22, 22, 22, 22});
+    }
+    {
+        Texture t = Blank(64, 64);
+        Raster(t).FillRoundedRect({1, 1, 62, 62}, 31, Color::White());
+        ic.pill = atlas.Add("pill", t, {31, 31, 31, 31});
+    }
+    {
+        Texture t = Blank(128, 128);
+        Raster(t).FillCircle({64, 64}, 62, Color::White());
+        ic.circle = atlas.Add("circle", t);
+    }
+    {
+        Texture t = Blank(128, 128);
+        Raster(t).StrokeCircle({64, 64}, 58, 6, Color::White());
+        ic.ring = atlas.Add("ring", t);
+    }
+    {
+        Texture t = Blank(96, 96);
+        Raster r(t);
+        r.FillCircle({48, 46}, 44, Color::Hex(0xc98b12));
+        r.FillCircle({48, 49}, 42, Color::Hex(0xf7c431));
+        r.StrokeCircle({48, 49}, 34, 3, Color::Hex(0xe0a41f));
+        r.Line({48, 25}, {48, 73}, 5, Color::Hex(0xb5770c));
+        r.Polyline({{62, 62}, {54, 66}, {40, 66}, {34, 58}, {40, 51}, {56, 47}, {62, 40}, {56, 32}, {42, 32}, {34, 36}},
+                   6, Color::Hex(0xb5770c));
+        ic.coin = atlas.Add("coin", t);
+    }
+    {
+        Texture t = Blank(96, 96);
+        Raster r(t);
+        std::vector<Vec2> drop;
+        for (int i = 0; i <= 40; ++i) {
+            float a = -rs::kPi * 0.2f + i * (rs::kPi * 1.4f) / 40.0f;
+            drop.push_back({48 + std::cos(a - rs::kPi * 0.5f + rs::kPi) * 0 + std::sin(a) * 30, 38 - std::cos(a) * 30});
+        }
+        drop.push_back({48, 92});
+        r.FillPolygon(drop, Color::Hex(0xf2a51c));
+        r.FillCircle({40, 38}, 8, Color(1, 1, 1, 0.55f));
+        ic.fuel = atlas.Add("fuel", t);
+    }
+    {
+        Texture t = Blank(128, 128);
+        Raster r(t);
+        r.FillPolygon(StarPoints({64, 62}, 60, 26), Color::Hex(0xd99a0e));
+        r.FillPolygon(StarPoints({64, 66}, 56, 24), Color::Hex(0xffd23f));
+        ic.star = atlas.Add("star", t);
+    }
+    {
+        Texture t = Blank(96, 96);
+        Raster r(t);
+        // A hand pointing up: palm, index finger and folded fingers.
+        r.FillRoundedRect({26, 14, 46, 40}, 12, Color::White());
+        r.FillRoundedRect({40, 44, 14, 44}, 7, Color::White());
+        r.FillRoundedRect({54, 38, 12, 20}, 6, Color::White());
+        r.FillRoundedRect({64, 34, 10, 18}, 5, Color::White());
+        r.FillRoundedRect({18, 30, 14, 22}, 7, Color::White());
+        ic.hand = atlas.Add("hand", t);
+    }
+    {
+        Texture t = Blank(256, 256);
+        Raster r(t);
+        r.FillCircle({128, 128}, 126, Color::Hex(0x1d232b));
+        r.StrokeCircle({128, 128}, 118, 6, Color::Hex(0xf2f2f2));
+        // Ticks every 10 degrees over the upper half and a bit more.
+        for (int i = 0; i <= 24; ++i) {
+            float a = rs::kPi * (1.0f + 0.0f) - i * (rs::kPi / 24.0f) * 1.0f;
+            float len = i % 4 == 0 ? 20.0f : 10.0f;
+            Vec2 o{128 + std::cos(a) * 108, 128 + std::sin(a) * 108};
+            Vec2 in{128 + std::cos(a) * (108 - len), 128 + std::sin(a) * (108 - len)};
+            r.Line(in, o, i % 4 == 0 ? 4.0f : 2.0f, Color::Hex(0xdedede));
+        }
+        r.FillRoundedRect({80, 40, 96, 36}, 8, Color::Hex(0x0c1014));
+        ic.dial = atlas.Add("dial", t);
+    }
+    {
+        Texture t = Blank(24, 128);
+        Raster r(t);
+        r.FillPolygon({{12, 126}, {20, 14}, {12, 4}, {4, 14}}, Color::White());
+        ic.needle = atlas.Add("needle", t);
+    }
+    {
+        Texture t = Blank(128, 128);
+        Raster r(t);
+        r.FillRoundedRect({30, 24, 40, 64}, 10, Color::White());
+        r.FillRoundedRect({44, 80, 52, 18}, 8, Color::White());
+        r.Line({92, 90}, {110, 70}, 10, Color::White());
+        r.FillRoundedRect({36, 56, 28, 10}, 4, Color(0.2f, 0.2f, 0.2f, 0.35f));
+        ic.nozzle = atlas.Add("nozzle", t);
+    }
+    {
+        Texture t = Blank(96, 96);
+        Raster r(t);
+        r.FillPolygon({{48, 82}, {80, 46}, {60, 46}, {60, 16}, {36, 16}, {36, 46}, {16, 46}}, Color::White());
+        ic.arrowUp = atlas.Add("arrow-up", t);
+    }
+    atlas.Build(1024);
+    return ic;
+}
+
+}  // namespace
+
+const Icons& UiIcons() {
+    static const Icons icons = Make();
+    return icons;
+}
+
+}  // namespace content

@@ -1,0 +1,85 @@
+#include "content/ui_build.h"
+
+#include "content/icons.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace content {
+
+rs::GameObject* UiRect(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                       rs::Vec2 size, rs::Vec2 pivot) {
+    rs::GameObject* g = rs::NewUiObject(name, parent);
+    auto* rt = g->GetComponent<rs::RectTransform>();
+    rt->SetAnchors(anchor);
+    rt->pivot = pivot.x < 0 ? anchor : pivot;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return g;
+}
+
+rs::GameObject* UiFill(const std::string& name, rs::Transform* parent, float margin) {
+    rs::GameObject* g = rs::NewUiObject(name, parent);
+    g->GetComponent<rs::RectTransform>()->Stretch(margin, margin, margin, margin);
+    return g;
+}
+
+rs::Image* UiImage(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                   rs::Color color, const rs::SpritePtr& sprite) {
+    rs::GameObject* g = UiRect(name, parent, anchor, position, size);
+    auto* img = g->AddComponent<rs::Image>();
+    img->color = color;
+    img->sprite = sprite;
+    if (sprite && sprite->sliced()) img->type = rs::ImageType::Sliced;
+    return img;
+}
+
+rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                  const std::string& text, int fontSize, rs::Color color, rs::TextAnchor align, bool bold) {
+    rs::GameObject* g = UiRect(name, parent, anchor, position, size);
+    auto* t = g->AddComponent<rs::Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->fontStyle = bold ? rs::FontStyle::Bold : rs::FontStyle::Normal;
+    return t;
+}
+
+rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                     rs::Vec2 size, rs::Color color, const std::string& caption, int fontSize) {
+    rs::Image* img = UiImage(name, parent, anchor, position, size, color, UiIcons().pill);
+    auto* b = img->gameObject()->AddComponent<rs::Button>();
+    b->targetGraphic = img;
+    if (!caption.empty())
+        UiLabel(name + "Label", img->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, rs::Color::White(),
+                rs::TextAnchor::MiddleCenter, true);
+    return b;
+}
+
+rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                 rs::Color fill) {
+    rs::Image* track = UiImage(name, parent, anchor, position, size, rs::Color(0.08f, 0.1f, 0.13f, 0.75f), UiIcons().pill);
+    rs::GameObject* f = UiFill(name + "Fill", track->transform(), 6);
+    auto* img = f->AddComponent<rs::Image>();
+    img->color = fill;
+    img->type = rs::ImageType::Filled;
+    img->fillMethod = rs::FillMethod::Horizontal;
+    img->fillOrigin = 0;
+    img->SetFillAmount(0);
+    img->raycastTarget = false;
+    track->raycastTarget = false;
+    return img;
+}
+
+rs::GameObject* UiCard(rs::GameObject* panel, rs::Vec2 size, rs::Color color) {
+    panel->GetComponent<rs::RectTransform>()->Stretch();
+    auto* dim = panel->AddComponent<rs::Image>();
+    dim->color = rs::Color(0, 0, 0, 0.45f);
+    rs::Image* card = UiImage("Card", panel->transform(), {0.5f, 0.5f}, {0, 0}, size, color, UiIcons().panel);
+    return card->gameObject();
+}
+
+}  // namespace content

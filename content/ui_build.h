@@ -1,0 +1,40 @@
+#pragma once
+// Helpers that lay out interface elements in reference pixels (1920x1080).
+#include <string>
+
+#include "platform/math/math.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/text_layout.h"
+
+namespace rs {
+class GameObject;
+class Transform;
+class Image;
+class Text;
+class Button;
+class RectTransform;
+}  // namespace rs
+
+namespace content {
+
+// An element anchored at `anchor` of its parent (0..1 each way), its pivot there too unless
+// given, at `position` from the anchor, of `size`.
+rs::GameObject* UiRect(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                       rs::Vec2 size, rs::Vec2 pivot = {-1, -1});
+// Fills the parent with margins.
+rs::GameObject* UiFill(const std::string& name, rs::Transform* parent, float margin = 0);
+rs::Image* UiImage(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                   rs::Color color, const rs::SpritePtr& sprite = nullptr);
+rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                  const std::string& text, int fontSize, rs::Color color,
+                  rs::TextAnchor align = rs::TextAnchor::MiddleCenter, bool bold = false);
+// A rounded button with a caption; returns the Button (its object carries the image).
+rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                     rs::Vec2 size, rs::Color color, const std::string& caption, int fontSize = 40);
+// A horizontal bar: a dark track with a coloured fill image (returned).
+rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                 rs::Color fill);
+// A centred modal panel: dimmed backdrop, card with a title and a message; returns the card.
+rs::GameObject* UiCard(rs::GameObject* panel, rs::Vec2 size, rs::Color color);
+
+}  // namespace content
