@@ -4,14 +4,28 @@
 // anchorMin/anchorMax are fractions of the parent rectangle; with equal anchors the element
 // has size sizeDelta and sits at anchoredPosition from the anchor point (measured to its pivot).
 // Scale comes from the game object's transform localScale (x, y).
+// Rotation comes from the transform's local rotation about z (degrees, counter-clockwise on
+// screen, about the pivot); the transform's position is not used by the layout.
+// An object under a canvas without a RectTransform passes its parent's rectangle on unchanged.
 #include "platform/math/math.h"
 #include "platform/object/component.h"
+#include "platform/ui/ui_geometry.h"
 
 namespace rs {
+
+class Canvas;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
     bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+// Layout of any object under a canvas, RectTransform or not: its own rectangle and the map from
+// that rectangle's space to the canvas. Objects outside every canvas lay out in a virtual
+// canvas of the window's size at the common scale.
+struct UiFrame {
+    Rect rect;
+    Affine2 toCanvas;
 };
 
 class RectTransform : public Component {
@@ -31,6 +45,22 @@ public:
     void SetAnchors(Vec2 a) { anchorMin = anchorMax = a; }
     // Stretches to fill the parent with the given margins.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+    // The rectangle in the element's own space: the pivot is the origin, unscaled.
+    Rect rect() const;
+    // Maps the element's own space to its canvas (reference pixels, bottom-left origin).
+    Affine2 localToCanvas() const;
+    // The pivot's place in the canvas, and moving the element so its pivot lands on `p`
+    // (by changing anchoredPosition). These are what "world position" means for an element.
+    Vec2 position() const;
+    void SetPosition(Vec2 p);
+    // The root canvas above this element, or null when it sits under none.
+    Canvas* canvas() const;
+    // This element's frame inside its parent's frame.
+    UiFrame Place(const UiFrame& parent) const;
 };
+
+// The frame of `object` (RectTransform or not) found from its parents.
+UiFrame ResolveFrame(const GameObject* object);
 
 }  // namespace rs
