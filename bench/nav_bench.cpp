@@ -1,5 +1,6 @@
 // Navigation on a station-sized yard: 80 × 60 m of forecourt with pump islands, a shop with
-// shelves and a few kerbs. One frame moves 50 agents that keep picking new destinations.
+// shelves and a few kerbs. One frame moves 50 agents that keep picking new destinations; the
+// full frame adds 200 colliders (150 pieces of scenery, a trigger volume on every agent).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +10,8 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/object/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 
 using namespace rs;
 
@@ -74,6 +77,35 @@ void BM_NavFrame50Agents(benchmark::State& state) {
     Loop::Reset();
 }
 BENCHMARK(BM_NavFrame50Agents)->Unit(benchmark::kMicrosecond);
+
+// Scenery colliders in a grid over the yard (posts, bins, signs, shelves, walls).
+void AddScenery(int count) {
+    for (int i = 0; i < count; ++i) {
+        GameObject* g = NewGameObject("scenery");
+        g->transform()->SetPosition({-36.0f + 5.0f * static_cast<float>(i % 15), 0.5f, -26.0f + 5.5f * static_cast<float>(i / 15)});
+        g->AddComponent<BoxCollider>()->size = {0.6f, 1, 0.6f};
+    }
+}
+
+void BM_PhysicsAndNavFrame(benchmark::State& state) {
+    Loop::Reset();
+    std::mt19937 rng(7);
+    BuildStation();
+    NavMesh::Build();
+    Populate(50, rng);
+    for (NavMeshAgent* a : FindObjectsOfType<NavMeshAgent>()) {
+        auto* trigger = a->gameObject()->AddComponent<BoxCollider>();
+        trigger->isTrigger = true;
+        trigger->size = {a->radius * 2, 1.5f, a->radius * 3};
+    }
+    AddScenery(150);
+    Loop::Run(120, 1.0f / 60.0f);
+    for (auto _ : state) Loop::Frame(1.0f / 60.0f);
+    state.counters["colliders"] = static_cast<double>(FindObjectsOfType<Collider>().size());
+    state.counters["agents"] = static_cast<double>(FindObjectsOfType<NavMeshAgent>().size());
+    Loop::Reset();
+}
+BENCHMARK(BM_PhysicsAndNavFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_NavBuildStation(benchmark::State& state) {
     Loop::Reset();
