@@ -45,7 +45,8 @@ public:
     // it can reach). Giving the same destination again keeps the current path. False when a mesh
     // exists but has no point for it.
     bool SetDestination(Vec3 target);
-    // The point the agent heads for (on the mesh), or its requested point before it joined.
+    // The point the agent heads for (on the mesh; as given while no mesh exists); its own
+    // position when it has no destination.
     Vec3 destination() const;
     // A destination was given and its path is not ready yet.
     bool pathPending() const;
