@@ -96,8 +96,9 @@ public:
     // so that a press there reaches neither the look area nor the objects behind it. Touch-kit
     // controls are asked first and need not be reported. An empty function removes it.
     static void SetPointerBlocker(std::function<bool(Vec2)> blocker);
-    // Layers the pointer ray tests for OnMouseDown / OnMouseDrag / OnMouseUp (all by default).
-    static inline unsigned pointerLayerMask = ~0u;
+    // Layers the pointer ray tests for OnMouseDown / OnMouseDrag / OnMouseUp: all but layer 2
+    // "Ignore Raycast" (put large trigger volumes there so they do not catch presses).
+    static inline int pointerLayerMask = ~(1 << 2);
 };
 
 }  // namespace rs
