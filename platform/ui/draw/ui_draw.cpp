@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/render/render_system.h"
 #include "platform/ui/ui.h"
 
 namespace rs {
@@ -47,6 +48,13 @@ void DrawUi(UiBatch& batch) {
     static UiDrawList list;  // kept between frames so its storage is reused
     Ui::BuildDrawList(list);
     DrawUiList(list, batch);
+}
+
+void InstallUiDrawing() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    RenderSystem::AddUiDrawer(DrawUi, kUiDrawOrder);
 }
 
 }  // namespace rs

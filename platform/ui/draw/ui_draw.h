@@ -11,5 +11,9 @@ namespace rs {
 void DrawUiList(const UiDrawList& list, UiBatch& batch);
 // Builds this frame's UI draw list and draws it into `batch`.
 void DrawUi(UiBatch& batch);
+// Registers DrawUi as a UI drawer of the renderer (RenderSystem::AddUiDrawer, order
+// kUiDrawOrder); the host calls it once after RenderSystem::Init. Idempotent.
+constexpr int kUiDrawOrder = 0;
+void InstallUiDrawing();
 
 }  // namespace rs
