@@ -2,14 +2,14 @@
 // The first-person walking controller on the player's body. The body turns about world up
 // (yaw); a child camera object tilts up and down (pitch, clamped to ±pitchLimit). The body is a
 // capsule standing on its transform's position (the feet): it walks on the ground with
-// gravity, slides along walls and never passes through them, climbs ledges up to stepOffset
-// and jumps. Walking comes from Input::GetMoveAxis() (walking stick, W A S D); looking from the
+// gravity, slides along walls and never passes through them, and jumps; Physics::MoveCapsule
+// moves it (stepOffset is handed on for low ledges). Walking comes from Input::GetMoveAxis() (walking stick, W A S D); looking from the
 // look areas' drags and from the mouse while the right button is held or the cursor is
 // captured; jumping from the Space key (the jump button's virtual key).
 //
 // The game's switches: the component's enabled flag; `cameraLock` — while set it does nothing
 // at all (no turning, no moving, no falling); `movementLock` — while set the player does not
-// walk or jump but the view still turns. When the controller is switched on again or
+// walk or jump but the view still turns (a fall already under way still ends on the ground). When the controller is switched on again or
 // cameraLock clears, it takes the view back from where the body and camera now point.
 #include <functional>
 
