@@ -10,8 +10,9 @@
 
 namespace rs {
 namespace {
-std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> v;
+// Refs, so a canvas freed without being disabled reads as gone instead of dangling.
+std::vector<Ref<Canvas>>& Enabled() {
+    static std::vector<Ref<Canvas>> v;
     return v;
 }
 unsigned long long g_seq = 0;
@@ -73,18 +74,19 @@ void Canvas::OnEnable() {
     Ui::Install();
     enableSeq_ = ++g_seq;
     auto& v = Enabled();
-    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.emplace_back(this);
 }
 
 void Canvas::OnDisable() {
     auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; }),
+            v.end());
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Enabled())
-        if (c->alive() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (const Ref<Canvas>& r : Enabled())
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return wa;

@@ -61,8 +61,9 @@ UiFrame RectTransform::Place(const UiFrame& parent) const {
     return {{-pivot.x * sz.x, -pivot.y * sz.y, sz.x, sz.y}, parent.toCanvas * local};
 }
 
+// Only reached for objects below a canvas (walks start at a root canvas, ResolveFrame handles
+// the root itself), so a Canvas met here is a plain element.
 UiFrame ChildFrame(const GameObject* child, const UiFrame& parentFrame) {
-    if (auto* c = child->GetComponent<Canvas>(); c && !HasCanvasAbove(child)) return {c->rect(), {}};
     if (auto* rt = child->GetComponent<RectTransform>()) return rt->Place(parentFrame);
     return parentFrame;
 }

@@ -8,7 +8,7 @@ namespace rs {
 
 class Canvas;
 
-// The frame of `child` given its parent's frame (a root canvas restarts from its own rect).
+// The frame of `child` (an object below a canvas) given its parent's frame.
 UiFrame ChildFrame(const GameObject* child, const UiFrame& parentFrame);
 
 // One object met while walking a canvas, parents before children, later siblings later.

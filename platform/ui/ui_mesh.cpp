@@ -1,5 +1,7 @@
 #include "platform/ui/ui_mesh.h"
 
+#include <utility>
+
 #include "platform/object/camera.h"
 #include "platform/object/transform.h"
 #include "platform/ui/canvas.h"
