@@ -3,13 +3,23 @@
 #include <fstream>
 #include <iostream>
 
+#include <SDL.h>
+
+#include <chrono>
+
 #include "app/automation.h"
+#include "app/sdl_events.h"
 #include "content/content.h"
 #include "platform/audio/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
+#include "platform/loop/settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
+#include "platform/ui/draw/ui_draw.h"
+#include "platform/ui/ui.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
 
@@ -49,6 +59,87 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// Drawn runs: a real window, or SDL's offscreen driver (fixed frame time, like headless).
+int RunDrawn(const Options& o) {
+    rs::WindowOptions wo;
+    wo.offscreen = o.offscreen;
+    auto window = rs::Window::Create(wo);
+    if (!window || !rs::RenderSystem::Init(window.get())) {
+        std::cerr << "roadside: no window or OpenGL context could be made; running headless instead\n";
+        return RunHeadless(o);
+    }
+    rs::ScreenSize::width = window->width();
+    rs::ScreenSize::height = window->height();
+    rs::Loop::AddHook(rs::Phase::Draw, rs::RenderSystem::DrawFrame, rs::RenderSystem::kDrawOrder);
+    rs::RenderSystem::AddUiDrawer([](rs::UiBatch& batch) { rs::DrawUi(batch); });
+    auto audio = rs::OpenAudioDevice(o.offscreen);
+    bool fixedStep = o.offscreen;
+    auto last = std::chrono::steady_clock::now();
+    bool textInput = false;
+    auto frame = [&]() -> bool {
+        bool open = window->PollEvents([&](const SDL_Event& e) {
+            app::FeedSdlEvent(e, window->width(), window->height());
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) rs::RenderSystem::ToggleStatsOverlay();
+        });
+        rs::ScreenSize::width = window->width();
+        rs::ScreenSize::height = window->height();
+        if (rs::Ui::wantsTextInput() != textInput) {
+            textInput = rs::Ui::wantsTextInput();
+            if (textInput)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        // The screen may sleep only when the game allows it.
+        if (rs::Screen::sleepTimeout == rs::Screen::NeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        float dt = o.dt;
+        if (!fixedStep) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        rs::Loop::Frame(dt);
+        audio->Advance(dt);
+        return open;
+    };
+    rs::SceneManager::LoadScene(o.scene);
+    int code = 0;
+    if (!o.script.empty()) {
+        Automation automation(o.dt, {[&] { frame(); },
+                                     [](const std::string& path, std::string& error) {
+                                         if (rs::RenderSystem::SaveScreenshot(path)) return true;
+                                         error = "could not write the screenshot to '" + path + "'";
+                                         return false;
+                                     }});
+        if (o.script == "-") {
+            automation.Run(std::cin, std::cout);
+        } else {
+            std::ifstream in(o.script);
+            if (!in) {
+                std::cerr << "roadside: cannot read script '" << o.script << "'\n";
+                code = 2;
+            } else {
+                automation.Run(in, std::cout);
+            }
+        }
+    } else {
+        long long frames = 0;
+        while (frame()) {
+            if (o.frames >= 0 && ++frames >= o.frames) break;
+        }
+    }
+    if (!o.screenshot.empty() && !rs::RenderSystem::SaveScreenshot(o.screenshot)) {
+        std::cerr << "roadside: could not write the screenshot to '" << o.screenshot << "'\n";
+        code = 1;
+    }
+    rs::Loop::Reset();
+    rs::RenderSystem::Shutdown();
+    return code;
+}
+
 }  // namespace
 
 int RunHost(const Options& o) {
@@ -56,11 +147,16 @@ int RunHost(const Options& o) {
     content::RegisterScenes();
     rs::Input::Install();
     int code = 0;
-    if (o.headless || (!o.offscreen && o.screenshot.empty() && false)) {
+    if (o.headless && !o.offscreen && o.screenshot.empty()) {
         code = RunHeadless(o);
     } else {
-        std::cout << "roadside: the window is not available in this build yet; running headless\n";
-        code = RunHeadless(o);
+        Options drawn = o;
+        // A screenshot needs pixels: a headless run that asks for one draws offscreen.
+        if (o.headless || (!rs::Window::DisplayAvailable() && !o.offscreen)) {
+            if (!o.headless) std::cerr << "roadside: no display found; drawing with SDL's offscreen driver\n";
+            drawn.offscreen = true;
+        }
+        code = RunDrawn(drawn);
     }
     rs::Loop::Reset();
     rs::PlayerPrefs::CloseGlobal();

@@ -14,7 +14,7 @@ struct Options {
     std::string dataDir;      // where saved progress lives (empty: the user's data folder)
     std::string script;       // automation script ("-" reads standard input)
     std::string screenshot;   // write the last frame here as PNG
-    int scene = 0;            // build index to start in
+    int scene = 1;            // build index to start in (the station)
     bool help = false;
     bool version = false;
 };

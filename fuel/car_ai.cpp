@@ -4,6 +4,7 @@
 #include "platform/math/random.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
@@ -58,21 +59,31 @@ void CarAI::GoForFinishLine() {
     a->SetDestination(finishLineTarget->position());
 }
 
+bool CarAI::CarInSensor() const {
+    const rs::BoxCollider* box = sensor.get();
+    if (!box) return true;  // no sensor known: trust the event
+    rs::Transform* t = transform();
+    rs::Vec3 half = rs::Scale(box->size, t->lossyScale()) * 0.5f;
+    auto hits = rs::Physics::OverlapBox(t->TransformPoint(box->center), half, t->rotation(), rs::Physics::AllLayers,
+                                        rs::QueryTriggerInteraction::Ignore);
+    for (rs::Collider* c : hits)
+        if (c->gameObject() != gameObject() && c->gameObject()->tag == "Car") return true;
+    return false;
+}
+
 void CarAI::OnTriggerEnter(rs::Collider* other) {
     if (!other || other->gameObject()->tag != "Car") return;
-    ++carsInside_;
-    if (agent) agent->isStopped = true;
+    if (agent && CarInSensor()) agent->isStopped = true;
 }
 
 void CarAI::OnTriggerExit(rs::Collider* other) {
-    if (!other || other->gameObject()->tag != "Car") return;
-    if (carsInside_ > 0) --carsInside_;
-    // A car that gave up while held behind another drives on once the way is clear: left
-    // standing, it would block the road for good.
-    if (carsInside_ == 0 && agent && !(gasWaitTimerStart && !gasTook)) {
-        agent->isStopped = false;
-        if (_unhappy && !gasTook) GoForFinishLine();
-    }
+    if (!other || other->gameObject()->tag != "Car" || !agent || CarInSensor()) return;
+    // A car standing at the pump stays put; any other car drives on once the way is clear. A
+    // car that gave up while held behind another goes on to the exit: left standing, it would
+    // block the road for good.
+    if (gasWaitTimerStart && !gasTook) return;
+    agent->isStopped = false;
+    if (_unhappy && !gasTook) GoForFinishLine();
 }
 
 void EndLine::OnTriggerEnter(rs::Collider* other) {

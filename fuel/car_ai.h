@@ -6,6 +6,7 @@
 
 namespace rs {
 class Rigidbody;
+class BoxCollider;
 class NavMeshAgent;
 class Image;
 class Collider;
@@ -25,6 +26,9 @@ public:
     rs::Ref<rs::Image> waitTimerFiller;   // scene
     int gasAmount = 0;
     bool _unhappy = false;
+    // The volume ahead of the bumper (scene). Trigger events also arrive when this car's body
+    // touches another car's volume; only a car inside this one halts it.
+    rs::Ref<rs::BoxCollider> sensor;
 
     void Start() override;
     void Update() override;
@@ -45,7 +49,7 @@ private:
     bool waitTimeFinished_ = false;
     float waitTimerForUi_ = 45.0f;
     float timerCounter_ = 0.0f;
-    int carsInside_ = 0;
+    bool CarInSensor() const;
 };
 
 // The exit: removes fuel cars and shop customers that reach it.

@@ -1,0 +1,89 @@
+#include "app/sdl_events.h"
+
+#include <SDL.h>
+
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
+
+namespace app {
+namespace {
+
+// SDL keys to our key codes: letters, digits and space are ASCII on both sides.
+int KeyOf(SDL_Keycode k) {
+    if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9) || k == SDLK_SPACE) return static_cast<int>(k);
+    switch (k) {
+        case SDLK_ESCAPE: return rs::ToInt(rs::KeyCode::Escape);
+        case SDLK_RETURN: return rs::ToInt(rs::KeyCode::Return);
+        case SDLK_BACKSPACE: return rs::ToInt(rs::KeyCode::Backspace);
+        case SDLK_TAB: return rs::ToInt(rs::KeyCode::Tab);
+        case SDLK_UP: return rs::ToInt(rs::KeyCode::UpArrow);
+        case SDLK_DOWN: return rs::ToInt(rs::KeyCode::DownArrow);
+        case SDLK_LEFT: return rs::ToInt(rs::KeyCode::LeftArrow);
+        case SDLK_RIGHT: return rs::ToInt(rs::KeyCode::RightArrow);
+        case SDLK_LSHIFT: return rs::ToInt(rs::KeyCode::LeftShift);
+        case SDLK_RSHIFT: return rs::ToInt(rs::KeyCode::RightShift);
+        default: break;
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F12) return rs::ToInt(rs::KeyCode::F1) + static_cast<int>(k - SDLK_F1);
+    return -1;
+}
+
+// Fingers get ids above the mouse's 0, so a touch and the mouse never share one.
+int FingerId(SDL_FingerID id) { return 1 + static_cast<int>(id & 0x3fff); }
+
+}  // namespace
+
+void FeedSdlEvent(const SDL_Event& e, int width, int height) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            bool down = e.type == SDL_KEYDOWN;
+            if (rs::Ui::wantsTextInput()) {
+                // Typing into a field: editing keys go to the field, not to the walker.
+                if (down && e.key.keysym.sym == SDLK_BACKSPACE) rs::Ui::FeedKey(rs::UiKey::Backspace);
+                if (down && e.key.keysym.sym == SDLK_RETURN) rs::Ui::FeedKey(rs::UiKey::Enter);
+                break;
+            }
+            int code = KeyOf(e.key.keysym.sym);
+            if (code >= 0) rs::Input::FeedKey(code, down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (rs::Ui::wantsTextInput()) rs::Ui::FeedText(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            rs::Input::FeedPointer(static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y),
+                                   (e.motion.state & SDL_BUTTON_LMASK) != 0);
+            rs::Input::FeedMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                rs::Input::FeedPointer(static_cast<float>(e.button.x), static_cast<float>(height - e.button.y), down);
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                rs::Input::FeedMouseButton(1, down);
+            else if (e.button.button == SDL_BUTTON_MIDDLE)
+                rs::Input::FeedMouseButton(2, down);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            bool down = e.type != SDL_FINGERUP;
+            rs::Input::FeedPointer(e.tfinger.x * static_cast<float>(width), (1.0f - e.tfinger.y) * static_cast<float>(height),
+                                   down, FingerId(e.tfinger.fingerId));
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rs::Input::ReleaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "core/game_controller.h"
+#include "fuel/car_ai.h"
+#include "platform/object/world.h"
+#include "scenes/sound_manager.h"
+#include "station_fixture.h"
+
+namespace {
+
+const std::map<std::string, StationE2E::Pref> kServiceRunning = {
+    {"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
+    {"TutorialFinished", 1},     {"CurrentGasReserved", 100}};
+
+bool CarAtPump(const Json& s) { return !s["currentCar"].isNull() && s["currentCar"]["waited"].n > 0; }
+
+}  // namespace
+
+TEST_F(StationE2E, FirstStartWritesFirstRunValuesAndWaitsAtTheGate) {
+    StartStation();
+    Json s = State();
+    ASSERT_TRUE(s["station"].b);
+    EXPECT_EQ("Press on the lease paper", s["instruction"].s);
+    EXPECT_TRUE(s["instructionShown"].b);
+    const std::pair<const char*, int> firstRun[] = {{"CurrentGasReserved", 0}, {"GasTankerSize", 300}, {"Doller", 1250},
+                                                    {"RP", 0},                 {"ExpectedRp", 50},     {"Level", 1}};
+    for (auto& [key, value] : firstRun) {
+        Json v = Cmd(std::string("store get ") + key);
+        EXPECT_TRUE(v["exists"].b) << key;
+        EXPECT_EQ("int", v["type"].s) << key;
+        EXPECT_EQ(value, v["value"].i()) << key;
+    }
+    EXPECT_FALSE(Cmd("store get gasup")["exists"].b) << "nothing writes the pump tier";
+    EXPECT_EQ(75, s["rpThreshold"].i());
+    // The player stands before the gate; no car or customer ever comes.
+    Json player = Cmd("objects Player")["objects"][0];
+    EXPECT_NEAR(-14.0, player["position"][0].n, 0.3);
+    EXPECT_NEAR(-16.6, player["position"][2].n, 0.3);
+    s = RunUntil([](const Json& st) { return st["cars"].i() > 0; }, 90, 5);
+    EXPECT_EQ(0, s["cars"].i());
+    EXPECT_EQ(0, s["customers"].i());
+}
+
+TEST_F(StationE2E, ServedCarPaysTakesItsFuelAndLeavesTheStation) {
+    StartStation(kServiceRunning);
+    Cmd("seconds 4.9");
+    EXPECT_EQ(0, State()["cars"].i()) << "the first car comes 5 s after the start";
+    Cmd("seconds 0.2");
+    EXPECT_EQ(1, State()["cars"].i());
+
+    Json s = RunUntil(CarAtPump, 60);
+    ASSERT_TRUE(CarAtPump(s)) << "the car never stopped at the pump";
+    int order = s["currentCar"]["order"].i();
+    ASSERT_LE(order, -18);
+    ASSERT_GE(order, -27);
+
+    Cmd("teleport GasOnPlacePoint");
+    Cmd("frames 2");
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    EXPECT_TRUE(State()["pumpInHand"].b);
+    Cmd("seconds 1");
+    Cmd("aim FillerHole");
+    Cmd("frames 1");
+    Use();
+    s = State();
+    ASSERT_TRUE(s["pumpInCar"].b) << "the nozzle did not go into the car";
+    EXPECT_TRUE(HasPanel(s, "GasCanvas"));
+    EXPECT_FALSE(HasPanel(s, "MainGameplayCanvas"));
+
+    int money = s["money"].i();
+    int carsBefore = s["cars"].i();
+    rs::Ref<CarAI> served = GameController::instace->_currentCar;
+    ASSERT_TRUE(served);
+    // Holding as many seconds as litres ordered is an exact filling: 4 x litres and 7 RP.
+    Cmd("hold FullButton " + std::to_string(std::abs(order)));
+    s = State();
+    EXPECT_EQ(money + 4 * std::abs(order), s["money"].i());
+    EXPECT_EQ(7, s["rp"].i());
+    EXPECT_EQ(100 - std::abs(order), s["reserve"].i());
+    EXPECT_EQ(100 - std::abs(order), Cmd("store get CurrentGasReserved")["value"].i());
+    EXPECT_FALSE(s["pumpInHand"].b);
+    EXPECT_FALSE(s["pumpInCar"].b);
+    EXPECT_TRUE(HasPanel(s, "MainGameplayCanvas"));
+    EXPECT_TRUE(s["currentCar"].isNull());
+    EXPECT_EQ("Customers are waiting in the shop", s["instruction"].s);
+    EXPECT_EQ(1, Cmd("store get gasCarTuto")["value"].i());
+
+    // The car drives to the end line and is removed there; meanwhile more cars may come.
+    for (double t = 0; t < 40 && served; t += 0.25) Cmd("seconds 0.25");
+    EXPECT_FALSE(served) << "the served car was not removed";
+    EXPECT_EQ(static_cast<int>(rs::FindGameObjectsWithTag("Car").size()), State()["cars"].i())
+        << "the count follows the cars that are really there";
+    (void)carsBefore;
+}
+
+TEST_F(StationE2E, OrderLargerThanTheReserveShowsThePanelAndKeepsTheNozzleInHand) {
+    auto prefs = kServiceRunning;
+    prefs["CurrentGasReserved"] = 10;
+    StartStation(prefs);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    Cmd("teleport GasOnPlacePoint");
+    Cmd("frames 2");
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    Cmd("seconds 1");
+    Cmd("aim FillerHole");
+    Cmd("frames 1");
+    Use();
+    Json s = State();
+    EXPECT_TRUE(HasPanel(s, "NotHaveEnoughGasPanel"));
+    EXPECT_TRUE(s["pumpInHand"].b);
+    EXPECT_FALSE(s["pumpInCar"].b);
+    EXPECT_EQ(10, s["reserve"].i());
+    Cmd("click NotEnoughGasOkButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "NotHaveEnoughGasPanel"));
+}
+
+TEST_F(StationE2E, WaitingCarHonksFromFortySecondsAndLeavesUnhappyAtFortyFive) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    CarAI* car = GameController::instace->_currentCar.get();
+    ASSERT_NE(nullptr, car);
+    rs::Ref<CarAI> ref(car);
+    const Sound* horn = SoundManager::instance->Find("horn");
+    ASSERT_NE(nullptr, horn);
+
+    while (ref && ref->timer < 39.8f) Cmd("frames 1");
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(horn->source->isPlaying());
+    while (ref && ref->timer < 40.1f) Cmd("frames 1");
+    EXPECT_TRUE(horn->source->isPlaying());
+    while (ref && ref->timer < 44.9f) Cmd("frames 1");
+    EXPECT_FALSE(ref->_unhappy);
+    while (ref && ref->timer < 45.0f) Cmd("frames 1");
+    Cmd("frames 1");
+    ASSERT_TRUE(ref);
+    EXPECT_TRUE(ref->_unhappy);
+    EXPECT_FALSE(ref->gasTook);
+    // It drives away unserved and is removed at the end line.
+    Json s = RunUntil([&](const Json&) { return !ref; }, 40);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(StationE2E, ReachingTheThresholdPlaysTheLevelUp) {
+    auto prefs = kServiceRunning;
+    prefs["RP"] = 70;
+    StartStation(prefs);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    Cmd("teleport GasOnPlacePoint");
+    Cmd("frames 2");
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    Cmd("seconds 1");
+    Cmd("aim FillerHole");
+    Cmd("frames 1");
+    Use();
+    Cmd("hold FullButton 0.5");  // inexact: 5 RP, 70 + 5 = 75 reaches the threshold exactly
+    Json s = State();
+    EXPECT_TRUE(HasPanel(s, "LevelUpPanel"));
+    EXPECT_EQ(112, s["rpThreshold"].i());
+    s = RunUntil([](const Json& st) { return !HasPanel(st, "LevelUpPanel"); }, 10);
+    EXPECT_FALSE(HasPanel(s, "LevelUpPanel"));
+    EXPECT_EQ(2, s["level"].i());
+    EXPECT_EQ(0, s["rp"].i());
+    EXPECT_EQ(2, Cmd("store get Level")["value"].i());
+    EXPECT_EQ(50, Cmd("store get ExpectedRp")["value"].i()) << "the stored base never grows";
+}
+
+TEST_F(StationE2E, FourCarsAtOnceIsTheCap) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    // With the nozzle in the first car its patience stops, so the queue only grows.
+    Cmd("teleport GasOnPlacePoint");
+    Cmd("frames 2");
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    Cmd("seconds 1");
+    Cmd("aim FillerHole");
+    Cmd("frames 1");
+    Use();
+    ASSERT_TRUE(State()["pumpInCar"].b);
+    Json s = RunUntil([](const Json& st) { return st["cars"].i() >= 4; }, 120, 1);
+    EXPECT_EQ(4, s["cars"].i());
+    Cmd("seconds 70");
+    EXPECT_EQ(4, State()["cars"].i()) << "a fifth car was created";
+    EXPECT_EQ(4u, rs::FindGameObjectsWithTag("Car").size());
+}

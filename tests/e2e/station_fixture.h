@@ -1,0 +1,93 @@
+#pragma once
+// Drives the real station scene through the automation protocol, in-process: the same commands
+// a script would send, answered with the same JSON lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "app/automation.h"
+#include "content/content.h"
+#include "json_lite.h"
+#include "platform/loop/loop.h"
+#include "platform/store/player_prefs.h"
+
+class StationE2E : public ::testing::Test {
+public:
+    using Pref = std::variant<int, float, std::string>;
+
+    void SetUp() override {
+        const char* base = std::getenv("RS_TEST_TMP");
+        auto root = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+        dir_ = root / ("e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                       std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        rs::Loop::Reset();
+        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        content::RegisterScenes();
+        automation_ = std::make_unique<app::Automation>(1.0f / 60.0f, app::Automation::Hooks{});
+    }
+
+protected:
+
+    void TearDown() override {
+        automation_.reset();
+        rs::Loop::Reset();
+        rs::PlayerPrefs::CloseGlobal();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Writes saved progress, then starts the station from it.
+    void StartStation(const std::map<std::string, Pref>& prefs = {}) {
+        for (auto& [k, v] : prefs) {
+            if (auto* i = std::get_if<int>(&v)) rs::PlayerPrefs::SetInt(k, *i);
+            if (auto* f = std::get_if<float>(&v)) rs::PlayerPrefs::SetFloat(k, *f);
+            if (auto* s = std::get_if<std::string>(&v)) rs::PlayerPrefs::SetString(k, *s);
+        }
+        Json j = Cmd("load 1");
+        ASSERT_TRUE(j["ok"].b) << Raw("load 1");
+    }
+
+    std::string Raw(const std::string& line) { return automation_->Execute(line); }
+    Json Cmd(const std::string& line) {
+        std::string answer = automation_->Execute(line);
+        Json j = Json::Parse(answer);
+        EXPECT_TRUE(j["ok"].b) << line << " -> " << answer;
+        return j;
+    }
+    Json State() { return Cmd("state"); }
+
+    // Steps `step` seconds at a time until `done` holds for the state, at most `limit` seconds.
+    // Returns the state it stopped on.
+    Json RunUntil(const std::function<bool(const Json&)>& done, double limit, double step = 0.25) {
+        Json s = State();
+        for (double t = 0; t < limit && !done(s); t += step) {
+            Cmd("seconds " + std::to_string(step));
+            s = State();
+        }
+        return s;
+    }
+
+    // Presses the use key F for one frame and lets it go.
+    void Use() {
+        Cmd("key f down");
+        Cmd("frames 1");
+        Cmd("key f up");
+        Cmd("frames 1");
+    }
+
+    static bool HasPanel(const Json& s, const std::string& name) {
+        for (auto& p : s["panels"].a)
+            if (p.s == name) return true;
+        return false;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<app::Automation> automation_;
+};

@@ -1,0 +1,102 @@
+#include <cmath>
+
+#include "fuel/car_ai.h"
+#include "fuel/full_button.h"
+#include "platform/loop/time.h"
+#include "station_unit_fixture.h"
+
+using rs::PlayerPrefs;
+
+namespace {
+
+struct Settlement {
+    int order;
+    float held;  // seconds the fill button was held
+    int money;
+    int rp;
+};
+
+}  // namespace
+
+TEST_F(StationUnit, SettlementTable) {
+    // Exact within one unit of the order, both ends included; everything else pays less.
+    const Settlement table[] = {
+        {-20, 20.0f, 80, 7}, {-20, 19.0f, 80, 7}, {-20, 21.0f, 80, 7}, {-20, 18.9f, 60, 5},
+        {-20, 21.1f, 60, 5}, {-20, 4.0f, 60, 5},  {-27, 0.0f, 81, 5},  {-18, 18.5f, 72, 7},
+    };
+    for (const Settlement& c : table) {
+        SetUp();
+        PlayerPrefs::SetInt("Doller", 1000);
+        PlayerPrefs::SetInt("CurrentGasReserved", 100);
+        StartController();
+        auto* fb = Make<FullButton>("FullButton");
+        auto* car = Make<CarAI>("Car");
+        Frame();
+        gc->_currentCar = car;
+        gc->gasRequired = car->gasAmount = c.order;
+        gc->gasGoing = -c.held;
+        fb->OnRelease();
+        EXPECT_EQ(1000 + c.money, PlayerPrefs::GetInt("Doller")) << c.order << " held " << c.held;
+        EXPECT_EQ(c.rp, PlayerPrefs::GetInt("RP")) << c.order << " held " << c.held;
+        EXPECT_EQ(100 - std::abs(c.order), PlayerPrefs::GetInt("CurrentGasReserved")) << "the whole order leaves";
+        EXPECT_TRUE(car->gasTook);
+        EXPECT_FALSE(car->gasWaitTimerStart);
+        EXPECT_TRUE(gc->_currentCar == nullptr);
+        EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
+        EXPECT_EQ(1, PlayerPrefs::GetInt("gasCarTuto"));
+    }
+}
+
+TEST_F(StationUnit, HoldingRunsTheCounterInScaledTime) {
+    StartController();
+    auto* fb = Make<FullButton>("FullButton");
+    Frame();
+    fb->OnClick();
+    Frame(60);
+    EXPECT_NEAR(-1.0f, gc->gasGoing, 1e-3);
+    rs::Time::timeScale = 0.0f;
+    Frame(60);
+    EXPECT_NEAR(-1.0f, gc->gasGoing, 1e-3) << "the counter stops while the game is paused";
+    rs::Time::timeScale = 1.0f;
+}
+
+TEST_F(StationUnit, ReserveAndCapacityStartAndDisplay) {
+    struct Case {
+        bool stored;
+        int reserve;
+        float bar;
+    } cases[] = {{false, 0, 0.0f}, {true, 55, 55.0f / 300.0f}, {true, 550, 1.0f}};
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.stored) PlayerPrefs::SetInt("CurrentGasReserved", c.reserve);
+        StartController();
+        auto* bar = Make<rs::Image>("bar");
+        gc->mainMenuGasFiller = bar;
+        Frame();
+        EXPECT_EQ(c.reserve, gc->currentReservedGas);
+        EXPECT_EQ(300, gc->gasTankerSize);
+        EXPECT_EQ(300, PlayerPrefs::GetInt("GasTankerSize"));
+        gc->CheckGasData();
+        EXPECT_FLOAT_EQ(c.bar, bar->fillAmount());
+    }
+}
+
+TEST_F(StationUnit, PumpUpgradeTierPicksTheModel) {
+    struct Case {
+        int tier;  // -1: absent
+        int shown;  // index shown, -1 none
+    } cases[] = {{-1, 1}, {0, 1}, {1, 1}, {2, 2}, {3, -1}};
+    for (const Case& c : cases) {
+        SetUp();
+        if (c.tier >= 0) PlayerPrefs::SetInt("gasup", c.tier);
+        StartController();
+        std::vector<rs::GameObject*> models;
+        for (int i = 0; i < 3; ++i) {
+            models.push_back(rs::NewGameObject("model"));
+            models.back()->SetActive(false);
+            gc->allPumpUpgrades.push_back(models.back());
+        }
+        Frame();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == c.shown, models[i]->activeSelf()) << "tier " << c.tier << " model " << i;
+    }
+}
