@@ -61,12 +61,16 @@ Icons Make() {
     {
         Texture t = Blank(96, 96);
         Raster r(t);
+        // A drop: a round belly and a point at the top, joined by tangent lines.
+        const Vec2 c{48, 38};
+        const float rad = 28;
         std::vector<Vec2> drop;
-        for (int i = 0; i <= 40; ++i) {
-            float a = -rs::kPi * 0.2f + i * (rs::kPi * 1.4f) / 40.0f;
-            drop.push_back({48 + std::cos(a - rs::kPi * 0.5f + rs::kPi) * 0 + std::sin(a) * 30, 38 - std::cos(a) * 30});
+        // The arc runs from one tangent point, down around the bottom, to the other.
+        for (int i = 0; i <= 48; ++i) {
+            float a = (32.6f - i * (245.2f / 48.0f)) * rs::kDeg2Rad;
+            drop.push_back({c.x + std::cos(a) * rad, c.y + std::sin(a) * rad});
         }
-        drop.push_back({48, 92});
+        drop.push_back({48, 90});
         r.FillPolygon(drop, Color::Hex(0xf2a51c));
         r.FillCircle({40, 38}, 8, Color(1, 1, 1, 0.55f));
         ic.fuel = atlas.Add("fuel", t);
@@ -81,12 +85,10 @@ Icons Make() {
     {
         Texture t = Blank(96, 96);
         Raster r(t);
-        // A hand pointing up: palm, index finger and folded fingers.
-        r.FillRoundedRect({26, 14, 46, 40}, 12, Color::White());
-        r.FillRoundedRect({40, 44, 14, 44}, 7, Color::White());
-        r.FillRoundedRect({54, 38, 12, 20}, 6, Color::White());
-        r.FillRoundedRect({64, 34, 10, 18}, 5, Color::White());
-        r.FillRoundedRect({18, 30, 14, 22}, 7, Color::White());
+        // A tap: a fingertip dot with two ripples around it.
+        r.FillCircle({48, 48}, 13, Color::White());
+        r.StrokeCircle({48, 48}, 24, 5, Color(1, 1, 1, 0.85f));
+        r.StrokeCircle({48, 48}, 38, 4, Color(1, 1, 1, 0.55f));
         ic.hand = atlas.Add("hand", t);
     }
     {

@@ -13,7 +13,7 @@ struct Icons {
     rs::SpritePtr coin;       // a gold coin with a dollar mark
     rs::SpritePtr fuel;       // a fuel drop
     rs::SpritePtr star;       // a five-point star
-    rs::SpritePtr hand;       // a pointing hand (the use button)
+    rs::SpritePtr hand;       // a tap with ripples (the use button)
     rs::SpritePtr dial;       // the fuel gauge face
     rs::SpritePtr needle;     // a gauge needle pointing up from its pivot at the bottom
     rs::SpritePtr nozzle;     // the fill button's picture

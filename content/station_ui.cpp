@@ -137,7 +137,9 @@ void MainControls(StationUi& ui) {
     rs::Image* use = UiImage("UseButton", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f),
                              ic.circle);
     use->raycastTarget = false;
-    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 6}, {110, 110}, Color::White(), ic.hand)->raycastTarget = false;
+    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget = false;
+    UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
+            TextAnchor::MiddleCenter, true);
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
     ui.clickButton = use->gameObject();
     ui.clickButton->SetActive(false);

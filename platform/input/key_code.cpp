@@ -59,7 +59,12 @@ std::string KeyCodeName(int code) {
     if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));
     if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
     if (code >= ToInt(KeyCode::F1) && code <= ToInt(KeyCode::F12))
-        return "F" + std::to_string(code - ToInt(KeyCode::F1) + 1);
+    {
+        // Built with append: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+        std::string name = "F";
+        name.append(std::to_string(code - ToInt(KeyCode::F1) + 1));
+        return name;
+    }
     for (const Named& k : kNamed)
         if (ToInt(k.code) == code) return k.name;
     return std::to_string(code);
