@@ -23,23 +23,43 @@ void Light::OnEnable() {
 
 void Light::OnDisable() { std::erase(Lights(), this); }
 
+namespace {
+// The values the statics start with (constant-initialised, so this copy sees them), kept for
+// Reset: one place states the defaults.
+struct Snapshot {
+    Color skyZenith = RenderSettings::skyZenith, skyHorizon = RenderSettings::skyHorizon,
+          skyGround = RenderSettings::skyGround;
+    bool solidBackground = RenderSettings::solidBackground;
+    Color ambientSky = RenderSettings::ambientSky, ambientGround = RenderSettings::ambientGround;
+    float ambientIntensity = RenderSettings::ambientIntensity;
+    bool fog = RenderSettings::fog;
+    Color fogColor = RenderSettings::fogColor;
+    float fogStart = RenderSettings::fogStart, fogEnd = RenderSettings::fogEnd, fogMaxAmount = RenderSettings::fogMaxAmount;
+    Vec3 sunDirection = RenderSettings::sunDirection;
+    Color sunColor = RenderSettings::sunColor;
+    float sunIntensity = RenderSettings::sunIntensity, shadowStrength = RenderSettings::shadowStrength;
+};
+const Snapshot kDefaults;
+}  // namespace
+
 void RenderSettings::Reset() {
-    skyZenith = Color::Hex(0x3f86d8);
-    skyHorizon = Color::Hex(0xc4def0);
-    skyGround = Color::Hex(0x9fb5a8);
-    solidBackground = false;
-    ambientSky = Color::Hex(0x9cb8d8);
-    ambientGround = Color::Hex(0x857a68);
-    ambientIntensity = 0.75f;
-    fog = true;
-    fogColor = Color{0, 0, 0, 0};
-    fogStart = 35.0f;
-    fogEnd = 260.0f;
-    fogMaxAmount = 0.85f;
-    sunDirection = Vec3{-0.45f, -0.75f, 0.5f};
-    sunColor = Color::Hex(0xfff1d6);
-    sunIntensity = 1.0f;
-    shadowStrength = 0.7f;
+    const Snapshot& d = kDefaults;
+    skyZenith = d.skyZenith;
+    skyHorizon = d.skyHorizon;
+    skyGround = d.skyGround;
+    solidBackground = d.solidBackground;
+    ambientSky = d.ambientSky;
+    ambientGround = d.ambientGround;
+    ambientIntensity = d.ambientIntensity;
+    fog = d.fog;
+    fogColor = d.fogColor;
+    fogStart = d.fogStart;
+    fogEnd = d.fogEnd;
+    fogMaxAmount = d.fogMaxAmount;
+    sunDirection = d.sunDirection;
+    sunColor = d.sunColor;
+    sunIntensity = d.sunIntensity;
+    shadowStrength = d.shadowStrength;
 }
 
 SunState CurrentSun() {

@@ -12,7 +12,7 @@ namespace rs {
 class Light : public Component {
 public:
     Color color = Color::Hex(0xfff4e0);
-    float intensity = 1.0f;
+    float intensity = 0.85f;
     bool shadows = true;          // casts shadows (at quality levels that have them)
     float shadowStrength = 0.7f;  // 0 no darkening .. 1 shadowed parts get no sunlight at all
 
@@ -36,7 +36,7 @@ struct RenderSettings {
     // Hemisphere ambient: light from above and from below, scaled by ambientIntensity.
     static inline Color ambientSky = Color::Hex(0x9cb8d8);
     static inline Color ambientGround = Color::Hex(0x857a68);
-    static inline float ambientIntensity = 0.75f;
+    static inline float ambientIntensity = 0.5f;
     // Distance fog (linear from fogStart to fogEnd metres, at most fogMaxAmount). A fog colour
     // with alpha 0 follows the sky's horizon.
     static inline bool fog = true;
@@ -47,7 +47,7 @@ struct RenderSettings {
     // The sun when no Light component shines: travelling down and away from a low afternoon sun.
     static inline Vec3 sunDirection = Vec3{-0.45f, -0.75f, 0.5f};
     static inline Color sunColor = Color::Hex(0xfff1d6);
-    static inline float sunIntensity = 1.0f;
+    static inline float sunIntensity = 0.85f;
     static inline float shadowStrength = 0.7f;
 
     // Back to the values above (between tests and scenes).

@@ -144,10 +144,10 @@ TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t see
                     float patch = n(3, 3, 2);
                     Color dry{base.r * 1.25f + 0.06f, base.g * 1.1f, base.b * 0.7f, base.a};
                     c = Lerp(base, dry, Clamp01((patch - 0.35f) * 1.6f));
-                    // Blades: fine noise stretched along one axis.
-                    float f = 32.0f / size;
-                    float blade = PerlinNoise(x * f, y * f * 0.25f, 32, seed + 5u);
-                    c = shade(c, 0.82f + 0.36f * blade);
+                    // Blades: fine noise over the patches.
+                    float f = 64.0f / size;
+                    float blade = PerlinNoise(x * f, y * f, 64, seed + 5u);
+                    c = shade(c, 0.9f + 0.2f * blade + 0.08f * (speck - 0.5f));
                     break;
                 }
                 case NoiseStyle::Dirt: {

@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/settings.h"
 #include "platform/render/gl.h"
+#include "platform/render/render_system.h"
 
 namespace rs {
 
@@ -24,10 +25,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     bool offscreen = options.offscreen || (envDriver && std::strcmp(envDriver, "offscreen") == 0);
     // The hint must be set before the video subsystem starts; it beats the environment.
     if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Counted by SDL: our Quit in the destructor leaves another user's video running.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        LogError(std::string("window: cannot start SDL video: ") + SDL_GetError());
-        return nullptr;
+    // Video and the GL driver stay loaded for the rest of the process once started: loading
+    // them again per window is slow, and a driver unloaded before exit leaves leak checkers
+    // with allocations they can no longer name.
+    static bool videoStarted = false;
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            LogError(std::string("window: cannot start SDL video: ") + SDL_GetError());
+            return nullptr;
+        }
+        videoStarted = true;
+        if (SDL_GL_LoadLibrary(nullptr) != 0)
+            LogWarning(std::string("window: cannot load the OpenGL library: ") + SDL_GetError());
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -45,14 +54,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
                                              options.width, options.height, flags);
     if (!sdlWindow) {
         LogError(std::string("window: cannot open a window: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
         LogError(std::string("window: cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
         SDL_DestroyWindow(sdlWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::string missing;
@@ -60,7 +67,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         LogError("window: the OpenGL driver lacks " + missing);
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(sdlWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Vsync where the driver offers it (adaptive first); offscreen has nothing to sync to.
@@ -87,7 +93,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::RefreshSize() {
@@ -110,6 +115,10 @@ bool Window::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 SetFullscreen(!fullscreen_);
+                return true;
+            }
+            if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+                RenderSystem::ToggleStatsOverlay();
                 return true;
             }
             return false;

@@ -35,8 +35,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles what the window itself owns: resizes, F11, close. Returns true when it used the
-    // event up (F11); the host passes every event here and the rest on to input.
+    // Handles what the window itself owns: resizes, close, F11 (fullscreen) and F3 (statistics
+    // overlay). Returns true when it used the event up (F11, F3); the host passes every event
+    // here and the rest on to input.
     bool HandleEvent(const SDL_Event& event);
     // Polls all pending events: each goes to HandleEvent, then to `forward` (if any) unless used.
     // Returns false once the window has been asked to close.

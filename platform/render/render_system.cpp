@@ -1,0 +1,161 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/loop/settings.h"
+#include "platform/render/png.h"
+
+namespace rs {
+
+namespace {
+
+struct Drawer {
+    int id;
+    int order;
+    std::function<void(UiBatch&)> fn;
+};
+
+struct State {
+    Window* window = nullptr;
+    std::unique_ptr<Window> ownWindow;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<Drawer> drawers;
+    int nextId = 1;
+    UiBatch batch;
+    bool overlay = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* w) {
+    char text[512];
+    std::snprintf(text, sizeof(text),
+                  "%.0f fps  frame %.1f ms  draw %.1f ms\n"
+                  "draw calls %d (shadow %d, ui %d)  triangles %lld\n"
+                  "renderers %d visible %d static batches %d particles %d\n"
+                  "quality %d  %dx%d -> %dx%d  %s  shadows %d\n%s",
+                  st.fps, st.frameMs, st.cpuMs, st.drawCalls, st.shadowDrawCalls, st.uiDrawCalls, st.triangles,
+                  st.renderers, st.visibleRenderers, st.staticBatches, st.particles, st.quality, st.sceneWidth,
+                  st.sceneHeight, st.width, st.height,
+                  st.msaaSamples > 1 ? (st.msaaSamples == 4 ? "MSAA 4x" : "MSAA 2x") : (st.fxaa ? "FXAA" : "no AA"),
+                  st.shadowMapSize, w ? w->glRenderer().c_str() : "");
+    float scale = 2.0f;
+    float lineH = 12.0f * scale;
+    int lines = 1 + static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
+    float top = static_cast<float>(st.height) - 8.0f;
+    Rect panel{8, top - lines * lineH - 8, 760, lines * lineH + 8};
+    b.DrawRect(panel, Color{0, 0, 0, 0.55f});
+    b.DrawDebugText({panel.x + 8, panel.y + 6}, text, Color{1, 1, 0.85f, 1}, scale);
+}
+
+bool Render() {
+    State& s = S();
+    if (!s.renderer || !s.window) return false;
+    int w = s.window->width(), h = s.window->height();
+    ScreenSize::width = w;
+    ScreenSize::height = h;
+    s.batch.Clear();
+    for (const Drawer& d : s.drawers) d.fn(s.batch);
+    // The overlay shows last frame's figures (this frame's are known only once it is drawn).
+    if (s.overlay) DrawOverlay(s.batch, s.renderer->stats(), s.window);
+    s.renderer->Render(w, h, &s.batch);
+    return true;
+}
+
+}  // namespace
+
+bool RenderSystem::Init(Window* window) {
+    State& s = S();
+    if (!window) {
+        LogError("render: no window to draw into");
+        return false;
+    }
+    if (s.renderer) Shutdown();
+    window->MakeCurrent();
+    auto r = std::make_unique<Renderer>();
+    if (!r->Init()) {
+        LogError("render: the renderer could not start on this OpenGL driver");
+        return false;
+    }
+    s.window = window;
+    s.renderer = std::move(r);
+    ScreenSize::width = window->width();
+    ScreenSize::height = window->height();
+    return true;
+}
+
+bool RenderSystem::InitOffscreen(int width, int height) {
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = std::max(1, width);
+    o.height = std::max(1, height);
+    o.vsync = false;
+    auto w = Window::Create(o);
+    if (!w) return false;
+    if (!Init(w.get())) return false;
+    S().ownWindow = std::move(w);
+    return true;
+}
+
+bool RenderSystem::ready() { return S().renderer != nullptr; }
+
+void RenderSystem::Shutdown() {
+    State& s = S();
+    if (s.renderer) {
+        if (s.window) s.window->MakeCurrent();
+        s.renderer->Shutdown();
+    }
+    s.renderer.reset();
+    s.window = nullptr;
+    s.ownWindow.reset();
+    s.batch.Clear();
+}
+
+void RenderSystem::DrawFrame() {
+    if (Render()) S().window->Swap();
+}
+
+void RenderSystem::RenderOnly() { Render(); }
+
+int RenderSystem::AddUiDrawer(std::function<void(UiBatch&)> fn, int order) {
+    State& s = S();
+    int id = s.nextId++;
+    s.drawers.push_back({id, order, std::move(fn)});
+    std::stable_sort(s.drawers.begin(), s.drawers.end(), [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveUiDrawer(int id) { std::erase_if(S().drawers, [id](const Drawer& d) { return d.id == id; }); }
+
+bool RenderSystem::ReadPixels(Texture& out) { return S().renderer && S().renderer->ReadPixels(out); }
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    Texture img;
+    if (!ReadPixels(img)) {
+        LogError("render: no frame has been drawn yet; no screenshot written to " + path);
+        return false;
+    }
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;  // the picture is opaque
+    if (!WritePng(path, img)) return false;
+    LogInfo("render: screenshot " + path + " (" + std::to_string(img.width) + "x" + std::to_string(img.height) + ")");
+    return true;
+}
+
+const FrameStats& RenderSystem::stats() {
+    static FrameStats none;
+    return S().renderer ? S().renderer->stats() : none;
+}
+
+void RenderSystem::SetStatsOverlay(bool on) { S().overlay = on; }
+bool RenderSystem::statsOverlay() { return S().overlay; }
+Window* RenderSystem::window() { return S().window; }
+Renderer* RenderSystem::renderer() { return S().renderer.get(); }
+
+}  // namespace rs

@@ -1,0 +1,65 @@
+#pragma once
+// The host's handle on drawing. The game never calls this: it changes scene objects, and the
+// host draws what the scene holds once per frame.
+//
+//   auto window = Window::Create(opts);             // or skip, and use InitOffscreen
+//   RenderSystem::Init(window.get());
+//   Loop::AddHook(Phase::Draw, RenderSystem::DrawFrame, RenderSystem::kDrawOrder);
+//   ... Loop::Frame(dt) ...                          // DrawFrame draws and presents
+//   RenderSystem::SaveScreenshot("shot.png");        // the last drawn frame
+//   RenderSystem::Shutdown();                        // before the window goes
+//
+// Headless runs (tests, automation without --offscreen) simply never call Init: DrawFrame then
+// does nothing. F3 toggles the statistics overlay and F11 fullscreen (Window::HandleEvent).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/render/ui_batch.h"
+#include "platform/render/window.h"
+
+namespace rs {
+
+class RenderSystem {
+public:
+    // Draw-hook order the host should use; UI drawers run inside DrawFrame, so nothing else
+    // needs to be ordered around it.
+    static constexpr int kDrawOrder = 1000;
+
+    // Draws into `window` (its GL context must be current). False when the GL setup fails.
+    static bool Init(Window* window);
+    // Opens its own window on SDL's offscreen driver (no display needed) of width x height and
+    // draws into it. False when no GL context can be made.
+    static bool InitOffscreen(int width = 1280, int height = 720);
+    static bool ready();
+    // Releases GPU objects (and the offscreen window if InitOffscreen made one).
+    static void Shutdown();
+
+    // Draws one frame: the 3D scene, then every UI drawer, then the overlay; presents it.
+    static void DrawFrame();
+    // Draws like DrawFrame but does not swap (benchmarks and tests that only read pixels).
+    static void RenderOnly();
+
+    // Adds `fn`, called with the frame's batch after the 3D scene (lower order draws first,
+    // i.e. underneath). Returns an id for RemoveUiDrawer.
+    static int AddUiDrawer(std::function<void(UiBatch&)> fn, int order = 0);
+    static void RemoveUiDrawer(int id);
+
+    // The last drawn frame, row 0 at the bottom. False before the first frame.
+    static bool ReadPixels(Texture& out);
+    // Writes the last drawn frame as a PNG file. False (and logged) on failure.
+    static bool SaveScreenshot(const std::string& path);
+
+    // Draw calls, triangles, times of the last frame.
+    static const FrameStats& stats();
+    static void SetStatsOverlay(bool on);
+    static bool statsOverlay();
+    static void ToggleStatsOverlay() { SetStatsOverlay(!statsOverlay()); }
+
+    static Window* window();
+    static Renderer* renderer();
+};
+
+}  // namespace rs

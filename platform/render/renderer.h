@@ -1,0 +1,130 @@
+#pragma once
+// Draws what the scene holds: every enabled camera (lowest depth first) sees the enabled
+// MeshRenderers and ParticleSystems under the sun and sky of light.h, then the UI batch is drawn
+// over the picture. Used through RenderSystem (render_system.h); needs a current GL context.
+//
+// Per quality level (QualitySettings) the scene is drawn at a share of the window's resolution,
+// with or without a shadow map, and with multisampling (or FXAA where samples are missing):
+//   0: 60 % resolution, no shadows, no anti-aliasing
+//   1: 80 %, 1024 shadow map over 35 m, 2x MSAA
+//   2: 100 %, 2048 shadow map over 50 m, 4x MSAA
+// Draw calls are kept few: static renderers are merged per material, other renderers that
+// share mesh and material are drawn instanced, and objects outside the view are skipped.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/gpu_cache.h"
+#include "platform/render/render_queue.h"
+#include "platform/render/shader.h"
+#include "platform/render/texture.h"
+
+namespace rs {
+
+class Camera;
+class Material;
+class UiBatch;
+struct SunState;
+
+struct QualityProfile {
+    float resolutionScale;
+    int shadowMapSize;  // 0: no shadows
+    float shadowDistance;
+    int msaaSamples;    // 1: none
+    bool fxaa;
+};
+QualityProfile QualityProfileFor(int level);
+
+struct FrameStats {
+    int drawCalls = 0;        // every draw call of the frame, all passes
+    int shadowDrawCalls = 0;  // of which for the shadow map
+    int uiDrawCalls = 0;      // of which for the UI and overlay
+    long long triangles = 0;  // triangles submitted, all passes
+    int renderers = 0;        // enabled mesh renderers
+    int visibleRenderers = 0; // of which inside a camera's view
+    int staticBatches = 0;    // merged static draws available
+    int particles = 0;
+    int uploads = 0;          // meshes and textures sent to the GPU this frame
+    float cpuMs = 0;          // time spent drawing this frame
+    float frameMs = 0;        // time from the previous frame's start to this one's (smoothed)
+    float fps = 0;
+    int width = 0, height = 0;            // the window's drawing surface
+    int sceneWidth = 0, sceneHeight = 0;  // the scaled 3D image
+    int quality = 0;
+    int msaaSamples = 1;
+    bool fxaa = false;
+    int shadowMapSize = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and makes the fixed GPU objects. False when the driver refuses.
+    bool Init();
+    void Shutdown();
+    // Draws one frame of `width` x `height` pixels into the frame image, puts `ui` (if any) on
+    // top, and copies the result to the window's framebuffer (not swapped).
+    void Render(int width, int height, const UiBatch* ui);
+    // The last frame image (row 0 at the bottom), false before the first frame.
+    bool ReadPixels(Texture& out);
+    const FrameStats& stats() const { return stats_; }
+    GpuCache& cache() { return cache_; }
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 1;
+        bool colorIsTexture = false;
+    };
+    struct StaticBatch;
+    void MakeTarget(Target& t, int w, int h, int samples, bool texture, bool depth);
+    void FreeTarget(Target& t);
+    void EnsureTargets(int w, int h, int sw, int sh, int samples);
+    void UpdateStaticBatches();
+    void DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun);
+    bool RenderShadowMap(Camera& cam, const SunState& sun, const QualityProfile& q);
+    void DrawParticles(Camera& cam, const Mat4& viewProj);
+    void DrawUi(const UiBatch& ui, int w, int h);
+    void UploadInstances();
+    void DrawMesh(const GpuMesh& mesh, size_t firstInstance, size_t count, bool shadowPass);
+    void ApplyMaterial(ShaderProgram& p, const Material& m);
+    void SetBlend(int mode);
+    ShaderProgram& MeshProgram();
+
+    GpuCache cache_;
+    ShaderProgram meshPrograms_[3];
+    ShaderProgram depthProgram_, skyProgram_, particleProgram_, uiProgram_, compositeProgram_;
+    bool ready_ = false;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<Mat4> instances_;
+    Target sceneMs_, scene_, present_;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    Mat4 shadowMatrix_;
+    float shadowNormalOffset_ = 0, shadowDistance_ = 0;
+    int shadowLevel_ = 0;  // 0 off, 1 four taps, 2 nine taps
+    GLuint particleVao_ = 0, particleVbo_ = 0, quadIbo_ = 0;
+    size_t particleCapacity_ = 0, quadIndexCapacity_ = 0;
+    TexturePtr particleDot_;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    size_t uiVboCapacity_ = 0, uiIboCapacity_ = 0;
+    std::vector<std::unique_ptr<StaticBatch>> staticBatches_;
+    std::unique_ptr<StaticBatch> staticShadow_;
+    uint64_t staticSignature_ = 0;
+    int maxSamples_ = 1;
+    int blendMode_ = -1;
+    bool framed_ = false;
+    uint64_t frameCounter_ = 0;
+    uint64_t lastFrameStart_ = 0;
+    FrameStats stats_;
+    std::vector<DrawItem> opaque_, transparent_, casters_;
+};
+
+}  // namespace rs
