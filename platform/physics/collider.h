@@ -1,0 +1,144 @@
+#pragma once
+// Colliders: the shapes physics sees, as components. Each shape is given in the object's local
+// space and placed by the object's world transform (position, rotation and lossy scale), so it
+// follows its object, parent moves included. What colliders meet and which events that sends
+// is described in physics.h.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "platform/math/math.h"
+#include "platform/math/mesh_data.h"
+#include "platform/object/camera.h"
+#include "platform/object/component.h"
+#include "platform/physics/shapes.h"
+
+namespace rs {
+
+class Rigidbody;
+struct RaycastHit;
+
+class Collider : public Component {
+public:
+    // A volume that reports what enters, stays in and leaves it, and never blocks anything.
+    bool isTrigger = false;
+    // Where the shape sits in the object's local space (scaled with the object).
+    Vec3 center{};
+    // Sliding resistance (0 ice .. 1 rubber) and bounce (0 dead .. 1 full); each pair uses the
+    // average of its two colliders.
+    float friction = 0.6f;
+    float bounciness = 0.0f;
+
+    // The enabled Rigidbody on this object or the nearest ancestor with one, or null: the body
+    // that moves this collider and that hears its contacts too.
+    Rigidbody* attachedRigidbody() const;
+    // World-space box around the shape as the object stands now.
+    Bounds bounds() const;
+    // The point of the shape nearest `position` (the position itself when inside).
+    Vec3 ClosestPoint(Vec3 position) const;
+    // A ray against this collider alone (its layer and trigger flag are not looked at).
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+    // The shape in world space, rebuilt whenever the transform or a field above has changed.
+    const WorldShape& worldShape() const;
+    // The shape as it would be with the object at `position` and `rotation` (scale kept).
+    WorldShape ShapeAt(Vec3 position, Quat rotation) const;
+    // Enabled, on an active object, and known to the physics world.
+    bool registered() const { return slot_ >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Builds the world shape from the object's matrix `m`, rotation and lossy scale.
+    virtual WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const = 0;
+    // Every field the shape depends on, so a change is noticed without setters.
+    struct FieldList {
+        std::array<uint32_t, 16> bits;  // only the first `count` are set
+        int count = 0;
+        void Add(float f) {
+            if (count < 16) bits[static_cast<size_t>(count++)] = std::bit_cast<uint32_t>(f);
+        }
+        void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+        void Add(uint64_t u) {
+            if (count > 14) return;
+            bits[static_cast<size_t>(count++)] = static_cast<uint32_t>(u);
+            bits[static_cast<size_t>(count++)] = static_cast<uint32_t>(u >> 32);
+        }
+        bool operator==(const FieldList& o) const {
+            return count == o.count && std::equal(bits.begin(), bits.begin() + count, o.bits.begin());
+        }
+    };
+    virtual void Fields(FieldList& out) const = 0;
+
+private:
+    friend class PhysicsWorld;
+    bool Refresh() const;  // true if the shape was rebuilt
+
+    mutable WorldShape shape_;
+    mutable Mat4 matrix_;
+    mutable FieldList fields_{};
+    mutable bool built_ = false;
+    mutable uint64_t version_ = 0;  // bumped on every rebuild
+    // Bookkeeping of the physics world.
+    int slot_ = -1;
+    uint32_t serial_ = 0;
+    uint64_t stepVersion_ = 0;
+    bool changed_ = true;
+    mutable bool valid_ = false;
+    bool warned_ = false;
+    Rigidbody* body_ = nullptr;
+};
+
+// A box of `size`, centred on `center`, turned with the object.
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+
+protected:
+    WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
+    void Fields(FieldList& out) const override;
+};
+
+// A ball; its radius grows with the largest of the object's three scale factors.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+protected:
+    WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
+    void Fields(FieldList& out) const override;
+};
+
+// A cylinder with round ends along the object's local Y axis; `height` is end to end (caps
+// included; a height below twice the radius makes it a ball). The radius scales with the
+// larger of X and Z, the height with Y.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+
+protected:
+    WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
+    void Fields(FieldList& out) const override;
+};
+
+// The triangles of a mesh, as a surface (a shape deep inside a closed mesh does not touch it).
+// Ray casts report the hit triangle and its interpolated texture coordinate. Good for static
+// and kinematic things (car parts, floors); two meshes never collide with each other. After
+// editing the mesh data, call its Touch() so the collider notices.
+class MeshCollider : public Collider {
+public:
+    MeshPtr sharedMesh;
+
+protected:
+    WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
+    void Fields(FieldList& out) const override;
+
+private:
+    mutable uint64_t boundsVersion_ = 0;
+    mutable const MeshData* boundsMesh_ = nullptr;
+    mutable Bounds localBounds_{};
+};
+
+}  // namespace rs

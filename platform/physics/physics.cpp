@@ -1,0 +1,222 @@
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace rs {
+namespace {
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool WantTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+}
+
+bool InMask(const Collider* c, int mask) {
+    int layer = c->gameObject()->layer;
+    if (layer < 0 || layer > 31) layer = 0;
+    return (static_cast<unsigned>(mask) >> layer) & 1u;
+}
+
+// Calls f(collider, its world shape) for every registered collider the mask and trigger rule let
+// through (f runs no game code, so the registry cannot change under it).
+template <class F>
+void ForEachCandidate(int mask, QueryTriggerInteraction q, F&& f) {
+    bool triggers = WantTriggers(q);
+    for (Collider* c : PhysicsWorld::Get().colliders()) {
+        if (!InMask(c, mask) || (c->isTrigger && !triggers)) continue;
+        if (const WorldShape* s = PhysicsWorld::QueryShape(c)) f(c, *s);
+    }
+}
+
+void Fill(RaycastHit& hit, Collider* c, const ShapeRayHit& h) {
+    hit = {};
+    hit.collider = c;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    hit.textureCoord = h.uv;
+    hit.barycentricCoordinate = h.barycentric;
+    hit.triangleIndex = h.triangle;
+}
+
+// A unit direction from `d`, or false for a zero or non-finite one.
+bool Unit(Vec3 d, Vec3& u) {
+    if (!Finite(d)) return false;
+    float len = d.Length();
+    if (!(len > 1e-12f)) return false;
+    u = d / len;
+    return true;
+}
+
+bool GoodDistance(float d) { return !std::isnan(d) && d >= 0; }
+
+std::vector<Collider*> Overlapping(const WorldShape& query, int mask, QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    if (!query.bounds.finite()) return out;
+    ForEachCandidate(mask, q, [&](Collider* c, const WorldShape& s) {
+        if (ShapesOverlap(query, s)) out.push_back(c);
+    });
+    return out;
+}
+
+bool Sweep(const WorldShape& query, Vec3 direction, RaycastHit& hit, float maxDistance, int mask,
+           QueryTriggerInteraction q) {
+    Vec3 u;
+    if (!query.bounds.finite() || !Unit(direction, u) || !GoodDistance(maxDistance)) return false;
+    bool found = false;
+    float best = maxDistance;
+    ForEachCandidate(mask, q, [&](Collider* c, const WorldShape& s) {
+        ShapeSweepHit h;
+        if (SweepShape(query, u, best, s, h) && (!found || h.distance < best)) {
+            found = true;
+            best = h.distance;
+            hit = {};
+            hit.collider = c;
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.distance = h.distance;
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+
+Transform* RaycastHit::transform() const {
+    if (!collider) return nullptr;
+    if (Rigidbody* b = collider->attachedRigidbody()) return b->transform();
+    return collider->transform();
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    Vec3 u;
+    if (!Finite(origin) || !Unit(direction, u) || !GoodDistance(maxDistance)) return false;
+    bool found = false;
+    float best = maxDistance;
+    ForEachCandidate(layerMask, triggers, [&](Collider* c, const WorldShape& s) {
+        ShapeRayHit h;
+        if (RayShape(s, origin, u, best, h) && (!found || h.distance < best)) {
+            found = true;
+            best = h.distance;
+            Fill(hit, c, h);
+        }
+    });
+    return found;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    Vec3 u;
+    if (!Finite(origin) || !Unit(direction, u) || !GoodDistance(maxDistance)) return out;
+    ForEachCandidate(layerMask, triggers, [&](Collider* c, const WorldShape& s) {
+        ShapeRayHit h;
+        if (RayShape(s, origin, u, maxDistance, h)) {
+            out.emplace_back();
+            Fill(out.back(), c, h);
+        }
+    });
+    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    if (!std::isfinite(radius)) return {};
+    return Overlapping(MakeSphere(center, radius), layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return Overlapping(MakeBox(center, orientation.Normalized(), halfExtents), layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask,
+                                               QueryTriggerInteraction triggers) {
+    if (!std::isfinite(radius)) return {};
+    return Overlapping(MakeCapsule(point0, point1, radius), layerMask, triggers);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
+bool Physics::CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return !OverlapCapsule(point0, point1, radius, layerMask, triggers).empty();
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction triggers) {
+    if (!std::isfinite(radius)) return false;
+    return Sweep(MakeSphere(origin, radius), direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                          int layerMask, QueryTriggerInteraction triggers) {
+    if (!std::isfinite(radius)) return false;
+    return Sweep(MakeCapsule(point1, point2, radius), direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::ComputePenetration(const Collider* a, Vec3 positionA, Quat rotationA, const Collider* b, Vec3 positionB,
+                                 Quat rotationB, Vec3& direction, float& distance) {
+    if (!a || !b || !Finite(positionA) || !Finite(positionB)) return false;
+    WorldShape sa = a->ShapeAt(positionA, rotationA.Normalized());
+    WorldShape sb = b->ShapeAt(positionB, rotationB.Normalized());
+    if (!sa.bounds.finite() || !sb.bounds.finite()) return false;
+    return ShapePenetration(sa, sb, direction, distance);
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        LogWarning("physics: IgnoreLayerCollision needs layers 0..31");
+        return;
+    }
+    PhysicsWorld::Get().SetLayersMeet(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return false;
+    return !PhysicsWorld::Get().LayersMeet(layer1, layer2);
+}
+
+void Physics::ResetSettings() {
+    gravity = {0, -9.81f, 0};
+    fixedDeltaTime = 0.02f;
+    maxSubSteps = 8;
+    autoSimulation = true;
+    queriesHitTriggers = true;
+    solverIterations = 8;
+    PhysicsWorld::Get().ResetLayerMatrix();
+}
+
+void Physics::Install() { PhysicsWorld::Get().Install(); }
+
+void Physics::Simulate(float step) {
+    PhysicsWorld::Get().Install();
+    PhysicsWorld::Get().Step(step);
+}
+
+long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
+
+}  // namespace rs

@@ -1,0 +1,207 @@
+#pragma once
+// Physics: ray casts and shape queries, trigger and collision events, and the fixed step that
+// moves rigid bodies.
+//
+// Stepping. Physics runs in the loop's Physics phase (order 0, before the nav update): the
+// scaled frame time (Time::deltaTime) is added to an accumulator and spent in fixed steps of
+// `fixedDeltaTime`, at most `maxSubSteps` per frame (time beyond that is dropped, so one long
+// frame does not snowball). At time scale 0 nothing steps and no events are sent. The service
+// installs itself the first time a collider or body is enabled (or Install() is called);
+// Loop::Reset() forgets every pair, body and the accumulator but keeps the settings below.
+//
+// One step: kinematic moves (MovePosition) are applied; dynamic bodies get gravity and drag,
+// are stopped by what they touch, and move; then every pair of colliders is compared with the
+// step before and the events go out. Queries between steps see colliders where their objects
+// stand at the time of the query.
+//
+// Who meets whom. Two enabled colliders on active objects meet when they are on different
+// objects, not moved by the same Rigidbody, and their layers collide (IgnoreLayerCollision).
+//  - Trigger events: at least one of the two is a trigger. No Rigidbody is needed on either:
+//    anything that is inside a volume is reported, whether it moves by a body, a nav agent, a
+//    tween or plain transform code. Two triggers meet too.
+//  - Collision events: both solid, touching (gap under 1 cm), and at least one has a Rigidbody
+//    (kinematic counts). Only dynamic bodies are pushed apart.
+//
+// Events, to every enabled component on the collider's object and, when the collider's body
+// sits on another object (a parent), on the body's object as well; both sides of a pair hear
+// them, each getting the other side's collider (and through it the tag):
+//  - OnTriggerEnter(other) in the step the two start to overlap;
+//  - OnTriggerStay(other) in every later step while they still overlap;
+//  - OnTriggerExit(other) in the step they stop overlapping;
+//  - OnCollisionEnter(collision) in the step two solid colliders start touching.
+// Exits go out before enters, enters before stays. A component disabled or destroyed by an
+// earlier handler in the same step hears nothing more.
+//
+// Leaving without moving. A collider that stops being enabled-and-active (its component
+// disabled, its object deactivated or destroyed) leaves every pair at once, from its OnDisable;
+// nothing dangles and nothing is ever called on a destroyed object:
+//  - during a frame (any game code, deferred destroys at the end of the frame), the other side
+//    gets OnTriggerExit(that collider) right then, while that collider still exists; the leaving
+//    side hears nothing (its components are going down too — except, when only the collider
+//    component is disabled, the rest of its object hears OnTriggerExit as well);
+//  - outside a frame (scene switch, Loop::Reset, a test's own code), the exit is delivered at
+//    the start of the next step, and only if both colliders still exist — so a collider
+//    destroyed there sends nothing.
+// Objects waiting for a deferred Destroy still count as present until the end of the frame, but
+// their own components get no more physics events.
+#include <limits>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/object/camera.h"
+#include "platform/physics/layers.h"
+
+namespace rs {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+
+struct RaycastHit {
+    Collider* collider = nullptr;  // what was hit (a raw pointer: keep a Ref to hold on to it)
+    Vec3 point{};  // where, in world space
+    Vec3 normal{};  // the surface normal there, facing back along the ray
+    float distance = 0;  // from the ray's origin
+    Vec2 textureCoord{};  // MeshCollider with texture coordinates: interpolated there; else 0
+    Vec3 barycentricCoordinate{};  // MeshCollider: weights of the hit triangle's corners
+    int triangleIndex = -1;  // MeshCollider: the hit triangle
+    Rigidbody* rigidbody() const;
+    Transform* transform() const;
+};
+
+struct ContactPoint {
+    Vec3 point{};  // roughly where the two touch
+    Vec3 normal{};  // pointing from the other collider toward this one
+    float separation = 0;  // gap, negative when overlapping
+    Collider* thisCollider = nullptr;
+    Collider* otherCollider = nullptr;
+};
+
+// What OnCollisionEnter hands each side: everything is about the other side.
+struct Collision {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the other side's body, or null
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    Vec3 relativeVelocity{};  // the other side's velocity minus this side's
+    std::vector<ContactPoint> contacts;
+    int contactCount() const { return static_cast<int>(contacts.size()); }
+    ContactPoint GetContact(int i) const { return contacts.at(static_cast<size_t>(i)); }
+};
+
+// Whether a query reports trigger volumes.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+// An upright capsule moved with collide-and-slide; see Physics::MoveCapsule.
+struct CapsuleMoveSettings {
+    float radius = 0.4f;
+    float height = 1.8f;  // end to end, caps included
+    float skinWidth = 0.02f;  // gap kept to every surface, so the next move starts free
+    float slopeLimit = 45.0f;  // degrees: steeper ground counts as wall
+    float stepOffset = 0.3f;  // a ledge up to this high is stepped onto while walking
+    int layerMask = ~(1 << 2);  // what blocks the capsule (triggers never do)
+    const GameObject* ignore = nullptr;  // this object and its children never block (the walker itself)
+};
+
+struct CapsuleMoveResult {
+    Vec3 position{};  // the capsule's new centre
+    bool grounded = false;  // standing on walkable ground at the end
+    bool hitWalls = false;  // slid along something too steep to stand on
+    bool hitCeiling = false;  // bumped into something above while moving up
+    Vec3 groundNormal = Vec3::Up();  // of the ground stood on
+    Collider* ground = nullptr;  // the collider stood on, or null
+};
+
+class Physics {
+public:
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    static constexpr int AllLayers = ~0;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    // Settings (kept across Loop::Reset).
+    static inline Vec3 gravity{0, -9.81f, 0};
+    static inline float fixedDeltaTime = 0.02f;
+    static inline int maxSubSteps = 8;
+    static inline bool autoSimulation = true;  // false: only Simulate() steps
+    static inline bool queriesHitTriggers = true;  // what UseGlobal means
+    static inline int solverIterations = 8;
+
+    // The nearest hit along the ray within `maxDistance`, triggers included unless told not
+    // to. Rays starting inside a box, sphere or capsule do not hit it. The direction need not
+    // be unit length; a zero or non-finite ray hits nothing.
+    static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Whether the ray hits anything.
+    static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every hit along the ray, nearest first (one per collider).
+    static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Colliders that overlap or touch the shape.
+    static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = AllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation = Quat::Identity(),
+                                             int layerMask = AllLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask = AllLayers,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckSphere(Vec3 center, float radius, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Sweeps a ball (or a capsule between `point1` and `point2`) along `direction` and reports
+    // the first collider it would touch: `hit.distance` is how far it can travel, `hit.point`
+    // and `hit.normal` are on the collider's surface. Colliders the shape already overlaps at
+    // the start are skipped (use ComputePenetration for those).
+    static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance = Infinity,
+                           int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CapsuleCast(Vec3 point1, Vec3 point2, float radius, Vec3 direction, RaycastHit& hit,
+                            float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // If collider `a`, placed at positionA/rotationA, overlaps `b` placed at positionB/rotationB
+    // (each keeping its own scale and centre), the unit `direction` and `distance` to move `a`
+    // by to separate them (the deepest overlap, for a mesh). False when they do not overlap.
+    static bool ComputePenetration(const Collider* a, Vec3 positionA, Quat rotationA, const Collider* b,
+                                   Vec3 positionB, Quat rotationB, Vec3& direction, float& distance);
+
+    // The walker's move: an upright capsule whose centre is at `center` tries to move by `delta`
+    // (one frame's walk plus gravity) and slides along what blocks it, like a character
+    // controller. In order: it first pushes itself out of anything it overlaps; moves
+    // horizontally, sliding along walls and walking up slopes up to `slopeLimit` (a ledge up to
+    // `stepOffset` high is stepped onto when it started on the ground); then moves vertically,
+    // stopping on walkable ground (no sliding down gentle slopes) or under a ceiling and sliding
+    // down steeper ones; finally checks for ground just below. It keeps `skinWidth` from every
+    // surface. Triggers never block; `ignore` (normally the walker's own object) is skipped.
+    // Typical use each frame, with the walker's own vertical speed:
+    //     vy = grounded ? -1 : vy + Physics::gravity.y * dt;       // -1 keeps it pressed down
+    //     auto r = Physics::MoveCapsule(c, walk * dt + Vec3{0, vy * dt, 0}, settings);
+    //     transform->SetPosition(r.position - centerOffset); grounded = r.grounded;
+    //     if (r.hitCeiling && vy > 0) vy = 0;
+    static CapsuleMoveResult MoveCapsule(Vec3 center, Vec3 delta, const CapsuleMoveSettings& settings);
+
+    // Layer pairs that never meet (both ways round); all pairs meet by default.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // Settings above and the layer matrix back to their defaults (layer names: LayerMask).
+    static void ResetSettings();
+
+    // Installs the step hook (also done by the first enabled collider or body). Idempotent.
+    static void Install();
+    // Runs one step of `step` seconds now, events included (tools and tests).
+    static void Simulate(float step);
+    // Steps run since the last reset.
+    static long long stepCount();
+};
+
+}  // namespace rs

@@ -1,0 +1,148 @@
+#pragma once
+// Inside the physics service: the registry of enabled colliders and bodies, the pairs that
+// touch, the fixed step and the event dispatch. Only platform/physics includes this; the game
+// uses physics.h, collider.h and rigidbody.h.
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/object/game_object.h"
+#include "platform/object/ref.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace rs {
+
+// Sweep and prune along the axis where the boxes spread most, reporting only pairs in which at
+// least one box is active (moved, changed, or an awake body): pairs of two still boxes keep what
+// they were, so a scene of mostly fixed scenery costs little more than its moving part. Boxes
+// longer than 8 m along the axis (floors, long walls) are kept aside and tested directly, so the
+// sweep's look-back stays short. The order is kept between calls and re-sorted by insertion.
+class BroadPhase {
+public:
+    // Index pairs (i < j) of overlapping boxes with active[i] or active[j]; boxes with
+    // valid[i] == 0 are left out.
+    void Find(const std::vector<Bounds>& boxes, const std::vector<char>& valid, const std::vector<char>& active,
+              std::vector<std::pair<int, int>>& out);
+
+private:
+    std::vector<int> order_;  // small boxes first, sorted by their low end along the axis
+    std::vector<float> keys_, sortedKeys_;
+    std::vector<int> big_, activeSmall_;
+    std::vector<int> position_;  // box index -> place in order_
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    void Add(Collider* c);
+    void Remove(Collider* c);
+    void Add(Rigidbody* b);
+    void Remove(Rigidbody* b);
+    void Install();
+
+    // The loop's Physics hook: spends the frame's scaled time in fixed steps.
+    void FrameHook();
+    void Step(float dt);
+    void Reset();
+
+    // Registered colliders, each with a fresh shape; for queries.
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    static bool Refresh(const Collider* c) { return c->Refresh(); }
+    // The collider's shape brought up to date, or null when it is not a finite shape.
+    static const WorldShape* QueryShape(const Collider* c) {
+        c->Refresh();
+        return c->valid_ ? &c->shape_ : nullptr;
+    }
+    // The body that moves `c` (looked up now, not the step's cached value).
+    static Rigidbody* FindBody(const Collider* c);
+    bool LayersMeet(int a, int b) const;
+    void SetLayersMeet(int a, int b, bool meet);
+    void ResetLayerMatrix();
+    long long steps() const { return steps_; }
+
+private:
+    enum class EventKind { Exit, Enter, Stay, Collision };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        uint64_t key = 0;
+        size_t index = 0;  // the pair's place in pairs_ (enter, stay, collision)
+        bool toA = true, toB = true;  // exit: only to the sides that heard the enter
+        ContactPoint contact{};  // collision: as seen from a
+        Vec3 velocityA{}, velocityB{};
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        uint64_t key = 0;
+        uint32_t sa = 0, sb = 0;  // serials of a and b
+        bool trigger = false;
+        bool alive = true;
+        bool seen = false;  // still touching in this step
+        bool fresh = false;  // began in this step
+        bool enteredA = false, enteredB = false;  // the enter has been sent to that side
+        ContactPoint contact{};  // collision: where they first touched, as seen from a
+    };
+    struct SolverBody {
+        Rigidbody* rb;
+        Vec3 v;
+        float invMass;
+        Vec3 push{};  // position correction gathered from overlaps
+    };
+    struct SolverContact {
+        int a, b;  // solver bodies; b < 0: a static or kinematic collider moving at `otherVelocity`
+        Vec3 n;  // from b toward a
+        float sep, mu, bounce;
+        Vec3 otherVelocity{};
+        float accN = 0;
+        Vec3 accT{};
+    };
+
+    static uint64_t Key(const Collider* a, const Collider* b);
+    bool Meet(const Collider* a, const Collider* b) const;
+    void Dispatch(const Event& e);
+    bool PairAlive(const Event& e) const;
+    void DeliverSide(const Event& e, Collider* self, Collider* other, bool sideA);
+    void EndPairsOf(Collider* c);
+
+    void ApplyMoves(float dt);
+    void SyncColliders(float dt);
+    void WakeSleepers();
+    void Dynamics(float dt);
+    void UpdatePairs();
+    Vec3 VelocityOf(const Collider* c) const;
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Pair> pairs_;
+    std::unordered_map<uint64_t, size_t> pairIndex_;
+    std::vector<Event> queuedExits_;  // from colliders that left outside a frame
+    std::vector<Bounds> removedBounds_;  // where colliders left since the last step (wakes sleepers)
+    std::vector<Bounds> lastBounds_;  // per collider slot: its box at the end of the last step
+    BroadPhase dynamicsPhase_, pairPhase_;
+    uint32_t layerMeets_[32];
+    bool matrixChanged_ = false;
+    bool movedTree_ = false;  // a moved body had children: refresh every collider after the move
+    uint32_t nextSerial_ = 1;
+    double accumulator_ = 0;
+    long long steps_ = 0;
+    bool installed_ = false;
+    bool warnedStep_ = false;
+
+    // Scratch space reused between steps.
+    std::vector<Bounds> boxes_;
+    std::vector<char> valid_, active_;
+    std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf_;  // by object, sorted
+    std::vector<std::pair<int, int>> candidates_;
+    std::vector<ShapeContact> contactScratch_;
+    std::vector<SolverBody> solverBodies_;
+    std::vector<SolverContact> solverContacts_;
+    std::vector<Event> events_;
+
+    PhysicsWorld();
+};
+
+}  // namespace rs

@@ -1,0 +1,191 @@
+// Shape queries (overlaps, casts, penetration) and the walker's capsule move.
+#include <algorithm>
+#include <cmath>
+
+#include "physics_fixture.h"
+
+using namespace rs;
+
+namespace {
+
+bool Has(const std::vector<Collider*>& cs, const std::string& name) {
+    return std::any_of(cs.begin(), cs.end(), [&](Collider* c) { return c->gameObject()->name == name; });
+}
+
+TEST_F(PhysicsTest, OverlapQueriesFindWhatTouchesAndFilter) {
+    Box("Crate", {0, 0, 0}, {1, 1, 1});
+    Ball("Zone", {3, 0, 0}, 1.0f, true);
+    GameObject* turned = Box("Turned", {0, 0, 6}, {4, 0.2f, 0.2f});
+    turned->transform()->SetEulerAngles({0, 90, 0});  // now long along Z
+    struct {
+        const char* what;
+        std::vector<Collider*> got;
+        std::vector<const char*> want, not_;
+    } cases[] = {
+        {"sphere reaching a face", Physics::OverlapSphere({1.2f, 0, 0}, 0.71f), {"Crate"}, {"Zone", "Turned"}},
+        {"sphere just short", Physics::OverlapSphere({1.2f, 0, 0}, 0.69f), {}, {"Crate"}},
+        {"triggers too", Physics::OverlapSphere({1.4f, 0, 0}, 1.0f), {"Crate", "Zone"}, {}},
+        {"triggers left out", Physics::OverlapSphere({1.4f, 0, 0}, 1.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore),
+         {"Crate"}, {"Zone"}},
+        {"box along the turned bar", Physics::OverlapBox({0, 0, 7.9f}, {0.05f, 0.05f, 0.05f}), {"Turned"}, {}},
+        {"box beside the turned bar", Physics::OverlapBox({1.0f, 0, 6}, {0.05f, 0.05f, 0.05f}), {}, {"Turned"}},
+        {"capsule across two", Physics::OverlapCapsule({0, 0, 0}, {3, 0, 0}, 0.1f), {"Crate", "Zone"}, {}},
+        {"layer mask", Physics::OverlapSphere({0, 0, 0}, 5.0f, 1 << 8), {}, {"Crate", "Zone"}},
+    };
+    for (auto& c : cases) {
+        for (auto* n : c.want) EXPECT_TRUE(Has(c.got, n)) << c.what << ": " << n;
+        for (auto* n : c.not_) EXPECT_FALSE(Has(c.got, n)) << c.what << ": " << n;
+    }
+    EXPECT_TRUE(Physics::CheckSphere({0, 0.8f, 0}, 0.31f));
+    EXPECT_FALSE(Physics::CheckSphere({0, 0.8f, 0}, 0.29f));
+}
+
+TEST_F(PhysicsTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
+    Box("Wall", {0, 0, 5}, {4, 4, 1});
+    Ball("Post", {3, 0, 3}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
+    EXPECT_NEAR(hit.distance, 4.0f, 2e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 2e-3f);
+    // Offset sideways, the ball meets the post first.
+    ASSERT_TRUE(Physics::SphereCast({3, 0, 0}, 0.5f, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Post");
+    EXPECT_NEAR(hit.distance, 2.0f, 2e-3f);
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 3.9f));
+    // A capsule lying along X meets the wall's edge region with its end.
+    ASSERT_TRUE(Physics::CapsuleCast({1.5f, 0, 0}, {2.5f, 0, 0}, 0.25f, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Post");  // the post at x=3 reaches z=2.5+
+    ASSERT_TRUE(Physics::CapsuleCast({-1.5f, 0, 0}, {-0.5f, 0, 0}, 0.25f, {0, 0, 1}, hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
+    EXPECT_NEAR(hit.distance, 4.25f, 2e-3f);
+    // Starting inside something: that one is skipped.
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 5}, 0.2f, {0, 0, 1}, hit, 10.0f));
+}
+
+TEST_F(PhysicsTest, ComputePenetrationGivesTheWayOut) {
+    GameObject* box = Box("Box", {0, 0, 0}, {2, 2, 2});
+    GameObject* ball = Ball("Ball", {10, 0, 0}, 0.5f);
+    Vec3 dir;
+    float dist;
+    // The ball placed 0.3 into the box's top face.
+    ASSERT_TRUE(Physics::ComputePenetration(ball->GetComponent<Collider>(), {0.2f, 1.2f, 0}, Quat::Identity(),
+                                            box->GetComponent<Collider>(), {0, 0, 0}, Quat::Identity(), dir, dist));
+    EXPECT_NEAR(dir.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(dist, 0.3f, 1e-4f);
+    // Against the box turned 45° about Z, placed where its corner points up at 1.414.
+    ASSERT_TRUE(Physics::ComputePenetration(ball->GetComponent<Collider>(), {0, 1.7f, 0}, Quat::Identity(),
+                                            box->GetComponent<Collider>(), {0, 0, 0}, Quat::Euler(0, 0, 45), dir, dist));
+    EXPECT_NEAR(dist, 0.5f - (1.7f - std::sqrt(2.0f)), 1e-3f);
+    EXPECT_FALSE(Physics::ComputePenetration(ball->GetComponent<Collider>(), {0, 1.6f, 0}, Quat::Identity(),
+                                             box->GetComponent<Collider>(), {0, 0, 0}, Quat::Identity(), dir, dist));
+    EXPECT_FALSE(Physics::ComputePenetration(nullptr, {}, {}, box->GetComponent<Collider>(), {}, {}, dir, dist));
+}
+
+// ---- the walker's capsule ----
+
+class CapsuleMoveTest : public PhysicsTest {
+protected:
+    CapsuleMoveSettings s;  // radius 0.4, height 1.8: the centre stands 0.9 above the ground
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    }
+    // Walks `frames` frames of `walk` (per frame) with gravity, like a walker would.
+    CapsuleMoveResult Walk(Vec3& center, Vec3 walk, int frames) {
+        CapsuleMoveResult r;
+        float vy = 0;
+        for (int i = 0; i < frames; ++i) {
+            vy = r.grounded ? -1.0f : vy - 9.81f * kStep;
+            r = Physics::MoveCapsule(center, walk + Vec3{0, vy * kStep, 0}, s);
+            center = r.position;
+        }
+        return r;
+    }
+};
+
+TEST_F(CapsuleMoveTest, StandsOnTheGroundAndFallsOntoIt) {
+    Vec3 c{0, 3, 0};
+    auto r = Walk(c, {}, 60);
+    EXPECT_TRUE(r.grounded);
+    EXPECT_NEAR(c.y, 0.9f + s.skinWidth, 0.01f);
+    EXPECT_EQ(r.ground->gameObject()->name, "Ground");
+    EXPECT_NEAR(r.groundNormal.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(r.hitWalls);
+}
+
+TEST_F(CapsuleMoveTest, SlidesAlongAWallInsteadOfStopping) {
+    Box("Wall", {2, 1, 0}, {1, 2, 40});  // face at x = 1.5
+    Vec3 c{0, 0.92f, 0};
+    auto r = Walk(c, {0.1f, 0, 0.1f}, 30);  // diagonally into the wall
+    EXPECT_TRUE(r.hitWalls);
+    EXPECT_TRUE(r.grounded);
+    EXPECT_NEAR(c.x, 1.5f - 0.4f - s.skinWidth, 0.01f);
+    EXPECT_NEAR(c.z, 3.0f, 0.05f);  // the along-wall part of the walk is kept
+    EXPECT_NEAR(c.y, 0.92f, 0.01f);
+}
+
+TEST_F(CapsuleMoveTest, StepsOntoALowLedgeButNotAHighOne) {
+    Box("Kerb", {2, 0.1f, 0}, {2, 0.2f, 4});  // 0.2 high, starts at x = 1
+    Box("Block", {2, 0.3f, 6}, {2, 0.6f, 4});  // 0.6 high, beside it
+    Vec3 low{0, 0.92f, 0}, high{0, 0.92f, 6};
+    Walk(low, {0.1f, 0, 0}, 20);
+    Walk(high, {0.1f, 0, 0}, 20);
+    EXPECT_NEAR(low.y, 0.2f + 0.92f, 0.02f);
+    EXPECT_GT(low.x, 1.5f);
+    EXPECT_NEAR(high.y, 0.92f, 0.02f);
+    EXPECT_NEAR(high.x, 1.0f - 0.4f - s.skinWidth, 0.01f);
+}
+
+TEST_F(CapsuleMoveTest, WalksUpAGentleRampButNotASteepOne) {
+    GameObject* gentle = Box("Gentle", {3, 0, 0}, {4, 0.2f, 3});
+    gentle->transform()->SetEulerAngles({0, 0, 20});  // rises toward +X
+    GameObject* steep = Box("Steep", {3, 0, 8}, {4, 0.2f, 3});
+    steep->transform()->SetEulerAngles({0, 0, 60});
+    Vec3 a{0, 0.92f, 0}, b{0, 0.92f, 8};
+    auto ra = Walk(a, {0.05f, 0, 0}, 80);
+    auto rb = Walk(b, {0.05f, 0, 0}, 80);
+    EXPECT_GT(a.y, 1.25f);  // climbed
+    EXPECT_GT(a.x, 3.5f);
+    EXPECT_TRUE(ra.grounded);
+    EXPECT_LT(b.y, 1.0f);  // stopped at the foot
+    EXPECT_TRUE(rb.hitWalls);
+    EXPECT_LT(b.x, 2.8f);
+}
+
+TEST_F(CapsuleMoveTest, IgnoresItsOwnObjectAndTriggersAndGetsOutOfOverlaps) {
+    GameObject* self = NewGameObject("Player");
+    self->transform()->SetPosition({0, 0.92f, 0});
+    auto* own = self->AddComponent<CapsuleCollider>();
+    own->radius = 0.4f;
+    own->height = 1.8f;
+    Box("Gate", {1.5f, 1, 0}, {0.2f, 2, 4}, true);  // a trigger across the way
+    s.ignore = self;
+    Vec3 c{0, 0.92f, 0};
+    Walk(c, {0.1f, 0, 0}, 30);
+    EXPECT_NEAR(c.x, 3.0f, 0.01f);
+    // Put inside a crate: pushed out of it.
+    Box("Crate", {6, 0.5f, 0}, {1, 1, 1});
+    Vec3 in{5.7f, 0.92f, 0};
+    auto r = Physics::MoveCapsule(in, {}, s);
+    EXPECT_LT(r.position.x, 5.5f - 0.4f + 1e-3f);
+    EXPECT_TRUE(Physics::CheckCapsule(r.position + Vec3{0, -0.5f, 0}, r.position + Vec3{0, 0.5f, 0}, 0.39f, 1) ==
+                false);
+}
+
+TEST_F(CapsuleMoveTest, BumpsItsHeadOnACeiling) {
+    Box("Ceiling", {0, 2.5f, 0}, {4, 0.2f, 4});  // underside at 2.4
+    Vec3 c{0, 0.92f, 0};
+    auto r = Physics::MoveCapsule(c, {0, 1.0f, 0}, s);
+    EXPECT_TRUE(r.hitCeiling);
+    EXPECT_NEAR(r.position.y, 2.4f - 0.9f - s.skinWidth, 0.01f);
+}
+
+TEST_F(CapsuleMoveTest, BadInputLeavesItWhereItWas) {
+    auto r = Physics::MoveCapsule({1, 2, 3}, {std::nanf(""), 0, 0}, s);
+    EXPECT_EQ(r.position, (Vec3{1, 2, 3}));
+    EXPECT_FALSE(r.grounded);
+}
+
+}  // namespace
