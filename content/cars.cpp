@@ -77,7 +77,7 @@ void CarBody(rs::GameObject* car, const Look& look) {
 void PatienceBar(rs::GameObject* car, CarAI* ai) {
     rs::GameObject* holder = Node("PatienceBar", car->transform(), {0, 2.6f, 0});
     holder->AddComponent<Billboard>();
-    rs::GameObject* canvasObj = rs::NewUiObject("PatienceCanvas", holder->transform());
+    rs::GameObject* canvasObj = rs::NewUiObject("PatienceDisplay", holder->transform());
     auto* canvas = canvasObj->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::RenderMode::WorldSpace;
     auto* crt = canvasObj->GetComponent<rs::RectTransform>();

@@ -1,21 +1,47 @@
 #include "platform/object/camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/loop/settings.h"
+#include "platform/loop/time.h"
 #include "platform/object/world.h"
 
 namespace rs {
 
 Camera* Camera::main() {
+    // Looked up once per frame: every billboard and pointer ray asks for it.
+    static Ref<Camera> cached;
+    static long long cachedFrame = -1;
+    if (cachedFrame == Time::frameCount) {
+        Camera* c = cached.get();
+        if (c && c->isActiveAndEnabled()) return c;
+    }
+    cachedFrame = Time::frameCount;
+    cached = FindMain();
+    return cached.get();
+}
+
+namespace {
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+}  // namespace
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnDisable() {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+
+Camera* Camera::FindMain() {
     Camera* first = nullptr;
-    for (auto& o : AllObjects()) {
-        if (!o->alive() || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (o->tag == "MainCamera") return c;
-            if (!first) first = c;
-        }
+    for (Camera* c : Enabled()) {
+        if (!c->alive() || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->tag == "MainCamera") return c;
+        if (!first) first = c;
     }
     return first;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A perspective camera on a game object: looks along its transform's forward (+Z).
 // Screen coordinates are pixels with (0, 0) at the bottom-left, as pointer positions are.
+#include <vector>
+
 #include "platform/math/math.h"
 #include "platform/object/component.h"
 
@@ -22,6 +24,8 @@ public:
 
     // The enabled camera tagged "MainCamera" (or else the first enabled camera), or null.
     static Camera* main();
+    // The same, searched now (main() answers from a once-per-frame cache).
+    static Camera* FindMain();
 
     float aspect() const;
     Mat4 projectionMatrix() const;
@@ -32,6 +36,11 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Ray ScreenPointToRay(Vec2 screen) const;
     Ray ViewportPointToRay(Vec2 viewport) const;  // (0..1, 0..1)
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Every enabled camera, in the order they were enabled.
+    static const std::vector<Camera*>& allCameras();
 };
 
 }  // namespace rs

@@ -65,11 +65,14 @@ public:
     void CancelInvoke(uint64_t id);
     bool IsInvoking() const;
 
+    // A component that does not override Update (or LateUpdate) is dropped from that pass after
+    // its first frame, so thousands of renderers and colliders cost nothing per frame. Overrides
+    // must not call these base versions.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -93,6 +96,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not run since
     bool destroying_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace rs

@@ -37,6 +37,7 @@ void World::Adopt(std::unique_ptr<GameObject> o) {
 
 void World::OnAttached(Component* c) {
     behaviours_.push_back(Ref<Component>(c));
+    lateBehaviours_.push_back(Ref<Component>(c));
     if (!c->owner_->building_) SyncComponent(c);
 }
 
@@ -229,6 +230,8 @@ void World::FlushDestroyed() {
         }
         behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
                           behaviours_.end());
+        lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(), [](auto& r) { return !r; }),
+                              lateBehaviours_.end());
     }
     if (deadObjects_) {
         deadObjects_ = false;
@@ -239,6 +242,8 @@ void World::FlushDestroyed() {
         objects_.erase(mid, objects_.end());
         behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
                           behaviours_.end());
+        lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(), [](auto& r) { return !r; }),
+                              lateBehaviours_.end());
         dead.clear();
     }
 }
@@ -265,6 +270,7 @@ void DontDestroyOnLoad(GameObject* object) {
 
 void World::UpdatePass() {
     size_t n = behaviours_.size();  // components added during the pass wait for the next frame
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i].get();
         if (!c || !c->live_) continue;
@@ -274,15 +280,36 @@ void World::UpdatePass() {
             if (!c->alive() || !c->live_) continue;
         }
         c->Update();
+        dropped |= c->noUpdate_;
+    }
+    if (dropped) {
+        // Started components without an Update of their own leave the pass for good.
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](auto& r) {
+                                             Component* c = r.get();
+                                             return !c || (c->noUpdate_ && c->started_);
+                                         }),
+                          behaviours_.end());
     }
 }
 
 void World::LateUpdatePass() {
-    size_t n = behaviours_.size();
+    size_t n = lateBehaviours_.size();
+    bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i].get();
-        if (c && c->live_ && c->started_) c->LateUpdate();
+        Component* c = lateBehaviours_[i].get();
+        if (c && c->live_ && c->started_) {
+            c->LateUpdate();
+            dropped |= c->noLateUpdate_;
+        }
     }
+    if (dropped)
+        lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(),
+                                             [](auto& r) {
+                                                 Component* c = r.get();
+                                                 return !c || c->noLateUpdate_;
+                                             }),
+                              lateBehaviours_.end());
 }
 
 void World::Reset() {
@@ -294,6 +321,7 @@ void World::Reset() {
     FlushDestroyed();
     objects_.clear();
     behaviours_.clear();
+    lateBehaviours_.clear();
     built_.clear();
     buildDepth_ = 0;
     currentScene = 0;

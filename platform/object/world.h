@@ -100,7 +100,8 @@ private:
     void MarkDestroying(GameObject* o);
     void Release(GameObject* o);
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Ref<Component>> behaviours_;
+    std::vector<Ref<Component>> behaviours_;      // Start and Update
+    std::vector<Ref<Component>> lateBehaviours_;  // LateUpdate
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<GameObject>> built_;
