@@ -25,8 +25,8 @@ public:
     bool isTrigger = false;
     // Where the shape sits in the object's local space (scaled with the object).
     Vec3 center{};
-    // Sliding resistance (0 ice .. 1 rubber) and bounce (0 dead .. 1 full); each pair uses the
-    // average of its two colliders.
+    // Sliding resistance (0 ice .. 1 rubber) and bounce (0 dead .. 1 full, roughly: a fast body
+    // turns round as it reaches the surface); each pair uses the average of its two colliders.
     float friction = 0.6f;
     float bounciness = 0.0f;
 

@@ -66,8 +66,8 @@ struct RaycastHit {
     Vec2 textureCoord{};  // MeshCollider with texture coordinates: interpolated there; else 0
     Vec3 barycentricCoordinate{};  // MeshCollider: weights of the hit triangle's corners
     int triangleIndex = -1;  // MeshCollider: the hit triangle
-    Rigidbody* rigidbody() const;
-    Transform* transform() const;
+    Rigidbody* rigidbody() const;  // the body moving the collider, or null
+    Transform* transform() const;  // that body's transform, else the collider's
 };
 
 struct ContactPoint {
@@ -182,7 +182,8 @@ public:
     // `stepOffset` high is stepped onto when it started on the ground); then moves vertically,
     // stopping on walkable ground (no sliding down gentle slopes) or under a ceiling and sliding
     // down steeper ones; finally checks for ground just below. It keeps `skinWidth` from every
-    // surface. Triggers never block; `ignore` (normally the walker's own object) is skipped.
+    // surface. Triggers never block; `ignore` (normally the walker's own object) is skipped;
+    // everything else on `layerMask` blocks, rigid bodies included (they are not pushed).
     // Typical use each frame, with the walker's own vertical speed:
     //     vy = grounded ? -1 : vy + Physics::gravity.y * dt;       // -1 keeps it pressed down
     //     auto r = Physics::MoveCapsule(c, walk * dt + Vec3{0, vy * dt, 0}, settings);

@@ -15,6 +15,16 @@
 
 namespace rs {
 
+namespace physics_tuning {
+inline constexpr float kContactOffset = 0.01f;  // solid colliders closer than this touch
+inline constexpr float kSpeculative = 0.02f;  // extra reach of the contacts the solver looks at
+inline constexpr float kSlop = 0.002f;  // overlap left alone, so resting contacts do not jitter
+inline constexpr float kSleepSpeed = 0.05f;  // m/s and rad/s under which a body counts as still
+inline constexpr float kSleepTime = 0.5f;  // seconds still before it sleeps
+inline constexpr float kBounceSpeed = 0.5f;  // slower impacts do not bounce
+inline constexpr uint64_t kNever = ~0ull;
+}  // namespace physics_tuning
+
 // Sweep and prune along the axis where the boxes spread most, reporting only pairs in which at
 // least one box is active (moved, changed, or an awake body): pairs of two still boxes keep what
 // they were, so a scene of mostly fixed scenery costs little more than its moving part. Boxes
