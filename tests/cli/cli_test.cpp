@@ -1,0 +1,72 @@
+// The host's command line, run as a player or a script would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+};
+
+// Runs the game with `args`, both output streams captured.
+Outcome Roadside(const std::string& args) {
+    std::string cmd = std::string(ROADSIDE_BIN) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    Outcome r{-1, {}};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string DataDir(const char* name) {
+    const char* base = std::getenv("RS_TEST_TMP");
+    auto dir = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+               ("cli-" + std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpVersionAndHeadlessRunExitZero) {
+    Outcome help = Roadside("--help");
+    EXPECT_EQ(0, help.code);
+    EXPECT_NE(std::string::npos, help.out.find("--headless"));
+    Outcome version = Roadside("--version");
+    EXPECT_EQ(0, version.code);
+    EXPECT_EQ(0u, version.out.find("roadside "));
+    std::string dir = DataDir("run");
+    Outcome run = Roadside("--headless --frames 30 --dt 0.02 --data-dir " + dir);
+    EXPECT_EQ(0, run.code) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dir) / "prefs.sqlite3")) << "saved progress was written";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneClearLine) {
+    const char* bad[] = {"--fly", "--frames", "--frames ten", "--frames -1", "--dt 0", "--dt 5", "--dt nan",
+                         "--data-dir", "--scene 7"};
+    for (const char* args : bad) {
+        Outcome r = Roadside(args);
+        EXPECT_EQ(2, r.code) << args << ": " << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("roadside: ")) << args;
+    }
+}
+
+TEST(CommandLine, ScriptFromStandardInputAnswersEveryLine) {
+    std::string dir = DataDir("script");
+    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 3\nbogus\nstate\nquit\nEOF");
+    EXPECT_EQ(0, r.code) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("{\"ok\":true,\"command\":\"frames\",\"frames\":3"));
+    EXPECT_NE(std::string::npos, r.out.find("{\"ok\":false,\"command\":\"bogus\""));
+    EXPECT_NE(std::string::npos, r.out.find("\"station\":true"));
+    std::filesystem::remove_all(dir);
+}
