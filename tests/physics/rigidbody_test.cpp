@@ -120,6 +120,10 @@ TEST_F(PhysicsTest, BagThrownIntoAnOpenTopContainerStopsInsideAndIsReported) {
     EXPECT_TRUE(rb->IsSleeping());
     EXPECT_EQ(Count(log, "Inside enter Bag"), 1);
     EXPECT_EQ(Count(log, "Inside exit Bag"), 0);
+    // Asleep, it is still inside: the volume hears it at every step.
+    int stays = Count(log, "Inside stay Bag");
+    Steps(10);
+    EXPECT_EQ(Count(log, "Inside stay Bag"), stays + 10);
 }
 
 TEST_F(PhysicsTest, FrictionStopsASlidingBoxAndIceLetsItGlide) {
