@@ -145,10 +145,12 @@ void Animator::Evaluate(float dt) {
     const AnimationPose* from = nullptr;
     float weight = 1.0f;
     if (inTransition()) {
+        // Sampled on the frame the fade ends too, so the parts only the old state moved are
+        // put back at rest rather than left where the fade last had them.
         fadeTime_ += std::fabs(dt);
         weight = fadeLength_ > 0 ? Clamp01(fadeTime_ / fadeLength_) : 1.0f;
         auto it = states_.find(previous_);
-        if (it != states_.end() && weight < 1.0f) {
+        if (it != states_.end()) {
             fromPose_.Clear();
             it->second.Sample(previousTime_, fromPose_);
             from = &fromPose_;

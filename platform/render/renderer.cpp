@@ -425,7 +425,8 @@ void Renderer::UpdateStaticBatches() {
     staticShadow_.reset();
     if (statics.empty()) return;
 
-    // Merged per (layer, material, receives shadows, 64 m cell), so culling still skips far parts.
+    // Merged per (layer, material, receives shadows, 128 m cell centred on the origin): one cell
+    // holds a whole station plot, and culling can still skip far-away scenery.
     using Key = std::tuple<int, const Material*, bool, int, int>;
     std::map<Key, std::pair<MaterialPtr, MeshData>> groups;
     MeshData shadowCasters;
@@ -455,7 +456,7 @@ void Renderer::UpdateStaticBatches() {
     for (MeshRenderer* r : statics) {
         const Mat4& m = r->transform()->localToWorldMatrix();
         Vec3 c = ComputeBounds(*r->mesh).Transformed(m).center();
-        int cx = static_cast<int>(std::floor(c.x / 64.0f)), cz = static_cast<int>(std::floor(c.z / 64.0f));
+        int cx = static_cast<int>(std::floor((c.x + 64.0f) / 128.0f)), cz = static_cast<int>(std::floor((c.z + 64.0f) / 128.0f));
         bool anyOpaque = false;
         for (size_t li = 0; li < std::max<size_t>(1, r->sharedMaterials.size()); ++li) {
             MaterialPtr mat = li < r->sharedMaterials.size() ? r->sharedMaterials[li] : nullptr;

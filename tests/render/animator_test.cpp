@@ -1,0 +1,92 @@
+// Animators: states, bool parameters that trigger transitions, cross-fades that blend poses, and
+// parts that settle back when a state leaves them alone.
+#include <gtest/gtest.h>
+
+#include "platform/loop/loop.h"
+#include "platform/object/world.h"
+#include "platform/render/animator.h"
+
+using namespace rs;
+
+namespace {
+
+class Animators : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Loop::Reset();
+        root = NewGameObject("figure");
+        arm = NewGameObject("Arm", root->transform());
+        arm->transform()->SetLocalPosition({0.3f, 1.4f, 0});
+        anim = root->AddComponent<Animator>();
+        AnimationClip idle;
+        idle.tracks.push_back({"", AnimProperty::Position, {{0, {0, 0, 0}}, {1, {0, 0, 0}}}});
+        AnimationClip walk;
+        walk.length = 1;
+        walk.tracks.push_back({"", AnimProperty::Position, {{0, {0, 0, 0}}, {1, {0, 0, 2}}}});
+        walk.tracks.push_back({"Arm", AnimProperty::Rotation, {{0, {0, 0, 0}}, {0.5f, {40, 0, 0}}, {1, {0, 0, 0}}}});
+        anim->AddState("idle", idle);
+        anim->AddState("Standard Walk", walk);
+        AnimationClip pick;
+        pick.procedural = [](float t, AnimationPose& pose) { pose.SetScale("Arm", {1, 1 + t, 1}); };
+        anim->AddState("pick", pick);
+    }
+    void TearDown() override { Loop::Reset(); }
+    GameObject *root, *arm;
+    Animator* anim;
+};
+
+TEST_F(Animators, StartsInTheFirstStateAndPlaysKeyframes) {
+    EXPECT_TRUE(anim->IsName("idle"));
+    anim->Play("Standard Walk");
+    EXPECT_EQ(anim->currentStateName(), "Standard Walk");
+    anim->Evaluate(0.25f);
+    EXPECT_NEAR(root->transform()->localPosition().z, 0.5f, 1e-4f);
+    EXPECT_NEAR(arm->transform()->localEulerAngles().x, 20, 0.05f);
+    anim->Evaluate(1.0f);  // loops: 1.25 s is 0.25 s into the next cycle
+    EXPECT_NEAR(root->transform()->localPosition().z, 0.5f, 1e-4f);
+}
+
+TEST_F(Animators, BoolParametersTriggerTheirTransitions) {
+    anim->AddTransition("idle", "Standard Walk", "walking", true, 0);
+    anim->AddTransition("", "idle", "walking", false, 0);
+    EXPECT_FALSE(anim->GetBool("walking"));
+    anim->Evaluate(0.1f);
+    EXPECT_TRUE(anim->IsName("idle")) << "no parameter set yet";
+    anim->SetBool("walking", true);
+    EXPECT_TRUE(anim->GetBool("walking"));
+    anim->Evaluate(0.1f);
+    EXPECT_TRUE(anim->IsName("Standard Walk"));
+    anim->SetBool("walking", false);
+    anim->Evaluate(0.1f);
+    EXPECT_TRUE(anim->IsName("idle"));
+}
+
+TEST_F(Animators, CrossFadeBlendsAndPartsSettleBackToRest) {
+    anim->Play("Standard Walk");
+    anim->Evaluate(0.5f);  // arm at 40 degrees, root at z = 1
+    anim->CrossFade("pick", 0.2f);
+    EXPECT_TRUE(anim->IsName("pick")) << "the name changes as the fade starts";
+    EXPECT_TRUE(anim->inTransition());
+    anim->Evaluate(0.1f);  // halfway: walk's pose (0.6 s in) and pick's pose weigh the same
+    EXPECT_NEAR(root->transform()->localPosition().z, 0.6f, 1e-3f) << "halfway from walk's 1.2 to rest 0";
+    EXPECT_NEAR(arm->transform()->localScale().y, 1.05f, 1e-3f);
+    anim->Evaluate(0.15f);
+    EXPECT_FALSE(anim->inTransition());
+    EXPECT_NEAR(root->transform()->localPosition().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(arm->transform()->localEulerAngles().x, 0.0f, 0.05f);
+    EXPECT_NEAR(arm->transform()->localPosition().y, 1.4f, 1e-5f) << "untouched properties keep their values";
+    EXPECT_NEAR(arm->transform()->localScale().y, 1.25f, 1e-3f);
+}
+
+TEST_F(Animators, UnknownStatesAreIgnoredAndTheLoopDrivesIt) {
+    anim->CrossFade("dance", 0.1f);
+    EXPECT_TRUE(anim->IsName("idle"));
+    anim->Play("Standard Walk");
+    Loop::Run(15, 1.0f / 60);
+    EXPECT_NEAR(root->transform()->localPosition().z, 0.5f, 0.01f);
+    root->SetActive(false);
+    Loop::Run(15, 1.0f / 60);
+    EXPECT_NEAR(anim->stateTime(), 0.25f, 1e-3f) << "a hidden animator does not advance";
+}
+
+}  // namespace
