@@ -165,6 +165,15 @@ std::string Automation::Execute(const std::string& line) {
         rs::Input::FeedKey(code, w[2] == "down", rs::KeySource::Script);
         return ok().Int("code", code).Str("state", w[2]).str();
     }
+    if (cmd == "press" || cmd == "release") {
+        if (w.size() != 2) return Error(cmd, "usage: " + cmd + " NAME");
+        rs::GameObject* g = rs::FindByName(w[1]);
+        if (!g) return Error(cmd, "no active object named '" + w[1] + "'");
+        std::string why;
+        bool done = cmd == "press" ? rs::Ui::Press(g, &why) : rs::Ui::Release(g, &why);
+        if (!done) return Error(cmd, why);
+        return ok().Str("name", w[1]).str();
+    }
     if (cmd == "click" || cmd == "hold") {
         if ((cmd == "click" && w.size() != 2) || (cmd == "hold" && w.size() != 3))
             return Error(cmd, cmd == "click" ? "usage: click NAME" : "usage: hold NAME SECONDS");

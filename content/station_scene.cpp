@@ -95,23 +95,6 @@ void BuildStationScene() {
     rs::GameObject* soundObj = rs::NewGameObject("SoundManager");
     soundObj->AddComponent<SoundManager>()->sounds = GameSounds();
 
-    // The interface controller.
-    rs::GameObject* uiObj = rs::NewGameObject("UIManagerGas");
-    auto* uim = uiObj->AddComponent<UIManagerGas>();
-    uim->instructionText = ui.instructionText;
-    uim->expectedGasPush = ui.expectedGasPush;
-    uim->currentGasPush = ui.currentGasPush;
-    uim->currentFuelGiveText = ui.currentFuelGiveText;
-    uim->orderedFuelText = ui.orderedFuelText;
-    uim->notHaveEnoughGasPanel = ui.notHaveEnoughGasPanel;
-    uim->currentReservedGasText = ui.reserveText;
-    uim->tankSizeText = ui.tankSizeText;
-    uim->floatingRewardPanel = ui.floatingRewardPanel;
-    uim->dollerRewardText = ui.dollerRewardText;
-    uim->xpRewardText = ui.xpRewardText;
-    uim->dollerRewardRect = ui.dollerRewardRect;
-    uim->xpRewardRect = ui.xpRewardRect;
-
     // The player's hands.
     auto* pcg = player.root->AddComponent<PlayerControllerGas>();
     pcg->_mainRayPoint = player.camera;
@@ -171,6 +154,24 @@ void BuildStationScene() {
         if (startPanel) startPanel->SetActive(false);
         if (gcr) gcr->StartGasStationService();
     });
+    // The interface controller, after the station controller: its start-up shows what that one
+    // loaded.
+    rs::GameObject* uiObj = rs::NewGameObject("UIManagerGas");
+    auto* uim = uiObj->AddComponent<UIManagerGas>();
+    uim->instructionText = ui.instructionText;
+    uim->expectedGasPush = ui.expectedGasPush;
+    uim->currentGasPush = ui.currentGasPush;
+    uim->currentFuelGiveText = ui.currentFuelGiveText;
+    uim->orderedFuelText = ui.orderedFuelText;
+    uim->notHaveEnoughGasPanel = ui.notHaveEnoughGasPanel;
+    uim->currentReservedGasText = ui.reserveText;
+    uim->tankSizeText = ui.tankSizeText;
+    uim->floatingRewardPanel = ui.floatingRewardPanel;
+    uim->dollerRewardText = ui.dollerRewardText;
+    uim->xpRewardText = ui.xpRewardText;
+    uim->dollerRewardRect = ui.dollerRewardRect;
+    uim->xpRewardRect = ui.xpRewardRect;
+
     rs::GameObject* carrier = rs::NewGameObject("CarWashSystem");
     carrier->AddComponent<CarWashSystem>();
 

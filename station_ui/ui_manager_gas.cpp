@@ -17,6 +17,12 @@ void UIManagerGas::Awake() {
     if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
 }
 
+void UIManagerGas::Start() {
+    // The reserve labels and bars show the saved reserve from the first frame on (the bars
+    // would otherwise stay empty until the first filling or fuel order).
+    CheckMonitor();
+}
+
 void UIManagerGas::OnDestroy() {
     if (instance == this) instance = nullptr;
 }

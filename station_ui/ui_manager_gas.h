@@ -39,6 +39,7 @@ public:
     rs::Ref<rs::GameObject> floatingRewardPanel;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Shows the instruction box if it is hidden, then the text.
