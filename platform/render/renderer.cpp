@@ -107,6 +107,12 @@ bool Renderer::Init() {
     GLint samples = 1;
     gl::GetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = std::max(1, static_cast<int>(samples));
+    // A software rasteriser (Mesa's llvmpipe on machines without a GPU) pays for every sample
+    // of multisampling in full, several times the whole frame; FXAA costs it one cheap pass.
+    const GLubyte* rendererName = gl::GetString(GL_RENDERER);
+    std::string name = rendererName ? reinterpret_cast<const char*>(rendererName) : "";
+    softwareRaster_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                      name.find("SwiftShader") != std::string::npos;
 
     // Particles: position, uv, colour; quads share one index buffer.
     gl::GenVertexArrays(1, &particleVao_);
@@ -311,7 +317,7 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
     if (++frameCounter_ % 60 == 0) cache_.Collect();
 
     QualityProfile q = QualityProfileFor(QualitySettings::GetQualityLevel());
-    int samples = std::min(q.msaaSamples, maxSamples_);
+    int samples = softwareRaster_ && !multisampleInSoftware ? 1 : std::min(q.msaaSamples, maxSamples_);
     bool fxaa = q.fxaa || (q.msaaSamples > 1 && samples < 2);
     if (samples < 2) samples = 1;
     int sw = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));

@@ -4,7 +4,8 @@
 // over the picture. Used through RenderSystem (render_system.h); needs a current GL context.
 //
 // Per quality level (QualitySettings) the scene is drawn at a share of the window's resolution,
-// with or without a shadow map, and with multisampling (or FXAA where samples are missing):
+// with or without a shadow map, and with multisampling (FXAA instead where the driver lacks the
+// samples, or rasterises in software, where every sample costs a whole frame's shading):
 //   0: 60 % resolution, no shadows, no anti-aliasing
 //   1: 80 %, 1024 shadow map over 35 m, 2x MSAA
 //   2: 100 %, 2048 shadow map over 50 m, 4x MSAA
@@ -74,6 +75,8 @@ public:
     bool ReadPixels(Texture& out);
     const FrameStats& stats() const { return stats_; }
     GpuCache& cache() { return cache_; }
+    // Multisample even on a software rasteriser (tests of that path; slow).
+    bool multisampleInSoftware = false;
 
 private:
     struct Target {
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<StaticBatch> staticShadow_;
     uint64_t staticSignature_ = 0;
     int maxSamples_ = 1;
+    bool softwareRaster_ = false;
     int blendMode_ = -1;
     bool framed_ = false;
     uint64_t frameCounter_ = 0;

@@ -142,8 +142,8 @@ TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t see
                 }
                 case NoiseStyle::Grass: {
                     float patch = n(3, 3, 2);
-                    Color dry{base.r * 1.25f + 0.06f, base.g * 1.1f, base.b * 0.7f, base.a};
-                    c = Lerp(base, dry, Clamp01((patch - 0.35f) * 1.6f));
+                    Color dry{base.r * 1.18f + 0.04f, base.g * 1.04f, base.b * 0.8f, base.a};
+                    c = Lerp(base, dry, 0.7f * Clamp01((patch - 0.4f) * 1.6f));
                     // Blades: fine noise over the patches.
                     float f = 64.0f / size;
                     float blade = PerlinNoise(x * f, y * f, 64, seed + 5u);

@@ -32,9 +32,9 @@ inline MaterialPtr Mat(const std::string& name, Color c, TexturePtr tex = nullpt
 
 inline Palette MakePalette() {
     Palette p;
-    p.grass = Mat("grass", Color::White(), MakeNoiseTexture(NoiseStyle::Grass, 128, Color::Hex(0x6fae4a), 3), {30, 30});
+    p.grass = Mat("grass", Color::White(), MakeNoiseTexture(NoiseStyle::Grass, 128, Color::Hex(0x5a9440), 3), {30, 30});
     p.asphalt = Mat("asphalt", Color::White(), MakeNoiseTexture(NoiseStyle::Asphalt, 128, Color::Hex(0x505258), 4), {2, 30});
-    p.concrete = Mat("concrete", Color::White(), MakeNoiseTexture(NoiseStyle::Concrete, 128, Color::Hex(0xc9c5bc), 5), {6, 4});
+    p.concrete = Mat("concrete", Color::White(), MakeNoiseTexture(NoiseStyle::Concrete, 128, Color::Hex(0xb9b5ac), 5), {6, 4});
     p.wall = Mat("wall", Color::Hex(0xf1e3c6));
     p.roof = Mat("roof", Color::Hex(0xb5473a));
     p.red = Mat("red", Color::Hex(0xd8342c));

@@ -56,6 +56,19 @@ TEST_F(GlTest, RedBoxUnderBlueSkyIsShadedAwayFromTheSun) {
     EXPECT_GT(away.r, 1.5f * away.g) << "still red, only darker";
 }
 
+TEST_F(GlTest, ALightComponentTakesOverTheSun) {
+    BoxScene scene;
+    GameObject* sun = NewGameObject("sun");
+    sun->transform()->SetEulerAngles({40, 90, 0});  // travelling toward +X and down
+    sun->AddComponent<Light>();
+    Texture img = Frame();
+    Color west = At(img, {-0.5f, 0.5f, 0}), south = At(img, {0, 0.5f, -0.5f});
+    EXPECT_GT(Luma(west), 1.25f * Luma(south)) << "the -X side now faces the sun";
+    sun->SetActive(false);
+    img = Frame();
+    EXPECT_LT(Luma(At(img, {-0.5f, 0.5f, 0})), Luma(At(img, {0, 0.5f, -0.5f}))) << "back to the default sun";
+}
+
 // The box's shadow falls along the sun's way: darker ground there at the levels with shadows.
 TEST_F(GlTest, ShadowFallsOnTheGroundOnlyWhereTheQualityHasShadows) {
     BoxScene scene;
@@ -89,6 +102,23 @@ TEST_F(GlTest, QualityLevelsScaleResolutionShadowsAndAntiAliasing) {
         EXPECT_EQ(st.msaaSamples > 1 || st.fxaa, c.antiAliased) << c.level;
         EXPECT_EQ(st.width, kW);
     }
+}
+
+// Multisampling draws into its own buffers and resolves them: the picture must come out the same
+// apart from the smoothed edges.
+TEST_F(GlTest, MultisampledPictureMatchesTheSingleSampledOne) {
+    BoxScene scene;
+    Texture plain = Frame();
+    RenderSystem::renderer()->multisampleInSoftware = true;
+    Texture smooth = Frame();
+    RenderSystem::renderer()->multisampleInSoftware = false;
+    EXPECT_GT(RenderSystem::stats().msaaSamples, 1);
+    for (Vec3 p : {Vec3{0, 0.5f, -0.5f}, Vec3{-0.5f, 0.5f, 0}, Vec3{-1.8f, 0, -0.6f}}) {
+        Color a = At(plain, p), b = At(smooth, p);
+        EXPECT_NEAR(a.r, b.r, 0.04f);
+        EXPECT_NEAR(a.g, b.g, 0.04f);
+    }
+    EXPECT_NEAR(smooth.GetPixel(kW / 2, kH - 3).b, plain.GetPixel(kW / 2, kH - 3).b, 0.02f);
 }
 
 TEST_F(GlTest, UnlitEmissiveAndTransparentMaterials) {
@@ -179,6 +209,19 @@ TEST_F(GlTest, UiDrawersPaintOverTheSceneUntilRemoved) {
     Texture without = Frame();
     EXPECT_LT(without.GetPixel(50, 30).g, 0.9f);
     EXPECT_EQ(RenderSystem::stats().uiDrawCalls, 0);
+}
+
+TEST_F(GlTest, StatisticsOverlayDrawsOverTheTopLeftCorner) {
+    BoxScene scene;
+    Texture before = Frame();
+    RenderSystem::SetStatsOverlay(true);
+    Frame();
+    Texture with = Frame();
+    RenderSystem::SetStatsOverlay(false);
+    EXPECT_GE(RenderSystem::stats().uiDrawCalls, 1);
+    EXPECT_LT(Luma(with.GetPixel(12, kH - 14)), 0.7f * Luma(before.GetPixel(12, kH - 14))) << "the dark panel";
+    EXPECT_GT(RenderSystem::stats().drawCalls, 2);
+    EXPECT_GT(RenderSystem::stats().cpuMs, 0.0f);
 }
 
 TEST_F(GlTest, ScreenshotIsThePictureAsPng) {
