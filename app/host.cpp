@@ -32,6 +32,21 @@ bool OpenStore(const Options& o) {
     return rs::PlayerPrefs::OpenGlobal(dir);
 }
 
+// Answers the commands of `path` ("-": standard input); 2 when the file cannot be read.
+int RunScript(Automation& automation, const std::string& path) {
+    if (path == "-") {
+        automation.Run(std::cin, std::cout);
+        return 0;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "roadside: cannot read script '" << path << "'\n";
+        return 2;
+    }
+    automation.Run(in, std::cout);
+    return 0;
+}
+
 int RunHeadless(const Options& o) {
     auto audio = rs::OpenAudioDevice(true);
     auto frame = [&] {
@@ -41,17 +56,7 @@ int RunHeadless(const Options& o) {
     rs::SceneManager::LoadScene(o.scene);
     if (!o.script.empty()) {
         Automation automation(o.dt, {frame, {}});
-        if (o.script == "-") {
-            automation.Run(std::cin, std::cout);
-        } else {
-            std::ifstream in(o.script);
-            if (!in) {
-                std::cerr << "roadside: cannot read script '" << o.script << "'\n";
-                return 2;
-            }
-            automation.Run(in, std::cout);
-        }
-        return 0;
+        return RunScript(automation, o.script);
     }
     int frames = o.frames < 0 ? 600 : o.frames;
     for (int i = 0; i < frames; ++i) frame();
@@ -114,17 +119,7 @@ int RunDrawn(const Options& o) {
                                          error = "could not write the screenshot to '" + path + "'";
                                          return false;
                                      }});
-        if (o.script == "-") {
-            automation.Run(std::cin, std::cout);
-        } else {
-            std::ifstream in(o.script);
-            if (!in) {
-                std::cerr << "roadside: cannot read script '" << o.script << "'\n";
-                code = 2;
-            } else {
-                automation.Run(in, std::cout);
-            }
-        }
+        code = RunScript(automation, o.script);
     } else {
         long long frames = 0;
         while (frame()) {

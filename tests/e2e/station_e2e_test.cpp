@@ -55,16 +55,9 @@ TEST_F(StationE2E, ServedCarPaysTakesItsFuelAndLeavesTheStation) {
     ASSERT_LE(order, -18);
     ASSERT_GE(order, -27);
 
-    Cmd("teleport GasOnPlacePoint");
-    Cmd("frames 2");
-    Cmd("aim Nozzle");
-    Cmd("frames 1");
-    Use();
+    TakeNozzle();
     EXPECT_TRUE(State()["pumpInHand"].b);
-    Cmd("seconds 1");
-    Cmd("aim FillerHole");
-    Cmd("frames 1");
-    Use();
+    PutNozzleIntoCar();
     s = State();
     ASSERT_TRUE(s["pumpInCar"].b) << "the nozzle did not go into the car";
     EXPECT_TRUE(HasPanel(s, "GasCanvas"));
@@ -101,15 +94,8 @@ TEST_F(StationE2E, OrderLargerThanTheReserveShowsThePanelAndKeepsTheNozzleInHand
     prefs["CurrentGasReserved"] = 10;
     StartStation(prefs);
     ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
-    Cmd("teleport GasOnPlacePoint");
-    Cmd("frames 2");
-    Cmd("aim Nozzle");
-    Cmd("frames 1");
-    Use();
-    Cmd("seconds 1");
-    Cmd("aim FillerHole");
-    Cmd("frames 1");
-    Use();
+    TakeNozzle();
+    PutNozzleIntoCar();
     Json s = State();
     EXPECT_TRUE(HasPanel(s, "NotHaveEnoughGasPanel"));
     EXPECT_TRUE(s["pumpInHand"].b);
@@ -151,15 +137,8 @@ TEST_F(StationE2E, ReachingTheThresholdPlaysTheLevelUp) {
     prefs["RP"] = 70;
     StartStation(prefs);
     ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
-    Cmd("teleport GasOnPlacePoint");
-    Cmd("frames 2");
-    Cmd("aim Nozzle");
-    Cmd("frames 1");
-    Use();
-    Cmd("seconds 1");
-    Cmd("aim FillerHole");
-    Cmd("frames 1");
-    Use();
+    TakeNozzle();
+    PutNozzleIntoCar();
     Cmd("hold FullButton 0.5");  // inexact: 5 RP, 70 + 5 = 75 reaches the threshold exactly
     Json s = State();
     EXPECT_TRUE(HasPanel(s, "LevelUpPanel"));
@@ -176,15 +155,8 @@ TEST_F(StationE2E, FourCarsAtOnceIsTheCap) {
     StartStation(kServiceRunning);
     ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
     // With the nozzle in the first car its patience stops, so the queue only grows.
-    Cmd("teleport GasOnPlacePoint");
-    Cmd("frames 2");
-    Cmd("aim Nozzle");
-    Cmd("frames 1");
-    Use();
-    Cmd("seconds 1");
-    Cmd("aim FillerHole");
-    Cmd("frames 1");
-    Use();
+    TakeNozzle();
+    PutNozzleIntoCar();
     ASSERT_TRUE(State()["pumpInCar"].b);
     Json s = RunUntil([](const Json& st) { return st["cars"].i() >= 4; }, 120, 1);
     EXPECT_EQ(4, s["cars"].i());

@@ -82,6 +82,21 @@ protected:
         Cmd("frames 1");
     }
 
+    // Walks to the pump and takes the nozzle; then carries it to the car at the pump.
+    void TakeNozzle() {
+        Cmd("teleport GasOnPlacePoint");
+        Cmd("frames 2");
+        Cmd("aim Nozzle");
+        Cmd("frames 1");
+        Use();
+    }
+    void PutNozzleIntoCar() {
+        Cmd("seconds 1");
+        Cmd("aim FillerHole");
+        Cmd("frames 1");
+        Use();
+    }
+
     static bool HasPanel(const Json& s, const std::string& name) {
         for (auto& p : s["panels"].a)
             if (p.s == name) return true;
