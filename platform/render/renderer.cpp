@@ -345,12 +345,12 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
 
     // Cameras, lowest depth first; the main one decides the shadow map.
     std::vector<Camera*> cams;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) cams.push_back(c);
+    for (Camera* c : Camera::allCameras())
+        if (c->alive() && c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     SunState sun = CurrentSun();
     shadowLevel_ = 0;
-    Camera* mainCam = Camera::main();
+    Camera* mainCam = Camera::FindMain();
     if (mainCam && q.shadowMapSize > 0 && sun.shadows && RenderShadowMap(*mainCam, sun, q))
         shadowLevel_ = q.shadowMapSize >= 2048 ? 2 : 1;
     stats_.shadowMapSize = shadowLevel_ ? q.shadowMapSize : 0;
