@@ -282,8 +282,12 @@ void AudioMixer::Mix(float* out, int frames) {
         return;
     }
     mixPaused_ = false;
-    MixVoices(out, frames);
     const float target = listenerVolume_.load();
+    // Nothing sounding and the volume settled: the buffer is already silence.
+    bool sounding = false;
+    for (const Voice& v : voices_) sounding |= v.tail.active || (v.used && v.main.active && !v.paused);
+    if (!sounding && gain_ == target) return;
+    MixVoices(out, frames);
     for (int i = 0; i < frames; ++i) {
         gain_ = Glide(gain_, target);
         out[2 * i] = std::clamp(out[2 * i] * gain_, -1.0f, 1.0f);
