@@ -77,7 +77,6 @@ struct Renderer::StaticBatch {
     bool receiveShadows = true;
     int layer = 0;
     Bounds bounds;
-    int triangles = 0;
     ~StaticBatch() { mesh.Release(); }
 };
 
