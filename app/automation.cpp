@@ -17,6 +17,7 @@
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
+#include "platform/render/render_system.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/text.h"
@@ -299,6 +300,22 @@ std::string Automation::Execute(const std::string& line) {
         o.Raw("panels", "[" + panels + "]");
         o.Num("time", rs::Time::timeExact);
         return o.str();
+    }
+    if (cmd == "stats") {
+        if (!rs::RenderSystem::ready()) return Error(cmd, "nothing is drawn in this run (add --offscreen)");
+        const rs::FrameStats& st = rs::RenderSystem::stats();
+        return ok().Int("drawCalls", st.drawCalls)
+            .Int("shadowDrawCalls", st.shadowDrawCalls)
+            .Int("uiDrawCalls", st.uiDrawCalls)
+            .Int("triangles", st.triangles)
+            .Int("renderers", st.renderers)
+            .Int("visibleRenderers", st.visibleRenderers)
+            .Num("cpuMs", st.cpuMs)
+            .Num("frameMs", st.frameMs)
+            .Int("width", st.width)
+            .Int("height", st.height)
+            .Int("quality", st.quality)
+            .str();
     }
     if (cmd == "screenshot") {
         if (w.size() != 2) return Error(cmd, "usage: screenshot FILE");

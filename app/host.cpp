@@ -76,16 +76,14 @@ int RunDrawn(const Options& o) {
     rs::ScreenSize::width = window->width();
     rs::ScreenSize::height = window->height();
     rs::Loop::AddHook(rs::Phase::Draw, rs::RenderSystem::DrawFrame, rs::RenderSystem::kDrawOrder);
-    rs::RenderSystem::AddUiDrawer([](rs::UiBatch& batch) { rs::DrawUi(batch); });
+    rs::InstallUiDrawing();
     auto audio = rs::OpenAudioDevice(o.offscreen);
     bool fixedStep = o.offscreen;
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     auto frame = [&]() -> bool {
-        bool open = window->PollEvents([&](const SDL_Event& e) {
-            app::FeedSdlEvent(e, window->width(), window->height());
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) rs::RenderSystem::ToggleStatsOverlay();
-        });
+        // The window keeps F11 (fullscreen) and F3 (statistics) for itself.
+        bool open = window->PollEvents([&](const SDL_Event& e) { app::FeedSdlEvent(e, window->width(), window->height()); });
         rs::ScreenSize::width = window->width();
         rs::ScreenSize::height = window->height();
         if (rs::Ui::wantsTextInput() != textInput) {
