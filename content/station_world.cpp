@@ -191,6 +191,9 @@ StationWorld BuildStationWorld() {
     leaf->layer = kLayerInteract;
     w.door = door->transform();
     }
+    // The guided play's volumes: in front of the door, and just inside the shop.
+    Volume("DFrontVolume", "DFrontCollider", h, {L::kDoorX + 0.7f, 1.0f, hz0 - 2.2f}, {4.0f, 2.0f, 2.4f});
+    Volume("DFrontVolumeF", "DFrontColliderF", h, {L::kDoorX + 0.7f, 1.0f, hz0 + 2.0f}, {3.0f, 2.0f, 2.0f});
     // Doormat and a step.
     Prop("Doormat", h, Box({1.6f, 0.02f, 0.9f}), a.wallTrim, {doorL + 0.7f, 0.04f, hz0 - 0.7f});
 

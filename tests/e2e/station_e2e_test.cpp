@@ -164,3 +164,45 @@ TEST_F(StationE2E, FourCarsAtOnceIsTheCap) {
     EXPECT_EQ(4, State()["cars"].i()) << "a fifth car was created";
     EXPECT_EQ(4u, rs::FindGameObjectsWithTag("Car").size());
 }
+
+TEST_F(StationE2E, WalkingToTheHouseAndIntoTheShopAdvancesTheGuidedPlay) {
+    StartStation({{"GateTutorialFinished", 1}});
+    Json s = State();
+    EXPECT_EQ("Go to the Shop", s["instruction"].s);
+    Cmd("teleport DFrontVolume");
+    Cmd("frames 3");
+    EXPECT_EQ(1, Cmd("store get DFrontCollided")["value"].i());
+    EXPECT_EQ("Open The Door", State()["instruction"].s);
+    // The door opens with the use key and stays open.
+    Cmd("aim DoorLeaf");
+    Cmd("frames 1");
+    Use();
+    Cmd("seconds 1.2");
+    rs::GameObject* door = rs::FindByName("HouseDoor");
+    ASSERT_NE(nullptr, door);
+    EXPECT_NEAR(140.0f, door->transform()->eulerAngles().y, 0.5f);
+    Cmd("teleport DFrontVolumeF");
+    Cmd("frames 3");
+    EXPECT_EQ(1, Cmd("store get Dfrontcolliderf")["value"].i());
+    EXPECT_EQ("Collect the Wastes", State()["instruction"].s);
+    // A restart resumes inside the shop with the start-up's own text.
+    Cmd("load 1");
+    EXPECT_EQ("Collect the wastes", State()["instruction"].s);
+}
+
+TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
+    EXPECT_EQ("Collect the wastes", State()["instruction"].s);
+    for (int i = 1; i <= 5; ++i) {
+        std::string piece = "TrashPiece" + std::to_string(i);
+        Cmd("teleport " + piece);
+        Cmd("frames 2");
+        Cmd("aim " + piece);
+        Cmd("frames 1");
+        Use();
+        EXPECT_EQ(nullptr, rs::FindByName(piece)) << piece << " is still there";
+        EXPECT_EQ(i == 5, rs::FindByName("TrashBag") != nullptr) << "after " << i;
+    }
+    EXPECT_EQ("Throw trash into container", State()["instruction"].s);
+    EXPECT_NE(nullptr, rs::FindByName("TrashMissionPoint"));
+}
