@@ -78,7 +78,10 @@ int RunDrawn(const Options& o) {
     rs::Loop::AddHook(rs::Phase::Draw, rs::RenderSystem::DrawFrame, rs::RenderSystem::kDrawOrder);
     rs::InstallUiDrawing();
     auto audio = rs::OpenAudioDevice(o.offscreen);
-    bool fixedStep = o.offscreen;
+    // Offscreen runs with a script or a frame count step at the fixed frame time, as fast as they
+    // can; an open-ended offscreen run keeps to real time like a window does.
+    bool fixedStep = o.offscreen && (!o.script.empty() || o.frames >= 0);
+    bool pace = o.offscreen && !fixedStep;
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     auto frame = [&]() -> bool {
@@ -106,6 +109,11 @@ int RunDrawn(const Options& o) {
         }
         rs::Loop::Frame(dt);
         audio->Advance(dt);
+        if (pace) {
+            // No vsync offscreen: hold the frame to about 60 per second.
+            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
+            if (spent < o.dt) SDL_Delay(static_cast<Uint32>((o.dt - spent) * 1000.0f));
+        }
         return open;
     };
     rs::SceneManager::LoadScene(o.scene);
@@ -124,6 +132,10 @@ int RunDrawn(const Options& o) {
             if (o.frames >= 0 && ++frames >= o.frames) break;
         }
     }
+    const rs::FrameStats& st = rs::RenderSystem::stats();
+    rs::LogInfo("last frame: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
+                " triangles, " + std::to_string(st.frameMs) + " ms (" + std::to_string(st.width) + "x" +
+                std::to_string(st.height) + ", quality " + std::to_string(st.quality) + ")");
     if (!o.screenshot.empty() && !rs::RenderSystem::SaveScreenshot(o.screenshot)) {
         std::cerr << "roadside: could not write the screenshot to '" << o.screenshot << "'\n";
         code = 1;
