@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 
 #include "app/automation.h"
 #include "app/sdl_events.h"
@@ -64,6 +66,16 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// F12: the last frame as a PNG in the data folder, named by the time it was taken.
+void SaveUserScreenshot(const Options& o) {
+    std::filesystem::path dir = o.dataDir.empty() ? rs::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path file = dir / ("screenshot-" + std::string(stamp) + ".png");
+    if (rs::RenderSystem::SaveScreenshot(file.string())) rs::LogInfo("screenshot saved to " + file.string());
+}
+
 // Drawn runs: a real window, or SDL's offscreen driver (fixed frame time, like headless).
 int RunDrawn(const Options& o) {
     rs::WindowOptions wo;
@@ -85,8 +97,13 @@ int RunDrawn(const Options& o) {
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     auto frame = [&]() -> bool {
-        // The window keeps F11 (fullscreen) and F3 (statistics) for itself.
-        bool open = window->PollEvents([&](const SDL_Event& e) { app::FeedSdlEvent(e, window->width(), window->height()); });
+        // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
+        bool shot = false;
+        bool open = window->PollEvents([&](const SDL_Event& e) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shot = true;
+            app::FeedSdlEvent(e, window->width(), window->height());
+        });
+        if (shot) SaveUserScreenshot(o);
         rs::ScreenSize::width = window->width();
         rs::ScreenSize::height = window->height();
         if (rs::Ui::wantsTextInput() != textInput) {
