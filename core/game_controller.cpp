@@ -212,6 +212,8 @@ void GameController::UnlockCarWash() {
     if (UIManagerGas::instance) Show(UIManagerGas::instance->carWashPurchasePanel, false);
     ReduceDoller(10);
     PlayerPrefs::SetInt("CarWashUnlocked", 1);
+    // Leaving the station for a car wash that cannot load would leave the player in nothing.
+    if (!rs::SceneManager::IsRegistered(2)) return;
     rs::SceneManager::UnloadSceneAsync(rs::SceneManager::GetActiveSceneIndex());
     rs::SceneManager::LoadScene(2);
 }
