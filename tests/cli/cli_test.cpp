@@ -70,3 +70,22 @@ TEST(CommandLine, ScriptFromStandardInputAnswersEveryLine) {
     EXPECT_NE(std::string::npos, r.out.find("\"station\":true"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(CommandLine, DamagedSaveIsSetAsideAndTheGameStartsAfresh) {
+    std::string dir = DataDir("damaged");
+    std::filesystem::create_directories(dir);
+    {
+        FILE* f = std::fopen((std::filesystem::path(dir) / "prefs.sqlite3").c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        for (int i = 0; i < 5000; ++i) std::fputc((i * 7919 + 13) & 0xff, f);
+        std::fclose(f);
+    }
+    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nquit\nEOF");
+    EXPECT_EQ(0, r.code) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"value\":1250")) << "a fresh start pays the starting money";
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find("prefs.sqlite3.corrupt-") == 0) ++kept;
+    EXPECT_EQ(1, kept) << "the damaged file is kept aside, not deleted";
+    std::filesystem::remove_all(dir);
+}
