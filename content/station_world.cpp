@@ -362,6 +362,7 @@ StationWorld BuildStationWorld() {
     w.insideShop = point("SpawnInsideShop", L::kInsideShop, 0);
     w.postTrash = point("PostPlayerSpawnPoint", L::kPostTrash, 160);
     w.afterWash = point("AfterWashCarSpawnPoint", L::kWashBay + Vec3{0, 0, -2}, 180);
+    point("ServePoint", {6.0f, 0, -7.7f}, 200);  // where one stands to fill a car at the pump
     w.customerSpawn = point("CustomerSpawnPoint", {-26, 0, -14}, 90);
     w.customerEnd = point("CustomerEndPoint", {-26, 0, -14}, 270);
     return w;

@@ -5,15 +5,21 @@
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
 
+namespace {
+// A car's body, not the volume ahead of its bumper: a car queued behind the pump reaches into
+// the stand with that volume and must not become the car at the pump.
+bool IsCarBody(rs::Collider* c) { return c && !c->isTrigger && c->gameObject()->tag == "Car"; }
+}  // namespace
+
 void GasPoint::OnTriggerEnter(rs::Collider* other) {
     GameController* gc = GameController::instace;
-    if (!other || !gc || other->gameObject()->tag != "Car") return;
+    if (!gc || !IsCarBody(other)) return;
     if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1 && gc->gasOnPlacePoint) gc->gasOnPlacePoint->SetActive(true);
 }
 
 void GasPoint::OnTriggerStay(rs::Collider* other) {
     GameController* gc = GameController::instace;
-    if (!other || !gc || other->gameObject()->tag != "Car") return;
+    if (!gc || !IsCarBody(other)) return;
     CarAI* car = other->gameObject()->GetComponent<CarAI>();
     if (!car) return;
     gc->_currentCar = car;
@@ -22,7 +28,7 @@ void GasPoint::OnTriggerStay(rs::Collider* other) {
 
 void GasPoint::OnTriggerExit(rs::Collider* other) {
     GameController* gc = GameController::instace;
-    if (!other || !gc || other->gameObject()->tag != "Car") return;
+    if (!gc || !IsCarBody(other)) return;
     CarAI* car = other->gameObject()->GetComponent<CarAI>();
     if (car && (car->gasTook || car->_unhappy) && gc->_currentCar == car) gc->_currentCar = nullptr;
 }

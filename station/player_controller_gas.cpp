@@ -81,6 +81,11 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (!released || !gc->pumpInHand) return;
             CarAI* car = gc->_currentCar.get();
             if (!car) return;
+            // Only the car standing at the pump is filled: a queued car's filler hole is out of
+            // the hose's reach, and filling it would settle the pump car's order instead.
+            rs::GameObject* parent = hit->gameObject()->parentObject();
+            CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
+            if (holeCar && holeCar != car) return;
             int order = std::abs(car->gasAmount);
             UIManagerGas* ui = UIManagerGas::instance;
             if (gc->currentReservedGas < order) {
@@ -91,9 +96,6 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             gc->pumpInCar = true;
             car->gasTaking = true;
             rs::GameObject* pipe = gc->_pipe.get();
-            // The car whose filler hole was hit carries the nozzle point.
-            rs::GameObject* parent = hit->gameObject()->parentObject();
-            CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
             if (!holeCar) holeCar = car;
             if (pipe) {
                 rs::Tweens::Kill(pipe);

@@ -206,3 +206,20 @@ TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     EXPECT_EQ("Throw trash into container", State()["instruction"].s);
     EXPECT_NE(nullptr, rs::FindByName("TrashMissionPoint"));
 }
+
+TEST_F(StationE2E, CarQueuedBehindThePumpNeverBecomesTheCurrentCar) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    rs::Ref<CarAI> first = GameController::instace->_currentCar;
+    ASSERT_TRUE(first);
+    // The second car comes 30 s after the first and queues behind it, its front volume reaching
+    // toward the stand; the first keeps the pump until its patience runs out.
+    int checks = 0;
+    while (first && !first->_unhappy) {
+        Cmd("seconds 0.25");
+        CarAI* current = GameController::instace->_currentCar.get();
+        if (State()["cars"].i() >= 2) ++checks;
+        ASSERT_TRUE(current == nullptr || current == first.get()) << "a queued car took the pump";
+    }
+    EXPECT_GT(checks, 10) << "the second car never came while the first waited";
+}
