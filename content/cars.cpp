@@ -106,7 +106,7 @@ rs::GameObject* FuelCar(const Look& look) {
     float len = look.shape == Shape::Van ? 4.6f : (look.shape == Shape::Sedan ? 4.4f : 3.9f);
     // The body, and a sensor ahead of the bumper that halts the car behind another.
     AddBox(car, {1.9f, 1.5f, len}, {0, 0.8f, 0});
-    rs::BoxCollider* sensor = AddBox(car, {1.4f, 1.0f, 2.4f}, {0, 0.8f, len * 0.5f + 1.35f}, true);
+    rs::BoxCollider* sensor = AddBox(car, {1.9f, 1.0f, 3.0f}, {0, 0.8f, len * 0.5f + 1.6f}, true);
     auto* body = car->AddComponent<rs::Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;

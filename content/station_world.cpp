@@ -297,6 +297,10 @@ StationWorld BuildStationWorld() {
     Block("PriceSignPost", root, {-24.0f, 0.6f, -13.5f}, {0.3f, 1.2f, 0.3f}, a.metalDark);
     for (int i = 0; i < 3; ++i) Prop("PriceLine", root, Box({1.8f, 0.35f, 0.05f}), a.plasticWhite, {-24.0f, 3.4f - i * 0.7f, -13.68f});
 
+    // Cars keep to the pump lane: an invisible divider north of the island (for the nav mesh only,
+    // the player walks through it) stops a queued car from going round the one at the pump.
+    AddObstacle(Node("LaneDivider", root, {0, 0.5f, -4.6f}), {30.0f, 1.0f, 1.2f});
+
     // ---- guide markers and volumes of the fuel service
     w.gasMissionPoint = Node("GasMissionPoint", root, {0.5f, 0, -2.5f});
     Marker(w.gasMissionPoint);
