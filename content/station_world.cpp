@@ -6,6 +6,7 @@
 
 #include "content/art.h"
 #include "content/build.h"
+#include "content/hose.h"
 #include "content/station_layout.h"
 #include "fuel/car_ai.h"
 #include "fuel/gas_point.h"
@@ -286,6 +287,9 @@ StationWorld BuildStationWorld() {
     AddBox(pipe, {0.3f, 0.35f, 0.55f}, {0, 0, 0.1f});
     pipe->AddComponent<Item>(ItemType::GASPUMP);
     w.pipe = pipe;
+    rs::GameObject* hoseEnd = Node("HoseEnd", pipe->transform(), {0, -0.08f, -0.12f});
+    rs::GameObject* hoseStart = Node("HoseStart", pump->transform(), {0.5f, 1.45f, -0.2f});
+    BuildHose(root, hoseStart->transform(), hoseEnd->transform());
     }
     // Canopy: roof on four pillars with a red band.
     Prop("CanopyRoof", root, Box({14.0f, 0.5f, 9.0f}), a.canopyWhite, L::kCanopy + Vec3{0, 5.2f, 0});
