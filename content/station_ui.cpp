@@ -5,6 +5,8 @@
 #include "core/level_up.h"
 #include "fuel/full_button.h"
 #include "platform/input/touch_controls.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/pref_store.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -74,6 +76,30 @@ public:
             .AppendCallback([lu] { if (lu) lu->FinalTransition(); })
             .Append(rs::Tweens::Scale(c, 1.0f, 0.2f))
             .SetTarget(gameObject());
+    }
+};
+
+// Tells the player, once per run, when their saved game could not be read or cannot be saved.
+class SaveNotice : public rs::Component {
+public:
+    rs::Ref<rs::Text> label;
+    void Start() override {
+        static bool told = false;
+        const rs::PrefStore& store = rs::PlayerPrefs::Current();
+        std::string message;
+        if (!store.SetAsideFile().empty())
+            message = "Your saved game could not be read. It was kept as " +
+                      store.SetAsideFile().filename().string() + " and a new game has begun.";
+        else if (!store.IsPersistent())
+            message = "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
+        if (told || message.empty() || !label) {
+            gameObject()->SetActive(false);
+            return;
+        }
+        told = true;
+        label->SetText(message);
+        rs::Ref<rs::GameObject> self(gameObject());
+        Invoke([self] { if (self) self->SetActive(false); }, 9.0f);
     }
 };
 
@@ -200,6 +226,18 @@ void Panels(StationUi& ui) {
     ui.panelCanvas = canvas->gameObject();
     rs::Transform* root = canvas->transform();
 
+    // The saved-game notice.
+    {
+        rs::Image* box = UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150},
+                                 Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
+        box->raycastTarget = false;
+        rs::Text* text = UiLabel("SaveNoticeText", box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}, "", 32,
+                                 Color::White(), TextAnchor::MiddleCenter, true);
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 20;
+        text->resizeTextMaxSize = 32;
+        box->gameObject()->AddComponent<SaveNotice>()->label = text;
+    }
     // Not enough fuel.
     {
         rs::GameObject* panel = rs::NewUiObject("NotHaveEnoughGasPanel", root);

@@ -167,6 +167,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& dir) {
         }
         LogError("store: " + name + " is not a usable preference store (" + reason + "); moved it to " +
                  aside->string() + " and starting with empty saved progress");
+        store->setAside_ = *aside;
         result = CreateStoreFile(store->file_, reason) ? store->Connect(reason) : OpenResult::Failed;
     }
     if (result != OpenResult::Ok) {

@@ -75,6 +75,9 @@ public:
     std::size_t Size() const { return values_.size(); }
     // The database file (empty for a memory-only store).
     const std::filesystem::path& File() const { return file_; }
+    // Where a damaged file found at open was moved (empty when none was), so the game can tell
+    // the player that their old progress was kept there.
+    const std::filesystem::path& SetAsideFile() const { return setAside_; }
 
 private:
     struct KeyHash {
@@ -104,6 +107,7 @@ private:
     bool Step(sqlite3_stmt* statement);
 
     std::filesystem::path file_;
+    std::filesystem::path setAside_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     ValueMap values_;

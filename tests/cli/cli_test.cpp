@@ -80,9 +80,10 @@ TEST(CommandLine, DamagedSaveIsSetAsideAndTheGameStartsAfresh) {
         for (int i = 0; i < 5000; ++i) std::fputc((i * 7919 + 13) & 0xff, f);
         std::fclose(f);
     }
-    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nquit\nEOF");
+    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nstate\nquit\nEOF");
     EXPECT_EQ(0, r.code) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"value\":1250")) << "a fresh start pays the starting money";
+    EXPECT_NE(std::string::npos, r.out.find("SaveNoticePanel")) << "the player is told";
     int kept = 0;
     for (auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().filename().string().find("prefs.sqlite3.corrupt-") == 0) ++kept;

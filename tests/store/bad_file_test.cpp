@@ -94,6 +94,7 @@ TEST(PrefStoreBadFile, IsMovedAsideIntactAndTheStoreStartsEmpty) {
         const std::vector<fs::path> aside = AsideFiles(dir.path());
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(ReadBytes(aside[0]), c.bytes);
+        EXPECT_EQ(store->SetAsideFile(), aside[0]) << "the game can tell the player where it went";
         const fs::path asideWal = aside[0].string() + "-wal";
         EXPECT_EQ(fs::exists(asideWal) ? ReadBytes(asideWal) : "", c.wal);
         for (const fs::path& side : aside) {
