@@ -12,6 +12,10 @@ namespace content {
 void Hose::LateUpdate() {
     if (!from || !to || segments.empty()) return;
     rs::Vec3 a = from->position(), b = to->position();
+    // Most of the time the nozzle hangs still: nothing to lay out again.
+    if ((a - lastFrom_).SqrLength() < 1e-8f && (b - lastTo_).SqrLength() < 1e-8f) return;
+    lastFrom_ = a;
+    lastTo_ = b;
     float d = rs::Distance(a, b);
     // A hose of fixed length sags less the further apart its ends are.
     float sag = std::max(0.08f, slack - d * 0.35f);

@@ -16,6 +16,9 @@ public:
     float slack = 1.4f;  // metres of sag when the ends are close together
 
     void LateUpdate() override;
+
+private:
+    rs::Vec3 lastFrom_{1e9f, 0, 0}, lastTo_{1e9f, 0, 0};
 };
 
 // Builds the hose under `parent` with `count` tubes.
