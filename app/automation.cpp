@@ -142,7 +142,8 @@ std::string Automation::Execute(const std::string& line) {
         if (w.size() != 2) return Error(cmd, cmd + " wants one number");
         long long frames = 0;
         if (cmd == "frames") {
-            if (!ParseInt(w[1], frames) || frames < 0 || frames > 100000000) return Error(cmd, "bad frame count '" + w[1] + "'");
+            if (!ParseInt(w[1], frames) || frames < 0 || frames > 100000000)
+                return Error(cmd, "bad frame count '" + w[1] + "'");
         } else {
             double s;
             if (!ParseDouble(w[1], s) || s < 0 || s > 1e7) return Error(cmd, "bad seconds '" + w[1] + "'");
@@ -245,7 +246,8 @@ std::string Automation::Execute(const std::string& line) {
             std::string value = Rest(line, 4);
             if (type == "int") {
                 long long v;
-                if (!ParseInt(value, v) || v < INT32_MIN || v > INT32_MAX) return Error(cmd, "not an int: '" + value + "'");
+                if (!ParseInt(value, v) || v < INT32_MIN || v > INT32_MAX)
+                    return Error(cmd, "not an int: '" + value + "'");
                 rs::PlayerPrefs::SetInt(key, static_cast<int>(v));
             } else if (type == "float") {
                 double v;
@@ -304,7 +306,8 @@ std::string Automation::Execute(const std::string& line) {
     if (cmd == "stats") {
         if (!rs::RenderSystem::ready()) return Error(cmd, "nothing is drawn in this run (add --offscreen)");
         const rs::FrameStats& st = rs::RenderSystem::stats();
-        return ok().Int("drawCalls", st.drawCalls)
+        return ok()
+            .Int("drawCalls", st.drawCalls)
             .Int("shadowDrawCalls", st.shadowDrawCalls)
             .Int("uiDrawCalls", st.uiDrawCalls)
             .Int("triangles", st.triangles)

@@ -20,10 +20,10 @@
 #include "platform/loop/settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
-#include "platform/ui/draw/ui_draw.h"
-#include "platform/ui/ui.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/draw/ui_draw.h"
+#include "platform/ui/ui.h"
 
 namespace app {
 namespace {

@@ -29,7 +29,9 @@ int KeyOf(SDL_Keycode k) {
 }
 
 // Fingers get ids above the mouse's 0, so a touch and the mouse never share one.
-int FingerId(SDL_FingerID id) { return 1 + static_cast<int>(id & 0x3fff); }
+int FingerId(SDL_FingerID id) {
+    return 1 + static_cast<int>(id & 0x3fff);
+}
 
 }  // namespace
 
@@ -74,15 +76,15 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
             bool down = e.type != SDL_FINGERUP;
-            rs::Input::FeedPointer(e.tfinger.x * static_cast<float>(width), (1.0f - e.tfinger.y) * static_cast<float>(height),
-                                   down, FingerId(e.tfinger.fingerId));
+            rs::Input::FeedPointer(e.tfinger.x * static_cast<float>(width),
+                                   (1.0f - e.tfinger.y) * static_cast<float>(height), down,
+                                   FingerId(e.tfinger.fingerId));
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rs::Input::ReleaseAll();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

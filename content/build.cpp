@@ -12,8 +12,12 @@ namespace {
 bool g_static = false;
 }
 
-StaticScope::StaticScope(bool on) : previous_(g_static) { g_static = on; }
-StaticScope::~StaticScope() { g_static = previous_; }
+StaticScope::StaticScope(bool on) : previous_(g_static) {
+    g_static = on;
+}
+StaticScope::~StaticScope() {
+    g_static = previous_;
+}
 
 rs::MaterialPtr Tiled(const rs::MaterialPtr& material, rs::Vec2 faceSize, float tileMetres) {
     auto m = material->Clone();

@@ -48,8 +48,7 @@ void AddWalkable(rs::GameObject* g, rs::Vec3 size, rs::Vec3 center = {});
 
 // A coloured box you can bump into: mesh, collider, and (when `obstacle`) a hole in the nav mesh.
 rs::GameObject* Block(const std::string& name, rs::Transform* parent, rs::Vec3 position, rs::Vec3 size,
-                      const rs::MaterialPtr& material, bool collide = true, bool obstacle = false,
-                      rs::Vec3 euler = {});
+                      const rs::MaterialPtr& material, bool collide = true, bool obstacle = false, rs::Vec3 euler = {});
 // A mesh without collision (decoration).
 rs::GameObject* Prop(const std::string& name, rs::Transform* parent, const rs::MeshPtr& mesh,
                      const rs::MaterialPtr& material, rs::Vec3 position, rs::Vec3 euler = {},

@@ -39,7 +39,8 @@ void CarBody(rs::GameObject* car, const Look& look) {
     rs::MeshBuilder body;
     body.Add(rs::MakeBox({width, 0.62f, len}), {0, 0.62f, 0});
     body.Add(rs::MakeBox({width - 0.12f, cabinH, cabinLen}), {0, 0.93f + cabinH * 0.5f, cabinZ});
-    body.Add(rs::MakeBox({width + 0.02f, 0.12f, len + 0.04f}), {0, 0.38f, 0}, {}, {1, 1, 1}, Color(0.75f, 0.75f, 0.75f));
+    body.Add(rs::MakeBox({width + 0.02f, 0.12f, len + 0.04f}), {0, 0.38f, 0}, {}, {1, 1, 1},
+             Color(0.75f, 0.75f, 0.75f));
     AddMesh(rs::NewGameObject("Body", car->transform()), body.Build("car-body"), a.carPaint[look.paint]);
 
     rs::MeshBuilder details;
@@ -50,8 +51,8 @@ void CarBody(rs::GameObject* car, const Look& look) {
     details.Add(rs::MakeBox({width - 0.1f, cabinH * 0.72f, 0.04f}), {0, gy, cabinZ - cabinLen * 0.5f - 0.01f}, {},
                 {1, 1, 1}, glass);
     for (float s : {-1.0f, 1.0f})
-        details.Add(rs::MakeBox({0.04f, cabinH * 0.66f, cabinLen * 0.86f}), {s * (width * 0.5f - 0.05f), gy, cabinZ}, {},
-                    {1, 1, 1}, glass);
+        details.Add(rs::MakeBox({0.04f, cabinH * 0.66f, cabinLen * 0.86f}), {s * (width * 0.5f - 0.05f), gy, cabinZ},
+                    {}, {1, 1, 1}, glass);
     auto wheel = rs::MakeCylinder(0.36f, 0.26f, 14);
     auto hub = rs::MakeCylinder(0.2f, 0.28f, 10);
     for (float s : {-1.0f, 1.0f})
@@ -149,8 +150,10 @@ public:
 }  // namespace
 
 std::vector<rs::Template> FuelCarTemplates() {
-    static const Look looks[] = {{Shape::Hatch, 0, "FuelCarHatch"}, {Shape::Sedan, 1, "FuelCarSedan"},
-                                 {Shape::Van, 2, "FuelCarVan"}, {Shape::Sedan, 3, "FuelCarSedanGreen"}};
+    static const Look looks[] = {{Shape::Hatch, 0, "FuelCarHatch"},
+                                 {Shape::Sedan, 1, "FuelCarSedan"},
+                                 {Shape::Van, 2, "FuelCarVan"},
+                                 {Shape::Sedan, 3, "FuelCarSedanGreen"}};
     std::vector<rs::Template> out;
     for (const Look& l : looks) out.push_back([l] { return FuelCar(l); });
     return out;

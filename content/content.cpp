@@ -4,6 +4,8 @@
 
 namespace content {
 
-void RegisterScenes() { rs::SceneManager::Register(kStationScene, "Station", BuildStationScene); }
+void RegisterScenes() {
+    rs::SceneManager::Register(kStationScene, "Station", BuildStationScene);
+}
 
 }  // namespace content

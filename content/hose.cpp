@@ -30,8 +30,9 @@ void Hose::LateUpdate() {
         if (len < 1e-5f) continue;
         s->SetPosition((p0 + p1) * 0.5f);
         // The tube's axis is its local Y: turn Y onto the direction.
-        s->SetRotation(rs::Quat::LookRotation(dir / len, std::fabs(dir.y) < 0.99f * len ? rs::Vec3::Up() : rs::Vec3::Forward()) *
-                       rs::Quat::Euler(90, 0, 0));
+        s->SetRotation(
+            rs::Quat::LookRotation(dir / len, std::fabs(dir.y) < 0.99f * len ? rs::Vec3::Up() : rs::Vec3::Forward()) *
+            rs::Quat::Euler(90, 0, 0));
         s->SetLocalScale({1, len * 1.08f, 1});
     }
 }

@@ -12,7 +12,9 @@ using rs::Rect;
 using rs::Texture;
 using rs::Vec2;
 
-Texture Blank(int w, int h) { return Texture(w, h, Color(1, 1, 1, 0)); }
+Texture Blank(int w, int h) {
+    return Texture(w, h, Color(1, 1, 1, 0));
+}
 
 std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner) {
     std::vector<Vec2> pts;

@@ -6,18 +6,18 @@
 namespace content {
 
 struct Icons {
-    rs::SpritePtr panel;      // rounded rectangle, nine-sliced
-    rs::SpritePtr pill;       // fully rounded ends, nine-sliced
-    rs::SpritePtr circle;     // filled disc
-    rs::SpritePtr ring;       // a circle outline
-    rs::SpritePtr coin;       // a gold coin with a dollar mark
-    rs::SpritePtr fuel;       // a fuel drop
-    rs::SpritePtr star;       // a five-point star
-    rs::SpritePtr hand;       // a tap with ripples (the use button)
-    rs::SpritePtr dial;       // the fuel gauge face
-    rs::SpritePtr needle;     // a gauge needle pointing up from its pivot at the bottom
-    rs::SpritePtr nozzle;     // the fill button's picture
-    rs::SpritePtr arrowUp;    // the jump button
+    rs::SpritePtr panel;    // rounded rectangle, nine-sliced
+    rs::SpritePtr pill;     // fully rounded ends, nine-sliced
+    rs::SpritePtr circle;   // filled disc
+    rs::SpritePtr ring;     // a circle outline
+    rs::SpritePtr coin;     // a gold coin with a dollar mark
+    rs::SpritePtr fuel;     // a fuel drop
+    rs::SpritePtr star;     // a five-point star
+    rs::SpritePtr hand;     // a tap with ripples (the use button)
+    rs::SpritePtr dial;     // the fuel gauge face
+    rs::SpritePtr needle;   // a gauge needle pointing up from its pivot at the bottom
+    rs::SpritePtr nozzle;   // the fill button's picture
+    rs::SpritePtr arrowUp;  // the jump button
 };
 
 const Icons& UiIcons();

@@ -12,12 +12,22 @@ std::vector<Sound> GameSounds() {
     };
     // "patrol" (the pump running) and the spray tools run until stopped.
     static const Entry entries[] = {
-        {"tap", 0.7f, false},       {"cash", 0.9f, false},      {"purchase", 0.9f, false},
-        {"levelup", 1.0f, false},   {"horn", 0.8f, false},      {"patrol", 0.6f, true},
-        {"carstart", 0.8f, false},  {"trash", 0.8f, false},     {"trashthrow", 0.9f, false},
-        {"door", 0.8f, false},      {"product", 0.8f, false},   {"ring", 0.9f, false},
-        {"ding", 0.8f, false},      {rs::kSpraySoundFoam, 0.6f, true},
-        {rs::kSpraySoundWater, 0.6f, true}, {rs::kSpraySoundDryer, 0.6f, true},
+        {"tap", 0.7f, false},
+        {"cash", 0.9f, false},
+        {"purchase", 0.9f, false},
+        {"levelup", 1.0f, false},
+        {"horn", 0.8f, false},
+        {"patrol", 0.6f, true},
+        {"carstart", 0.8f, false},
+        {"trash", 0.8f, false},
+        {"trashthrow", 0.9f, false},
+        {"door", 0.8f, false},
+        {"product", 0.8f, false},
+        {"ring", 0.9f, false},
+        {"ding", 0.8f, false},
+        {rs::kSpraySoundFoam, 0.6f, true},
+        {rs::kSpraySoundWater, 0.6f, true},
+        {rs::kSpraySoundDryer, 0.6f, true},
     };
     const rs::ClipLibrary& clips = rs::ClipLibrary::Game();
     std::vector<Sound> out;

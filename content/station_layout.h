@@ -5,15 +5,15 @@
 namespace content::layout {
 
 // The road and its ends.
-inline constexpr float kRoadZ = -22.0f;          // centre line
-inline constexpr float kEastboundZ = -24.3f;     // the lane cars arrive and leave on
+inline constexpr float kRoadZ = -22.0f;       // centre line
+inline constexpr float kEastboundZ = -24.3f;  // the lane cars arrive and leave on
 inline constexpr rs::Vec3 kCarSpawn{-75, 0, kEastboundZ};
 inline constexpr rs::Vec3 kEndLine{75, 0, kEastboundZ};
 // The property: forecourt behind a fence along z = kFenceZ.
 inline constexpr float kFenceZ = -15.5f;
 inline constexpr float kLotMinX = -30, kLotMaxX = 30, kLotMaxZ = 22;
-inline constexpr float kGateMinX = -20, kGateMaxX = -8;   // the entrance gate (two wings)
-inline constexpr float kExitMinX = 16, kExitMaxX = 24;    // the exit to the road
+inline constexpr float kGateMinX = -20, kGateMaxX = -8;  // the entrance gate (two wings)
+inline constexpr float kExitMinX = 16, kExitMaxX = 24;   // the exit to the road
 // The pump lane: cars stand at the pump facing east.
 inline constexpr rs::Vec3 kGasPoint{4, 0, -9.2f};
 inline constexpr rs::Vec3 kPumpIsland{4, 0, -6.6f};

@@ -70,10 +70,14 @@ public:
         rs::Tweens::Kill(gameObject());
         rs::Tweens::NewSequence()
             .Append(rs::Tweens::Scale(c, 1.0f, 0.35f).SetEase(rs::Ease::OutBack))
-            .AppendCallback([lu] { if (lu) lu->FirstTransition(); })
+            .AppendCallback([lu] {
+                if (lu) lu->FirstTransition();
+            })
             .AppendInterval(1.2f)
             .Append(rs::Tweens::Scale(c, 1.15f, 0.12f))
-            .AppendCallback([lu] { if (lu) lu->FinalTransition(); })
+            .AppendCallback([lu] {
+                if (lu) lu->FinalTransition();
+            })
             .Append(rs::Tweens::Scale(c, 1.0f, 0.2f))
             .SetTarget(gameObject());
     }
@@ -88,8 +92,8 @@ public:
         const rs::PrefStore& store = rs::PlayerPrefs::Current();
         std::string message;
         if (!store.SetAsideFile().empty())
-            message = "Your saved game could not be read. It was kept as " +
-                      store.SetAsideFile().filename().string() + " and a new game has begun.";
+            message = "Your saved game could not be read. It was kept as " + store.SetAsideFile().filename().string() +
+                      " and a new game has begun.";
         else if (!store.IsPersistent())
             message = "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
         if (told || message.empty() || !label) {
@@ -99,7 +103,11 @@ public:
         told = true;
         label->SetText(message);
         rs::Ref<rs::GameObject> self(gameObject());
-        Invoke([self] { if (self) self->SetActive(false); }, 9.0f);
+        Invoke(
+            [self] {
+                if (self) self->SetActive(false);
+            },
+            9.0f);
     }
 };
 
@@ -125,14 +133,15 @@ void MainControls(StationUi& ui) {
     // The fuel reserve, top right.
     rs::Image* reserve = UiImage("ReservePill", root, {1, 1}, {-30, -34}, {420, 76}, kHud, ic.pill);
     reserve->raycastTarget = false;
-    UiImage("FuelIcon", reserve->transform(), {0, 0.5f}, {12, 0}, {56, 56}, Color::White(), ic.fuel)->raycastTarget = false;
+    UiImage("FuelIcon", reserve->transform(), {0, 0.5f}, {12, 0}, {56, 56}, Color::White(), ic.fuel)->raycastTarget =
+        false;
     ui.mainMenuGasFiller = UiBar("MainMenuGasFiller", reserve->transform(), {0, 0.5f}, {80, 0}, {200, 30}, kAccent);
     ui.reserveText = UiLabel("ReserveText", reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}, "0L", 34,
                              Color::White(), TextAnchor::MiddleRight, true);
 
     // The instruction box, top centre.
-    rs::Image* box = UiImage("InstructionPanel", root, {0.5f, 1}, {0, -40}, {900, 96}, Color(0.99f, 0.97f, 0.9f, 0.94f),
-                             ic.panel);
+    rs::Image* box =
+        UiImage("InstructionPanel", root, {0.5f, 1}, {0, -40}, {900, 96}, Color(0.99f, 0.97f, 0.9f, 0.94f), ic.panel);
     box->raycastTarget = false;
     UiImage("InstructionStripe", box->transform(), {0, 0.5f}, {0, 0}, {14, 80}, kAccent)->raycastTarget = false;
     ui.instructionPanel = box->gameObject();
@@ -158,12 +167,14 @@ void MainControls(StationUi& ui) {
     knobDriver->knob = knob->gameObject()->GetComponent<rs::RectTransform>();
     rs::Image* jump = UiImage("JumpButton", root, {1, 0}, {-60, 70}, {130, 130}, Color(1, 1, 1, 0.25f), ic.circle);
     jump->raycastTarget = false;
-    UiImage("JumpIcon", jump->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}, Color::White(), ic.arrowUp)->raycastTarget = false;
+    UiImage("JumpIcon", jump->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}, Color::White(), ic.arrowUp)->raycastTarget =
+        false;
     jump->gameObject()->AddComponent<rs::JumpButton>()->areaSource = ScreenArea(jump->gameObject());
-    rs::Image* use = UiImage("UseButton", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f),
-                             ic.circle);
+    rs::Image* use =
+        UiImage("UseButton", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
     use->raycastTarget = false;
-    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget = false;
+    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
+        false;
     UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
             TextAnchor::MiddleCenter, true);
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
@@ -176,7 +187,8 @@ void FuellingPanel(StationUi& ui) {
     rs::Canvas* canvas = rs::NewCanvas("GasCanvas", 1);
     ui.gasCanvas = canvas->gameObject();
     rs::Transform* root = canvas->transform();
-    rs::Image* card = UiImage("FuelCard", root, {0.5f, 0}, {0, 40}, {1100, 520}, Color(0.07f, 0.09f, 0.12f, 0.86f), ic.panel);
+    rs::Image* card =
+        UiImage("FuelCard", root, {0.5f, 0}, {0, 40}, {1100, 520}, Color(0.07f, 0.09f, 0.12f, 0.86f), ic.panel);
     card->raycastTarget = false;
     UiLabel("FuelTitle", card->transform(), {0.5f, 1}, {0, -40}, {1000, 60}, "FUEL PUMP", 44, kAccent,
             TextAnchor::MiddleCenter, true);
@@ -192,21 +204,23 @@ void FuellingPanel(StationUi& ui) {
     };
     ui.expectedGasPush = needle("ExpectedGasPush", kRed, 150);
     ui.currentGasPush = needle("CurrentGasPush", Color::White(), 165);
-    UiImage("GaugeHub", dial->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, Color::Hex(0x9aa3ab), ic.circle)->raycastTarget = false;
+    UiImage("GaugeHub", dial->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, Color::Hex(0x9aa3ab), ic.circle)
+        ->raycastTarget = false;
     ui.dollerText2 = UiLabel("DollerText2", card->transform(), {1, 1}, {-40, -40}, {260, 60}, "0", 40, Color::White(),
                              TextAnchor::MiddleRight, true);
     // Given and ordered.
     UiLabel("GivenCaption", card->transform(), {0, 1}, {480, -120}, {300, 50}, "FUEL GIVEN", 30, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleLeft, true);
-    ui.currentFuelGiveText = UiLabel("CurrentFuelGiveText", card->transform(), {0, 1}, {480, -180}, {300, 80}, "0.00", 64,
-                                     Color::White(), TextAnchor::MiddleLeft, true);
+    ui.currentFuelGiveText = UiLabel("CurrentFuelGiveText", card->transform(), {0, 1}, {480, -180}, {300, 80}, "0.00",
+                                     64, Color::White(), TextAnchor::MiddleLeft, true);
     UiLabel("OrderedCaption", card->transform(), {0, 1}, {780, -120}, {280, 50}, "ORDERED", 30, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleLeft, true);
     ui.orderedFuelText = UiLabel("OrderedFuelText", card->transform(), {0, 1}, {780, -180}, {280, 80}, "0.00", 64, kRed,
                                  TextAnchor::MiddleLeft, true);
     // The hold-to-fill button.
     rs::Button* fill = UiButton("FullButton", card->transform(), {0, 0}, {480, 50}, {560, 170}, kGreen, "");
-    UiImage("FillIcon", fill->transform(), {0, 0.5f}, {40, 0}, {110, 110}, Color::White(), ic.nozzle)->raycastTarget = false;
+    UiImage("FillIcon", fill->transform(), {0, 0.5f}, {40, 0}, {110, 110}, Color::White(), ic.nozzle)->raycastTarget =
+        false;
     UiLabel("FillCaption", fill->transform(), {0, 0.5f}, {170, 14}, {370, 70}, "HOLD TO FILL", 46, Color::White(),
             TextAnchor::MiddleLeft, true);
     rs::Text* counter = UiLabel("GasCounter", fill->transform(), {0, 0.5f}, {170, -40}, {370, 44}, "0.00", 30,
@@ -214,8 +228,12 @@ void FuellingPanel(StationUi& ui) {
     auto* fb = fill->gameObject()->AddComponent<FullButton>();
     fb->gasCounter = counter;
     rs::Ref<FullButton> fbr(fb);
-    fill->onDown.AddListener([fbr] { if (fbr) fbr->OnClick(); });
-    fill->onUp.AddListener([fbr] { if (fbr) fbr->OnRelease(); });
+    fill->onDown.AddListener([fbr] {
+        if (fbr) fbr->OnClick();
+    });
+    fill->onUp.AddListener([fbr] {
+        if (fbr) fbr->OnRelease();
+    });
     ui.fullButton = fb;
     ui.gasCanvas->SetActive(false);
 }
@@ -248,9 +266,12 @@ void Panels(StationUi& ui) {
         UiLabel("Message", card->transform(), {0.5f, 1}, {0, -280}, {820, 90},
                 "The reserve cannot fill this car. Order fuel on the station computer.", 34, kInk,
                 TextAnchor::MiddleCenter);
-        rs::Button* ok = UiButton("NotEnoughGasOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46);
+        rs::Button* ok =
+            UiButton("NotEnoughGasOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46);
         rs::Ref<rs::GameObject> p(panel);
-        ok->onClick.AddListener([p] { if (p) p->SetActive(false); });
+        ok->onClick.AddListener([p] {
+            if (p) p->SetActive(false);
+        });
         ui.notHaveEnoughGasPanel = panel;
         panel->SetActive(false);
     }
@@ -272,7 +293,8 @@ void Panels(StationUi& ui) {
         rs::GameObject* panel = rs::NewUiObject("LevelUpPanel", root);
         panel->GetComponent<rs::RectTransform>()->Stretch();
         panel->AddComponent<rs::Image>()->color = Color(0, 0, 0, 0.35f);
-        rs::Image* card = UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
+        rs::Image* card =
+            UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
         UiLabel("LevelUpTitle", card->transform(), {0.5f, 0}, {0, -40}, {700, 90}, "LEVEL UP!", 72, Color::White(),
                 TextAnchor::MiddleCenter, true);
         rs::Text* number = UiLabel("LevelUpUIText", card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}, "1", 150,
@@ -284,8 +306,8 @@ void Panels(StationUi& ui) {
         anim->card = card->gameObject()->GetComponent<rs::RectTransform>();
         ui.levelUpPanel = panel;
         ui.levelUp = lu;
-        ui.dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {0, 80}, {500, 60}, "0", 44, Color::White(),
-                                 TextAnchor::MiddleCenter, true);
+        ui.dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {0, 80}, {500, 60}, "0", 44,
+                                 Color::White(), TextAnchor::MiddleCenter, true);
         panel->SetActive(false);
     }
     // The floating reward: two tags that fly to the counters at the top left.
@@ -294,12 +316,14 @@ void Panels(StationUi& ui) {
         auto tag = [&](const char* name, Vec2 at, const rs::SpritePtr& icon, Color bg, rs::Text*& label) {
             rs::Image* img = UiImage(name, panel->transform(), {0.5f, 0.5f}, at, {300, 96}, bg, ic.pill);
             img->raycastTarget = false;
-            UiImage("Icon", img->transform(), {0, 0.5f}, {10, 0}, {76, 76}, Color::White(), icon)->raycastTarget = false;
+            UiImage("Icon", img->transform(), {0, 0.5f}, {10, 0}, {76, 76}, Color::White(), icon)->raycastTarget =
+                false;
             label = UiLabel("Amount", img->transform(), {0, 0.5f}, {100, 0}, {190, 80}, "0", 50, Color::White(),
                             TextAnchor::MiddleLeft, true);
             return img->gameObject()->GetComponent<rs::RectTransform>();
         };
-        ui.dollerRewardRect = tag("DollerReward", {960, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), ui.dollerRewardText);
+        ui.dollerRewardRect =
+            tag("DollerReward", {960, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), ui.dollerRewardText);
         ui.xpRewardRect = tag("XpReward", {960, -372}, ic.star, Color(0.1f, 0.3f, 0.55f, 0.92f), ui.xpRewardText);
         ui.floatingRewardPanel = panel;
         panel->SetActive(false);

@@ -124,7 +124,8 @@ StationWorld BuildStationWorld() {
     Slab("EdgeN", root, -130, 130, L::kRoadZ + 4.6f, L::kRoadZ + 4.8f, 0.015f, 0.01f, a.laneWhite);
     rs::GameObject* walk = Slab("Sidewalk", root, -130, 130, L::kRoadZ + 5, L::kFenceZ, 0.03f, 0.06f, a.sidewalk);
     AddWalkable(walk, {260, 0.06f, L::kFenceZ - (L::kRoadZ + 5)});
-    rs::GameObject* lot = Slab("Forecourt", root, L::kLotMinX, L::kLotMaxX, L::kFenceZ, L::kLotMaxZ, 0.03f, 0.06f, a.concrete);
+    rs::GameObject* lot =
+        Slab("Forecourt", root, L::kLotMinX, L::kLotMaxX, L::kFenceZ, L::kLotMaxZ, 0.03f, 0.06f, a.concrete);
     AddWalkable(lot, {L::kLotMaxX - L::kLotMinX, 0.06f, L::kLotMaxZ - L::kFenceZ});
     // Painted lane to the pump and the stop line.
     Slab("PumpLane", root, -12, 14, L::kGasPoint.z - 1.5f, L::kGasPoint.z - 1.4f, 0.035f, 0.01f, a.laneYellow);
@@ -168,29 +169,30 @@ StationWorld BuildStationWorld() {
     wall("WallWest", hx0, hx0 + t, hz0, hz1);
     wall("WallEast", hx1 - t, hx1, hz0, hz1);
     // Windows either side of the door, a trim band and the sign.
-    for (float x : {-4.5f, 7.5f})
-        Prop("Window", h, Box({3.0f, 1.3f, 0.05f}), a.glass, {x, 1.6f, hz0 - 0.03f});
+    for (float x : {-4.5f, 7.5f}) Prop("Window", h, Box({3.0f, 1.3f, 0.05f}), a.glass, {x, 1.6f, hz0 - 0.03f});
     for (float x : {-4.5f, 7.5f}) Prop("WindowFrame", h, Box({3.2f, 0.12f, 0.08f}), a.wallTrim, {x, 0.9f, hz0 - 0.05f});
-    Prop("Trim", h, Box({hx1 - hx0 + 0.1f, 0.3f, hz1 - hz0 + 0.1f}), a.wallTrim, {(hx0 + hx1) * 0.5f, wh + 0.15f, (hz0 + hz1) * 0.5f});
+    Prop("Trim", h, Box({hx1 - hx0 + 0.1f, 0.3f, hz1 - hz0 + 0.1f}), a.wallTrim,
+         {(hx0 + hx1) * 0.5f, wh + 0.15f, (hz0 + hz1) * 0.5f});
     Prop("Roof", h, rs::MakeWedge({hx1 - hx0 + 1.2f, 1.4f, (hz1 - hz0) * 0.5f + 0.6f}), a.roofRed,
          {(hx0 + hx1) * 0.5f, wh + 1.0f, hz1 - (hz1 - hz0) * 0.25f + 0.3f}, {0, 0, 0});
     Prop("RoofFront", h, rs::MakeWedge({hx1 - hx0 + 1.2f, 1.4f, (hz1 - hz0) * 0.5f + 0.6f}), a.roofRed,
          {(hx0 + hx1) * 0.5f, wh + 1.0f, hz0 + (hz1 - hz0) * 0.25f - 0.3f}, {0, 180, 0});
-    Prop("Ceiling", h, Box({hx1 - hx0, 0.1f, hz1 - hz0}), a.wallCream, {(hx0 + hx1) * 0.5f, wh - 0.05f, (hz0 + hz1) * 0.5f});
+    Prop("Ceiling", h, Box({hx1 - hx0, 0.1f, hz1 - hz0}), a.wallCream,
+         {(hx0 + hx1) * 0.5f, wh - 0.05f, (hz0 + hz1) * 0.5f});
     rs::GameObject* sign = Prop("ShopSign", h, Box({6.0f, 0.9f, 0.25f}), a.signRed, {2.0f, wh + 0.75f, hz0 - 0.3f});
     (void)sign;
     Prop("SignStripe", h, Box({5.6f, 0.12f, 0.05f}), a.plasticWhite, {2.0f, wh + 0.75f, hz0 - 0.45f});
     // The door, hinged on its west edge.
     {
-    StaticScope moving(false);
-    rs::GameObject* door = Node("HouseDoor", h, {doorL, 0, hz0 + t * 0.5f});
-    rs::GameObject* leaf = Node("DoorLeaf", door->transform(), {L::kDoorWidth * 0.5f, doorTop * 0.5f, 0});
-    AddMesh(leaf, Box({L::kDoorWidth - 0.04f, doorTop - 0.04f, 0.08f}), a.woodDoor);
-    AddMesh(Node("Knob", leaf->transform(), {0.5f, 0, -0.08f}), rs::MakeSphere(0.05f, 8, 6), a.steelBright);
-    AddBox(leaf, {L::kDoorWidth, doorTop, 0.12f});
-    leaf->AddComponent<Item>(ItemType::DOOR);
-    leaf->layer = kLayerInteract;
-    w.door = door->transform();
+        StaticScope moving(false);
+        rs::GameObject* door = Node("HouseDoor", h, {doorL, 0, hz0 + t * 0.5f});
+        rs::GameObject* leaf = Node("DoorLeaf", door->transform(), {L::kDoorWidth * 0.5f, doorTop * 0.5f, 0});
+        AddMesh(leaf, Box({L::kDoorWidth - 0.04f, doorTop - 0.04f, 0.08f}), a.woodDoor);
+        AddMesh(Node("Knob", leaf->transform(), {0.5f, 0, -0.08f}), rs::MakeSphere(0.05f, 8, 6), a.steelBright);
+        AddBox(leaf, {L::kDoorWidth, doorTop, 0.12f});
+        leaf->AddComponent<Item>(ItemType::DOOR);
+        leaf->layer = kLayerInteract;
+        w.door = door->transform();
     }
     // The guided play's volumes: in front of the door, and just inside the shop.
     Volume("DFrontVolume", "DFrontCollider", h, {L::kDoorX + 0.7f, 1.0f, hz0 - 2.2f}, {4.0f, 2.0f, 2.4f});
@@ -207,29 +209,32 @@ StationWorld BuildStationWorld() {
     for (int i = 0; i < 3; ++i)
         Prop("ShelfPlace", h, Box({3.0f, 0.01f, 1.0f}), a.laneYellow, {-5.5f + i * 3.6f, 0.06f, 15.8f});
     {
-    StaticScope movingTrash(false);
-    w.trashParent = Node("Trash", h);
-    const Vec3 trashSpots[] = {{-5, 0, 9}, {-2.5f, 0, 12}, {0.5f, 0, 14.5f}, {5, 0, 13}, {-6.5f, 0, 16}};
-    int n = 0;
-    for (Vec3 p : trashSpots) {
-        ++n;
-        rs::GameObject* piece = Node("TrashPiece" + std::to_string(n), w.trashParent->transform(), p, {0, n * 47.0f, 0});
-        piece->layer = kLayerInteract;
-        if (n % 2) {
-            AddMesh(Node("Box", piece->transform(), {0, 0.2f, 0}, {0, 0, 8}), Box({0.5f, 0.35f, 0.4f}), a.trashBrown);
-            AddBox(piece, {0.6f, 0.5f, 0.5f}, {0, 0.25f, 0});
-        } else {
-            AddMesh(Node("Paper", piece->transform(), {0, 0.15f, 0}), rs::MakeSphere(0.22f, 7, 5), a.trashGrey);
-            AddMesh(Node("Can", piece->transform(), {0.3f, 0.08f, 0.1f}, {90, 0, 30}), rs::MakeCylinder(0.07f, 0.25f, 8),
-                    a.plasticRed);
-            AddBox(piece, {0.7f, 0.4f, 0.5f}, {0.1f, 0.2f, 0});
+        StaticScope movingTrash(false);
+        w.trashParent = Node("Trash", h);
+        const Vec3 trashSpots[] = {{-5, 0, 9}, {-2.5f, 0, 12}, {0.5f, 0, 14.5f}, {5, 0, 13}, {-6.5f, 0, 16}};
+        int n = 0;
+        for (Vec3 p : trashSpots) {
+            ++n;
+            rs::GameObject* piece =
+                Node("TrashPiece" + std::to_string(n), w.trashParent->transform(), p, {0, n * 47.0f, 0});
+            piece->layer = kLayerInteract;
+            if (n % 2) {
+                AddMesh(Node("Box", piece->transform(), {0, 0.2f, 0}, {0, 0, 8}), Box({0.5f, 0.35f, 0.4f}),
+                        a.trashBrown);
+                AddBox(piece, {0.6f, 0.5f, 0.5f}, {0, 0.25f, 0});
+            } else {
+                AddMesh(Node("Paper", piece->transform(), {0, 0.15f, 0}), rs::MakeSphere(0.22f, 7, 5), a.trashGrey);
+                AddMesh(Node("Can", piece->transform(), {0.3f, 0.08f, 0.1f}, {90, 0, 30}),
+                        rs::MakeCylinder(0.07f, 0.25f, 8), a.plasticRed);
+                AddBox(piece, {0.7f, 0.4f, 0.5f}, {0.1f, 0.2f, 0});
+            }
+            piece->AddComponent<Item>(ItemType::TRASH);
         }
-        piece->AddComponent<Item>(ItemType::TRASH);
-    }
-    w.trashCount = n;
+        w.trashCount = n;
     }
     // The waste container behind the house's east side.
-    rs::GameObject* bin = Block("WasteContainer", root, {15.0f, 0.7f, 10.0f}, {2.0f, 1.4f, 1.4f}, a.plasticGreen, true, true);
+    rs::GameObject* bin =
+        Block("WasteContainer", root, {15.0f, 0.7f, 10.0f}, {2.0f, 1.4f, 1.4f}, a.plasticGreen, true, true);
     Prop("BinLid", bin->transform(), Box({2.1f, 0.1f, 1.5f}), a.metalDark, {0, 0.75f, 0}, {-12, 0, 0});
     w.trashMissionPoint = Node("TrashMissionPoint", root, {15.0f, 0, 8.2f});
     Marker(w.trashMissionPoint);
@@ -253,7 +258,8 @@ StationWorld BuildStationWorld() {
     w.footsteps->SetActive(false);
 
     // ---- the pump under its canopy
-    rs::GameObject* island = Block("PumpIsland", root, L::kPumpIsland + Vec3{0, 0.1f, 0}, {6.0f, 0.2f, 1.4f}, a.curb, true, true);
+    rs::GameObject* island =
+        Block("PumpIsland", root, L::kPumpIsland + Vec3{0, 0.1f, 0}, {6.0f, 0.2f, 1.4f}, a.curb, true, true);
     (void)island;
     rs::GameObject* pump = Node("Pump", root, L::kPumpIsland + Vec3{0, 0.2f, 0});
     AddMesh(Node("Body", pump->transform(), {0, 0.9f, 0}), Box({1.0f, 1.8f, 0.6f}), a.plasticWhite);
@@ -273,23 +279,23 @@ StationWorld BuildStationWorld() {
     w.pipePlace = holder->transform();
     // The nozzle: grip, lever and spout, pointing along its forward.
     {
-    StaticScope moving(false);
-    rs::GameObject* pipe = Node("Nozzle", root, holder->transform()->position());
-    pipe->layer = kLayerInteract;
-    {
-        rs::MeshBuilder mb;
-        mb.Add(rs::MakeBox({0.07f, 0.16f, 0.22f}), {0, -0.04f, 0}, {}, {1, 1, 1}, rs::Color::Hex(0x2a2d30));
-        mb.Add(rs::MakeBox({0.08f, 0.08f, 0.16f}), {0, 0.04f, 0.12f}, {}, {1, 1, 1}, rs::Color::Hex(0xd8372b));
-        mb.Add(rs::MakeCylinder(0.025f, 0.22f, 8), {0, 0.03f, 0.28f}, rs::Quat::Euler(80, 0, 0), {1, 1, 1},
-               rs::Color::Hex(0xc7ced4));
-        AddMesh(pipe, mb.Build("nozzle"), a.plasticWhite);
-    }
-    AddBox(pipe, {0.3f, 0.35f, 0.55f}, {0, 0, 0.1f});
-    pipe->AddComponent<Item>(ItemType::GASPUMP);
-    w.pipe = pipe;
-    rs::GameObject* hoseEnd = Node("HoseEnd", pipe->transform(), {0, -0.08f, -0.12f});
-    rs::GameObject* hoseStart = Node("HoseStart", pump->transform(), {0.5f, 1.45f, -0.2f});
-    BuildHose(root, hoseStart->transform(), hoseEnd->transform());
+        StaticScope moving(false);
+        rs::GameObject* pipe = Node("Nozzle", root, holder->transform()->position());
+        pipe->layer = kLayerInteract;
+        {
+            rs::MeshBuilder mb;
+            mb.Add(rs::MakeBox({0.07f, 0.16f, 0.22f}), {0, -0.04f, 0}, {}, {1, 1, 1}, rs::Color::Hex(0x2a2d30));
+            mb.Add(rs::MakeBox({0.08f, 0.08f, 0.16f}), {0, 0.04f, 0.12f}, {}, {1, 1, 1}, rs::Color::Hex(0xd8372b));
+            mb.Add(rs::MakeCylinder(0.025f, 0.22f, 8), {0, 0.03f, 0.28f}, rs::Quat::Euler(80, 0, 0), {1, 1, 1},
+                   rs::Color::Hex(0xc7ced4));
+            AddMesh(pipe, mb.Build("nozzle"), a.plasticWhite);
+        }
+        AddBox(pipe, {0.3f, 0.35f, 0.55f}, {0, 0, 0.1f});
+        pipe->AddComponent<Item>(ItemType::GASPUMP);
+        w.pipe = pipe;
+        rs::GameObject* hoseEnd = Node("HoseEnd", pipe->transform(), {0, -0.08f, -0.12f});
+        rs::GameObject* hoseStart = Node("HoseStart", pump->transform(), {0.5f, 1.45f, -0.2f});
+        BuildHose(root, hoseStart->transform(), hoseEnd->transform());
     }
     // Canopy: roof on four pillars with a red band.
     Prop("CanopyRoof", root, Box({14.0f, 0.5f, 9.0f}), a.canopyWhite, L::kCanopy + Vec3{0, 5.2f, 0});
@@ -299,7 +305,8 @@ StationWorld BuildStationWorld() {
             Block("CanopyPillar", root, L::kCanopy + Vec3{dx, 2.5f, dz}, {0.45f, 5.0f, 0.45f}, a.metalGrey, true, true);
     Prop("PriceSign", root, Box({2.2f, 3.0f, 0.3f}), a.signRed, {-24.0f, 2.6f, -13.5f});
     Block("PriceSignPost", root, {-24.0f, 0.6f, -13.5f}, {0.3f, 1.2f, 0.3f}, a.metalDark);
-    for (int i = 0; i < 3; ++i) Prop("PriceLine", root, Box({1.8f, 0.35f, 0.05f}), a.plasticWhite, {-24.0f, 3.4f - i * 0.7f, -13.68f});
+    for (int i = 0; i < 3; ++i)
+        Prop("PriceLine", root, Box({1.8f, 0.35f, 0.05f}), a.plasticWhite, {-24.0f, 3.4f - i * 0.7f, -13.68f});
 
     // Cars keep to the pump lane: an invisible divider north of the island (for the nav mesh only,
     // the player walks through it) stops a queued car from going round the one at the pump.
@@ -343,26 +350,27 @@ StationWorld BuildStationWorld() {
     w.carWashMission->SetActive(false);
 
     // ---- trees, hedges and the hills around
-    const Vec3 trees[] = {{-36, 0, -8}, {-38, 0, 6}, {-34, 0, 18}, {36, 0, -6}, {38, 0, 8}, {35, 0, 20},
-                          {-20, 0, 28}, {-5, 0, 30}, {12, 0, 29}, {26, 0, 27}, {-45, 0, -32}, {-20, 0, -34},
-                          {8, 0, -33}, {30, 0, -31}, {52, 0, -34}, {-60, 0, 10}, {55, 0, 12}, {-12, 0, 20}};
+    const Vec3 trees[] = {{-36, 0, -8}, {-38, 0, 6},  {-34, 0, 18}, {36, 0, -6},  {38, 0, 8},    {35, 0, 20},
+                          {-20, 0, 28}, {-5, 0, 30},  {12, 0, 29},  {26, 0, 27},  {-45, 0, -32}, {-20, 0, -34},
+                          {8, 0, -33},  {30, 0, -31}, {52, 0, -34}, {-60, 0, 10}, {55, 0, 12},   {-12, 0, 20}};
     int v = 0;
     for (Vec3 p : trees) {
         Tree(root, p, 0.9f + 0.25f * static_cast<float>((v * 7) % 4) / 3.0f, v);
         ++v;
     }
     for (float x = -28; x <= 28; x += 2.5f)
-        if (x < -20 || x > -6) Prop("Hedge", root, rs::MakeSphere(0.9f, 8, 5), a.hedge, {x, 0.4f, L::kLotMaxZ + 1.0f}, {}, {1.4f, 0.9f, 1.0f});
+        if (x < -20 || x > -6)
+            Prop("Hedge", root, rs::MakeSphere(0.9f, 8, 5), a.hedge, {x, 0.4f, L::kLotMaxZ + 1.0f}, {},
+                 {1.4f, 0.9f, 1.0f});
     for (int i = 0; i < 9; ++i) {
         float ang = i * 40.0f * rs::kDeg2Rad;
         Prop("Hill", root, rs::MakeSphere(1.0f, 14, 8), i % 2 ? a.leafB : a.hedge,
-             {std::cos(ang) * 115.0f, -6.0f, std::sin(ang) * 115.0f + 10.0f}, {}, {30.0f, 14.0f + (i % 3) * 4.0f, 22.0f});
+             {std::cos(ang) * 115.0f, -6.0f, std::sin(ang) * 115.0f + 10.0f}, {},
+             {30.0f, 14.0f + (i % 3) * 4.0f, 22.0f});
     }
 
     // ---- spawn points
-    auto point = [&](const char* name, Vec3 p, float yaw) {
-        return Node(name, root, p, {0, yaw, 0})->transform();
-    };
+    auto point = [&](const char* name, Vec3 p, float yaw) { return Node(name, root, p, {0, yaw, 0})->transform(); };
     w.carSpawn = point("CarSpawnPoint", L::kCarSpawn, 90);
     w.prePlayerSpawn = point("PrePlayerSpawnPoint", L::kPrePlayerSpawn, -12);
     w.nearGate = point("SpawnPointNearGate", L::kNearGate, 30);

@@ -13,8 +13,8 @@ struct StationWorld {
     rs::GameObject* footsteps = nullptr;
     rs::GameObject* trashParent = nullptr;
     int trashCount = 0;
-    rs::GameObject* pipe = nullptr;       // the nozzle
-    rs::Transform* pipePlace = nullptr;   // its holder on the pump
+    rs::GameObject* pipe = nullptr;      // the nozzle
+    rs::Transform* pipePlace = nullptr;  // its holder on the pump
     rs::GameObject* pumpUpgrade1 = nullptr;
     rs::GameObject* pumpUpgrade2 = nullptr;
     rs::GameObject* gasPoint = nullptr;

@@ -48,8 +48,8 @@ rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 ancho
     return t;
 }
 
-rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
-                     rs::Vec2 size, rs::Color color, const std::string& caption, int fontSize) {
+rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                     rs::Color color, const std::string& caption, int fontSize) {
     rs::Image* img = UiImage(name, parent, anchor, position, size, color, UiIcons().pill);
     auto* b = img->gameObject()->AddComponent<rs::Button>();
     b->targetGraphic = img;
@@ -61,7 +61,8 @@ rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 an
 
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                  rs::Color fill) {
-    rs::Image* track = UiImage(name, parent, anchor, position, size, rs::Color(0.08f, 0.1f, 0.13f, 0.75f), UiIcons().pill);
+    rs::Image* track =
+        UiImage(name, parent, anchor, position, size, rs::Color(0.08f, 0.1f, 0.13f, 0.75f), UiIcons().pill);
     rs::GameObject* f = UiFill(name + "Fill", track->transform(), 6);
     auto* img = f->AddComponent<rs::Image>();
     img->color = fill;

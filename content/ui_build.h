@@ -29,8 +29,8 @@ rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 ancho
                   const std::string& text, int fontSize, rs::Color color,
                   rs::TextAnchor align = rs::TextAnchor::MiddleCenter, bool bold = false);
 // A rounded button with a caption; returns the Button (its object carries the image).
-rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
-                     rs::Vec2 size, rs::Color color, const std::string& caption, int fontSize = 40);
+rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                     rs::Color color, const std::string& caption, int fontSize = 40);
 // A horizontal bar: a dark track with a coloured fill image (returned).
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                  rs::Color fill);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "core/level_up.h"
-#include "platform/math/random.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "fuel/gas_car.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/scene.h"
+#include "platform/math/random.h"
 #include "platform/services/analytics.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
@@ -30,7 +30,9 @@ void Instruction(const std::string& text) {
 void Show(const rs::Ref<rs::GameObject>& g, bool on) {
     if (g) g->SetActive(on);
 }
-bool Flag(const char* key) { return PlayerPrefs::GetInt(key) == 1; }
+bool Flag(const char* key) {
+    return PlayerPrefs::GetInt(key) == 1;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start-up
@@ -117,7 +119,9 @@ rs::Routine GameController::DelayControllerEnable() {
 
 // ---------------------------------------------------------------- flow and spawning
 
-void GameController::StartGameplay() { StartCoroutine(GasGameFlowSystem()); }
+void GameController::StartGameplay() {
+    StartCoroutine(GasGameFlowSystem());
+}
 
 rs::Routine GameController::GasGameFlowSystem() {
     co_await rs::WaitForEndOfFrame();
@@ -252,14 +256,17 @@ void GameController::CheckExpectedRP() {
     expectedRp = static_cast<int>(std::floor(static_cast<double>(expectedRp) * 1.5));
 }
 
-void GameController::AddLevel() { Show(levelUpPanel, true); }
+void GameController::AddLevel() {
+    Show(levelUpPanel, true);
+}
 
 void GameController::DollerRpLevelText() {
     std::string money = std::to_string(doller);
     if (dollerText) dollerText->SetText(money);
     if (dollerText2) dollerText2->SetText(money);
     if (dollerText3) dollerText3->SetText(money);
-    if (rpFiller) rpFiller->SetFillAmount(expectedRp != 0 ? static_cast<float>(rp) / static_cast<float>(expectedRp) : 1.0f);
+    if (rpFiller)
+        rpFiller->SetFillAmount(expectedRp != 0 ? static_cast<float>(rp) / static_cast<float>(expectedRp) : 1.0f);
     if (levelText) levelText->SetText("Lv. " + std::to_string(level));
 }
 

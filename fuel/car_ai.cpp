@@ -1,13 +1,13 @@
 #include "fuel/car_ai.h"
 
 #include "core/game_controller.h"
+#include "platform/loop/time.h"
 #include "platform/math/random.h"
 #include "platform/nav/nav_mesh_agent.h"
+#include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/loop/time.h"
-#include "platform/object/world.h"
 #include "platform/ui/image.h"
 #include "scenes/sound_manager.h"
 
@@ -17,7 +17,9 @@ void CarAI::Start() {
     if (rs::GameObject* g = rs::FindWithTag("EndLinePoint")) finishLineTarget = g->transform();
 }
 
-void CarAI::CheckRequiredGas() { gasAmount = rs::Random::Range(-18, -28); }
+void CarAI::CheckRequiredGas() {
+    gasAmount = rs::Random::Range(-18, -28);
+}
 
 void CarAI::Update() {
     rs::NavMeshAgent* a = agent.get();

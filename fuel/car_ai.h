@@ -21,7 +21,7 @@ public:
     float timer = 0.0f;
     float waitTime = 45.0f;  // scene
     bool gasTaking = false;
-    rs::TransformRef pumpPoint;  // scene
+    rs::TransformRef pumpPoint;           // scene
     rs::Ref<rs::GameObject> waitTimerUI;  // scene
     rs::Ref<rs::Image> waitTimerFiller;   // scene
     int gasAmount = 0;

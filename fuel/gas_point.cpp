@@ -8,7 +8,9 @@
 namespace {
 // A car's body, not the volume ahead of its bumper: a car queued behind the pump reaches into
 // the stand with that volume and must not become the car at the pump.
-bool IsCarBody(rs::Collider* c) { return c && !c->isTrigger && c->gameObject()->tag == "Car"; }
+bool IsCarBody(rs::Collider* c) {
+    return c && !c->isTrigger && c->gameObject()->tag == "Car";
+}
 }  // namespace
 
 void GasPoint::OnTriggerEnter(rs::Collider* other) {
