@@ -166,6 +166,7 @@ int RunDrawn(const Options& o) {
 
 int RunHost(const Options& o) {
     OpenStore(o);
+    if (o.quality >= 0) rs::QualitySettings::SetQualityLevel(o.quality);
     content::RegisterScenes();
     rs::Input::Install();
     int code = 0;

@@ -40,6 +40,7 @@ std::string UsageText() {
            "  --script FILE         read automation commands from FILE ('-' for standard input)\n"
            "  --screenshot FILE.png write the last frame as a PNG (needs --offscreen or a window)\n"
            "  --scene INDEX         start in scene INDEX (0 start, 1 station, 2 car wash)\n"
+           "  --quality LEVEL       graphics quality 0 (fastest), 1 or 2 (finest, the default)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
@@ -81,6 +82,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.scene) || o.scene > 2) {
                 error = "--scene wants 0, 1 or 2, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--quality") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.quality) || o.quality > 2) {
+                error = "--quality wants 0, 1 or 2, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {

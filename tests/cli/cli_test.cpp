@@ -53,7 +53,7 @@ TEST(CommandLine, HelpVersionAndHeadlessRunExitZero) {
 
 TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneClearLine) {
     const char* bad[] = {"--fly", "--frames", "--frames ten", "--frames -1", "--dt 0", "--dt 5", "--dt nan",
-                         "--data-dir", "--scene 7"};
+                         "--data-dir", "--scene 7", "--quality 3", "--quality low"};
     for (const char* args : bad) {
         Outcome r = Roadside(args);
         EXPECT_EQ(2, r.code) << args << ": " << r.out;
