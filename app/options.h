@@ -15,6 +15,7 @@ struct Options {
     std::string script;       // automation script ("-" reads standard input)
     std::string screenshot;   // write the last frame here as PNG
     int scene = 1;            // build index to start in (the station)
+    int quality = -1;         // graphics quality level 0..2 (-1: the default, the highest)
     bool help = false;
     bool version = false;
 };
