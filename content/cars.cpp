@@ -74,6 +74,19 @@ void CarBody(rs::GameObject* car, const Look& look) {
     AddMesh(rs::NewGameObject("Details", car->transform()), details.Build("car-details"), white);
 }
 
+// Colours the patience bar from green through yellow to red as it empties.
+class PatienceColour : public rs::Component {
+public:
+    rs::Ref<rs::Image> fill;
+    void LateUpdate() override {
+        rs::Image* f = fill.get();
+        if (!f) return;
+        float t = f->fillAmount();
+        const Color full = Color::Hex(0x58d26b), half = Color::Hex(0xf2c230), empty = Color::Hex(0xe2412f);
+        f->color = t > 0.5f ? rs::Lerp(half, full, (t - 0.5f) * 2.0f) : rs::Lerp(empty, half, t * 2.0f);
+    }
+};
+
 // The patience bar: a small world-space canvas above the roof, always facing the camera.
 void PatienceBar(rs::GameObject* car, CarAI* ai) {
     rs::GameObject* holder = Node("PatienceBar", car->transform(), {0, 2.6f, 0});
@@ -96,6 +109,7 @@ void PatienceBar(rs::GameObject* car, CarAI* ai) {
     img->fillOrigin = 0;
     ai->waitTimerUI = holder;
     ai->waitTimerFiller = img;
+    holder->AddComponent<PatienceColour>()->fill = img;
     holder->SetActive(false);
 }
 
