@@ -21,6 +21,7 @@ const Mat4& Transform::localToWorldMatrix() const {
         Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
+        ++matrixVersion_;
     }
     return world_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent and in the world.
 // Rotations are quaternions inside; Euler angles (degrees) are offered in and out.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     const Mat4& localToWorldMatrix() const;
+    // Moves on whenever localToWorldMatrix() is worked out afresh, so a cache that saw the same
+    // number after reading the matrix knows the matrix has not been touched since.
+    uint64_t matrixVersion() const { return matrixVersion_; }
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
     Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint(p); }
@@ -81,6 +85,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_;
     mutable bool dirty_ = true;
+    mutable uint64_t matrixVersion_ = 0;
 };
 
 }  // namespace rs

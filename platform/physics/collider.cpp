@@ -15,13 +15,17 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
 
 bool Collider::Refresh() const {
-    const Mat4& m = transform()->localToWorldMatrix();
+    const Transform* t = transform();
+    const Mat4& m = t->localToWorldMatrix();
     FieldList f;
     f.Add(center);
     f.Add(isTrigger ? 1.0f : 0.0f);
     f.Add(static_cast<float>(gameObject()->layer));
     Fields(f);
-    if (built_ && std::memcmp(m.m, matrix_.m, sizeof m.m) == 0 && f == fields_) return false;
+    // Most colliders stand still: an unchanged matrix version spares comparing the matrix.
+    bool sameMatrix = t->matrixVersion() == matrixVersion_ || std::memcmp(m.m, matrix_.m, sizeof m.m) == 0;
+    matrixVersion_ = t->matrixVersion();
+    if (built_ && sameMatrix && f == fields_) return false;
     matrix_ = m;
     fields_ = f;
     shape_ = Build(m, transform()->rotation(), transform()->lossyScale());

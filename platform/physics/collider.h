@@ -66,7 +66,11 @@ protected:
             bits[static_cast<size_t>(count++)] = static_cast<uint32_t>(u >> 32);
         }
         bool operator==(const FieldList& o) const {
-            return count == o.count && std::equal(bits.begin(), bits.begin() + count, o.bits.begin());
+            if (count != o.count) return false;
+            // A plain loop: the lists are a handful of words, too short to pay for a memcmp call.
+            for (int i = 0; i < count; ++i)
+                if (bits[static_cast<size_t>(i)] != o.bits[static_cast<size_t>(i)]) return false;
+            return true;
         }
     };
     virtual void Fields(FieldList& out) const = 0;
@@ -77,6 +81,7 @@ private:
 
     mutable WorldShape shape_;
     mutable Mat4 matrix_;
+    mutable uint64_t matrixVersion_ = ~0ull;  // of the transform when matrix_ was last compared
     mutable FieldList fields_{};
     mutable bool built_ = false;
     mutable uint64_t version_ = 0;  // bumped on every rebuild
