@@ -3,15 +3,22 @@
 #include <vector>
 
 namespace rs {
+namespace ref_detail {
+constinit const Slot* g_slots = nullptr;
+constinit uint32_t g_slotCount = 0;
+}  // namespace ref_detail
+
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-// Slot 0 is never handed out, so a zeroed Ref is null.
+using ref_detail::Slot;
+// Slot 0 is never handed out (its object stays null), so a zeroed Ref is null.
+// Never destroyed, so objects that outlive static destruction still find their slots.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
+}
+void Publish(const std::vector<Slot>& slots) {
+    ref_detail::g_slots = slots.data();
+    ref_detail::g_slotCount = static_cast<uint32_t>(slots.size());
 }
 std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> free;
@@ -29,6 +36,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        Publish(slots);
     }
     slots[slot_].object = this;
     generation_ = slots[slot_].generation;
@@ -46,13 +54,6 @@ void Object::ReleaseSlot() {
     if (s.generation == 0) s.generation = 1;
     FreeSlots().push_back(slot_);
     --g_live;
-}
-
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-    auto& slots = Slots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return g_live; }

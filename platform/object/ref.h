@@ -9,6 +9,20 @@
 
 namespace rs {
 
+class Object;
+
+namespace ref_detail {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The slot table as Lookup reads it: every Ref dereference goes through here, so it is a plain
+// pointer and count (constant-initialised, safe before any constructor runs) kept in step with
+// the table's storage in ref.cpp.
+extern constinit const Slot* g_slots;
+extern constinit uint32_t g_slotCount;
+}  // namespace ref_detail
+
 class Object {
 public:
     Object();
@@ -70,5 +84,11 @@ private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
 };
+
+inline Object* Object::Lookup(uint32_t slot, uint32_t generation) {
+    if (slot >= ref_detail::g_slotCount) return nullptr;
+    const ref_detail::Slot& s = ref_detail::g_slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
 
 }  // namespace rs
