@@ -1,5 +1,8 @@
 // Physics::MoveCapsule: collide-and-slide for the first-person walker.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -164,10 +167,53 @@ public:
         return true;
     }
 
+    const std::vector<Obstacle>& obstacles() const { return obstacles_; }
+
 private:
     std::vector<Obstacle> obstacles_;
     float radius_, half_, skin_, step_, cosSlope_;
 };
+
+// The last move and what it met. A move is a pure function of its start, its delta, its
+// settings and the shapes of the obstacles in reach, so a walker standing still (the same
+// call every frame) among unchanged obstacles gets the same answer without sweeping again.
+// Anything that moves, appears, goes, or is rebuilt in reach changes the obstacle stamps.
+struct MoveMemo {
+    bool valid = false;
+    Vec3 center, delta;
+    CapsuleMoveSettings settings;
+    std::vector<std::pair<Collider*, std::pair<uint32_t, uint64_t>>> obstacles;
+    CapsuleMoveResult result;
+};
+MoveMemo g_memo;
+
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const CapsuleMoveSettings& a, const CapsuleMoveSettings& b) {
+    return Same(a.radius, b.radius) && Same(a.height, b.height) && Same(a.skinWidth, b.skinWidth) &&
+           Same(a.slopeLimit, b.slopeLimit) && Same(a.stepOffset, b.stepOffset) && a.layerMask == b.layerMask &&
+           a.ignore == b.ignore;
+}
+
+bool SameObstacles(const std::vector<Obstacle>& now) {
+    const auto& then = g_memo.obstacles;
+    if (now.size() != then.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].collider != then[i].first || PhysicsWorld::ShapeStamp(now[i].collider) != then[i].second)
+            return false;
+    return true;
+}
+
+void Remember(Vec3 center, Vec3 delta, const CapsuleMoveSettings& settings, const std::vector<Obstacle>& obstacles,
+              const CapsuleMoveResult& result) {
+    g_memo.valid = true;
+    g_memo.center = center;
+    g_memo.delta = delta;
+    g_memo.settings = settings;
+    g_memo.obstacles.clear();
+    for (const Obstacle& o : obstacles) g_memo.obstacles.push_back({o.collider, PhysicsWorld::ShapeStamp(o.collider)});
+    g_memo.result = result;
+}
 
 }  // namespace
 
@@ -179,6 +225,9 @@ CapsuleMoveResult Physics::MoveCapsule(Vec3 center, Vec3 delta, const CapsuleMov
         return r;
     }
     Mover m(settings, center, delta);
+    if (g_memo.valid && Same(center, g_memo.center) && Same(delta, g_memo.delta) && Same(settings, g_memo.settings) &&
+        SameObstacles(m.obstacles()))
+        return g_memo.result;
     Vec3 p = m.Depenetrate(center);
     Hit ground;
     bool startedGrounded = m.Ground(p, ground);
@@ -192,6 +241,7 @@ CapsuleMoveResult Physics::MoveCapsule(Vec3 center, Vec3 delta, const CapsuleMov
         r.ground = ground.collider;
     }
     r.position = m.Depenetrate(p);
+    Remember(center, delta, settings, m.obstacles(), r);
     return r;
 }
 

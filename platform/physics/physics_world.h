@@ -67,6 +67,9 @@ public:
         c->Refresh();
         return c->valid_ ? &c->shape_ : nullptr;
     }
+    // Names the collider's current shape: a different pair means a different collider (or the
+    // same one registered again) or a shape rebuilt since.
+    static std::pair<uint32_t, uint64_t> ShapeStamp(const Collider* c) { return {c->serial_, c->version_}; }
     // The body that moves `c` (looked up now, not the step's cached value).
     static Rigidbody* FindBody(const Collider* c);
     bool LayersMeet(int a, int b) const;

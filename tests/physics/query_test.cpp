@@ -1,6 +1,7 @@
 // Shape queries (overlaps, casts, penetration) and the walker's capsule move.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 
@@ -180,6 +181,67 @@ TEST_F(CapsuleMoveTest, BumpsItsHeadOnACeiling) {
     auto r = Physics::MoveCapsule(c, {0, 1.0f, 0}, s);
     EXPECT_TRUE(r.hitCeiling);
     EXPECT_NEAR(r.position.y, 2.4f - 0.9f - s.skinWidth, 0.01f);
+}
+
+// A walker standing still makes the same move every frame; whatever changes under it must
+// still reach it at once.
+TEST_F(CapsuleMoveTest, AStandingWalkerNoticesWhatChangesAroundIt) {
+    struct {
+        const char* what;
+        std::function<void(GameObject* floor)> change;
+        std::function<void(Vec3 start, Vec3 now, const CapsuleMoveResult& r)> check;
+    } cases[] = {
+        {"floor switched off", [](GameObject* f) { f->SetActive(false); },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult& r) {
+             EXPECT_LT(b.y, a.y - 1.0f);
+             EXPECT_FALSE(r.grounded);
+         }},
+        {"floor lowered", [](GameObject* f) { f->transform()->SetPosition(f->transform()->position() + Vec3{0, -1, 0}); },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult& r) {
+             EXPECT_NEAR(b.y, a.y - 1.0f, 0.02f);
+             EXPECT_TRUE(r.grounded);
+         }},
+        {"floor made thicker", [](GameObject* f) { f->GetComponent<BoxCollider>()->size.y = 2.0f; },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_NEAR(b.y, a.y + 0.5f, 0.02f); }},
+        {"floor turned into a trigger", [](GameObject* f) { f->GetComponent<BoxCollider>()->isTrigger = true; },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_LT(b.y, a.y - 1.0f); }},
+        {"floor moved to a layer the walker ignores", [](GameObject* f) { f->layer = 2; },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_LT(b.y, a.y - 1.0f); }},
+        {"floor replaced by a trigger",
+         [](GameObject* f) {
+             Vec3 at = f->transform()->position();
+             DestroyImmediate(f);
+             Box("Ghost", at, {4, 1, 4}, true);
+         },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_LT(b.y, a.y - 1.0f); }},
+        {"crate pushed into it",
+         [](GameObject* f) { Box("Crate", f->transform()->position() + Vec3{0.4f, 1.0f, 0}, {0.6f, 1, 1}); },
+         [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_LT(b.x, a.x - 0.25f); }},
+    };
+    float x = 100;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20;
+        GameObject* floor = Box("Floor", {x, -0.5f, 0}, {4, 1, 4});  // clear of the fixture's ground
+        // Like Walk, but the fall speed carries over the change, so the move made just after
+        // it is the very move made just before.
+        Vec3 center{x, 0.92f, 0};
+        CapsuleMoveResult r;
+        float vy = 0;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                vy = r.grounded ? -1.0f : vy - 9.81f * kStep;
+                r = Physics::MoveCapsule(center, {0, vy * kStep, 0}, s);
+                center = r.position;
+            }
+        };
+        frames(30);
+        ASSERT_TRUE(r.grounded);
+        Vec3 start = center;
+        c.change(floor);
+        frames(40);
+        c.check(start, center, r);
+    }
 }
 
 TEST_F(CapsuleMoveTest, BadInputLeavesItWhereItWas) {
