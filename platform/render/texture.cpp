@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace rs {
 
@@ -118,17 +120,94 @@ float FractalNoise(float x, float y, int period, int octaves, uint32_t seed) {
     return Clamp01(0.5f + sum / (weight > 0 ? weight : 1) * 1.6f);
 }
 
+namespace {
+
+// The gradients of one wrapped lattice (period x period cells, one seed), each worked out once
+// per tile rather than at the four corners of every pixel of every octave. Gives exactly what
+// PerlinNoise gives for the same period and seed; a tile needs a handful of lattices.
+class Lattice {
+public:
+    Lattice(int period, uint32_t seed) : period_(period), seed_(seed) {
+        size_t n = static_cast<size_t>(period) * static_cast<size_t>(period);
+        cos_.resize(n);
+        sin_.resize(n);
+        for (int iy = 0; iy < period; ++iy)
+            for (int ix = 0; ix < period; ++ix) {
+                float a = Hash01(ix, iy, seed) * 2.0f * kPi;
+                cos_[Index(ix, iy)] = std::cos(a);
+                sin_[Index(ix, iy)] = std::sin(a);
+            }
+    }
+    bool Is(int period, uint32_t seed) const { return period == period_ && seed == seed_; }
+
+    // PerlinNoise(x, y, period, seed), step for step.
+    float Noise(float x, float y) const {
+        int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        float fx = x - x0, fy = y - y0;
+        // The next lattice line after a wrapped one is one further on, or back at 0.
+        int ax = Wrap(x0, period_), ay = Wrap(y0, period_);
+        int bx = ax + 1 == period_ ? 0 : ax + 1, by = ay + 1 == period_ ? 0 : ay + 1;
+        auto grad = [&](int ix, int iy, float dx, float dy) {
+            size_t i = Index(ix, iy);
+            return cos_[i] * dx + sin_[i] * dy;
+        };
+        float u = Fade(fx), v = Fade(fy);
+        float n = Lerp(Lerp(grad(ax, ay, fx, fy), grad(bx, ay, fx - 1, fy), u),
+                       Lerp(grad(ax, by, fx, fy - 1), grad(bx, by, fx - 1, fy - 1), u), v);
+        return Clamp01(0.5f + n * 0.7071f);
+    }
+
+private:
+    size_t Index(int ix, int iy) const { return static_cast<size_t>(iy) * static_cast<size_t>(period_) + static_cast<size_t>(ix); }
+    int period_;
+    uint32_t seed_;
+    std::vector<float> cos_, sin_;
+};
+
+// The lattices one tile has used so far (a few), found by period and seed.
+class Lattices {
+public:
+    const Lattice& Get(int period, uint32_t seed) {
+        for (const auto& l : list_)
+            if (l->Is(period, seed)) return *l;
+        list_.push_back(std::make_unique<Lattice>(period, seed));
+        return *list_.back();
+    }
+    float Perlin(float x, float y, int period, uint32_t seed) {
+        return period > 0 ? Get(period, seed).Noise(x, y) : PerlinNoise(x, y, period, seed);
+    }
+    // FractalNoise(x, y, period, octaves, seed), step for step.
+    float Fractal(float x, float y, int period, int octaves, uint32_t seed) {
+        float sum = 0, weight = 0, amp = 1;
+        for (int o = 0; o < octaves; ++o) {
+            sum += (Perlin(x, y, period, seed + o * 101u) - 0.5f) * amp;
+            weight += amp;
+            x *= 2;
+            y *= 2;
+            period *= 2;
+            amp *= 0.5f;
+        }
+        return Clamp01(0.5f + sum / (weight > 0 ? weight : 1) * 1.6f);
+    }
+
+private:
+    std::vector<std::unique_ptr<Lattice>> list_;
+};
+
+}  // namespace
+
 TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed) {
     size = std::max(4, size);
     auto tex = Texture::Create(size, size, base);
     tex->name = "noise";
     auto shade = [](Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
+    Lattices lattices;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             // Lattice coordinates: `cells` cells across the tile, so the pattern repeats seamlessly.
             auto n = [&](int cells, int octaves, uint32_t s) {
                 float f = static_cast<float>(cells) / size;
-                return FractalNoise(x * f, y * f, cells, octaves, seed * 7919u + s);
+                return lattices.Fractal(x * f, y * f, cells, octaves, seed * 7919u + s);
             };
             float speck = Hash01(x, y, seed + 77u);
             Color c = base;
@@ -146,7 +225,7 @@ TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t see
                     c = Lerp(base, dry, 0.7f * Clamp01((patch - 0.4f) * 1.6f));
                     // Blades: fine noise over the patches.
                     float f = 64.0f / size;
-                    float blade = PerlinNoise(x * f, y * f, 64, seed + 5u);
+                    float blade = lattices.Perlin(x * f, y * f, 64, seed + 5u);
                     c = shade(c, 0.9f + 0.2f * blade + 0.08f * (speck - 0.5f));
                     break;
                 }
