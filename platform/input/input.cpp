@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/input/input_internal.h"
 #include "platform/log/log.h"
@@ -21,6 +22,7 @@ struct Latch {
     uint8_t sources = 0;      // raw: which sources hold it now
     std::deque<bool> queue;   // raw level changes not yet shown, oldest first
     bool held = false, down = false, up = false;
+    bool listed = false;  // in State::liveKeys
 
     bool rawLevel() const { return sources != 0; }
     void Feed(KeySource source, bool on) {
@@ -110,6 +112,14 @@ struct PointerSlot {
 struct State {
     bool installed = false;
     std::array<Latch, kKeyCodeCount> keys;
+    // The keys with a change queued or shown this frame. Every other key's Step would leave it
+    // exactly as it is, so the frame steps only these instead of all of them.
+    std::vector<Latch*> liveKeys;
+    void Watch(Latch& k) {
+        if (k.listed || (k.queue.empty() && !k.down && !k.up)) return;
+        k.listed = true;
+        liveKeys.push_back(&k);
+    }
     std::array<Latch, 3> mouseButtons;  // [0] mirrors pointer 0
     std::map<int, PointerSlot> pointers;
     std::vector<PointerState> published;
@@ -153,7 +163,15 @@ void LatchFrame() {
     s.pendingMotion = {};
 
     input_detail::UpdateTouchControls();
-    for (Latch& k : s.keys) k.Step();
+    size_t kept = 0;
+    for (Latch* k : s.liveKeys) {
+        k->Step();
+        if (!k->queue.empty() || k->down || k->up)
+            s.liveKeys[kept++] = k;
+        else
+            k->listed = false;
+    }
+    s.liveKeys.resize(kept);
     // Touch controls may have marked pointers; publish the marks.
     for (PointerState& p : s.published) p.overControl = s.pointers[p.id].state.overControl;
     input_detail::DispatchPointerEvents();
@@ -162,6 +180,7 @@ void LatchFrame() {
 void ResetState() {
     State& s = S();
     for (Latch& k : s.keys) k = Latch{};
+    s.liveKeys.clear();
     for (Latch& b : s.mouseButtons) b = Latch{};
     s.pointers.clear();
     s.pointers[0];
@@ -201,7 +220,9 @@ void Input::FeedKey(int code, bool down, KeySource source) {
         S().lastRefusedKey = msg;
         return;
     }
-    S().keys[static_cast<size_t>(code)].Feed(source, down);
+    Latch& k = S().keys[static_cast<size_t>(code)];
+    k.Feed(source, down);
+    S().Watch(k);
 }
 
 void Input::FeedPointer(float x, float y, bool down, int id) {
@@ -240,7 +261,10 @@ void Input::FeedMouseMotion(float dx, float dy) {
 void Input::ReleaseAll() {
     Install();
     State& s = S();
-    for (Latch& k : s.keys) k.Release();
+    for (Latch& k : s.keys) {
+        k.Release();
+        s.Watch(k);
+    }
     for (size_t i = 1; i < s.mouseButtons.size(); ++i) s.mouseButtons[i].Release();
     for (auto& [id, p] : s.pointers)
         if (p.rawDown) p.Feed(p.rawPos, false);
