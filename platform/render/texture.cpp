@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace rs {
@@ -158,7 +160,9 @@ public:
     }
 
 private:
-    size_t Index(int ix, int iy) const { return static_cast<size_t>(iy) * static_cast<size_t>(period_) + static_cast<size_t>(ix); }
+    size_t Index(int ix, int iy) const {
+        return static_cast<size_t>(iy) * static_cast<size_t>(period_) + static_cast<size_t>(ix);
+    }
     int period_;
     uint32_t seed_;
     std::vector<float> cos_, sin_;
@@ -194,6 +198,25 @@ private:
     std::vector<std::unique_ptr<Lattice>> list_;
 };
 
+// Runs rows(y0, y1) over [0, height), in a few threads when the tile is big enough to pay for
+// them (start-up makes several 256-pixel tiles), on this thread alone when threads cannot be had.
+template <class F>
+void InBands(int height, F& rows) {
+    unsigned cores = std::thread::hardware_concurrency();
+    int bands = height >= 128 ? static_cast<int>(std::clamp(cores, 1u, 4u)) : 1;
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        int y0 = height * b / bands, y1 = height * (b + 1) / bands;
+        try {
+            helpers.emplace_back([&rows, y0, y1] { rows(y0, y1); });
+        } catch (const std::system_error&) {
+            rows(y0, y1);
+        }
+    }
+    rows(0, height / bands);
+    for (auto& h : helpers) h.join();
+}
+
 }  // namespace
 
 TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed) {
@@ -201,58 +224,61 @@ TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t see
     auto tex = Texture::Create(size, size, base);
     tex->name = "noise";
     auto shade = [](Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
-    Lattices lattices;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Lattice coordinates: `cells` cells across the tile, so the pattern repeats seamlessly.
-            auto n = [&](int cells, int octaves, uint32_t s) {
-                float f = static_cast<float>(cells) / size;
-                return lattices.Fractal(x * f, y * f, cells, octaves, seed * 7919u + s);
-            };
-            float speck = Hash01(x, y, seed + 77u);
-            Color c = base;
-            switch (style) {
-                case NoiseStyle::Asphalt: {
-                    float k = 0.9f + 0.2f * n(4, 3, 1);
-                    if (speck > 0.93f) k += 0.25f * (speck - 0.93f) / 0.07f;
-                    if (speck < 0.05f) k -= 0.15f;
-                    c = shade(base, k);
-                    break;
+    Texture* t = tex.get();
+    // Each pixel depends on its own coordinates only, so bands of rows can be made side by side.
+    auto rows = [&](int y0, int y1) {
+        Lattices lattices;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < size; ++x) {
+                // Lattice coordinates: `cells` cells across the tile, so the pattern repeats seamlessly.
+                auto n = [&](int cells, int octaves, uint32_t s) {
+                    float f = static_cast<float>(cells) / size;
+                    return lattices.Fractal(x * f, y * f, cells, octaves, seed * 7919u + s);
+                };
+                float speck = Hash01(x, y, seed + 77u);
+                Color c = base;
+                switch (style) {
+                    case NoiseStyle::Asphalt: {
+                        float k = 0.9f + 0.2f * n(4, 3, 1);
+                        if (speck > 0.93f) k += 0.25f * (speck - 0.93f) / 0.07f;
+                        if (speck < 0.05f) k -= 0.15f;
+                        c = shade(base, k);
+                        break;
+                    }
+                    case NoiseStyle::Grass: {
+                        float patch = n(3, 3, 2);
+                        Color dry{base.r * 1.18f + 0.04f, base.g * 1.04f, base.b * 0.8f, base.a};
+                        c = Lerp(base, dry, 0.7f * Clamp01((patch - 0.4f) * 1.6f));
+                        // Blades: fine noise over the patches.
+                        float f = 64.0f / size;
+                        float blade = lattices.Perlin(x * f, y * f, 64, seed + 5u);
+                        c = shade(c, 0.9f + 0.2f * blade + 0.08f * (speck - 0.5f));
+                        break;
+                    }
+                    case NoiseStyle::Dirt: {
+                        float k = 0.75f + 0.45f * n(4, 4, 3);
+                        if (speck > 0.96f) k *= 1.25f;
+                        c = shade(base, k);
+                        break;
+                    }
+                    case NoiseStyle::Concrete: {
+                        float k = 0.92f + 0.12f * n(2, 3, 4) + 0.05f * (n(16, 2, 5) - 0.5f);
+                        if (speck < 0.02f) k -= 0.12f;
+                        c = shade(base, k);
+                        break;
+                    }
+                    case NoiseStyle::Sand: {
+                        float ripple = std::sin((y * 6.0f / size + 0.3f * n(3, 2, 6)) * 2 * kPi) * 0.04f;
+                        c = shade(base, 0.92f + ripple + 0.12f * speck);
+                        break;
+                    }
+                    case NoiseStyle::Plain: c = shade(base, 0.96f + 0.08f * n(4, 2, 7)); break;
                 }
-                case NoiseStyle::Grass: {
-                    float patch = n(3, 3, 2);
-                    Color dry{base.r * 1.18f + 0.04f, base.g * 1.04f, base.b * 0.8f, base.a};
-                    c = Lerp(base, dry, 0.7f * Clamp01((patch - 0.4f) * 1.6f));
-                    // Blades: fine noise over the patches.
-                    float f = 64.0f / size;
-                    float blade = lattices.Perlin(x * f, y * f, 64, seed + 5u);
-                    c = shade(c, 0.9f + 0.2f * blade + 0.08f * (speck - 0.5f));
-                    break;
-                }
-                case NoiseStyle::Dirt: {
-                    float k = 0.75f + 0.45f * n(4, 4, 3);
-                    if (speck > 0.96f) k *= 1.25f;
-                    c = shade(base, k);
-                    break;
-                }
-                case NoiseStyle::Concrete: {
-                    float k = 0.92f + 0.12f * n(2, 3, 4) + 0.05f * (n(16, 2, 5) - 0.5f);
-                    if (speck < 0.02f) k -= 0.12f;
-                    c = shade(base, k);
-                    break;
-                }
-                case NoiseStyle::Sand: {
-                    float ripple = std::sin((y * 6.0f / size + 0.3f * n(3, 2, 6)) * 2 * kPi) * 0.04f;
-                    c = shade(base, 0.92f + ripple + 0.12f * speck);
-                    break;
-                }
-                case NoiseStyle::Plain:
-                    c = shade(base, 0.96f + 0.08f * n(4, 2, 7));
-                    break;
+                c.a = base.a;
+                t->SetPixel(x, y, c);
             }
-            c.a = base.a;
-            tex->SetPixel(x, y, c);
-        }
+    };
+    InBands(size, rows);
     tex->Touch();
     return tex;
 }
