@@ -39,7 +39,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return live_; }
 
     template <class T>
     T* GetComponent() const;
@@ -105,6 +105,7 @@ private:
 #include "platform/object/game_object.h"
 
 namespace rs {
+inline Transform* Component::transform() const { return owner_->transform(); }
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -52,11 +52,9 @@ void GameObject::RefreshActive(bool parentActive) {
 
 // ---- Component bits that need GameObject ----
 
-Transform* Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }
-bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;

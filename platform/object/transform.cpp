@@ -16,13 +16,11 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
-        ++matrixVersion_;
-    }
+const Mat4& Transform::Recompute() const {
+    Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
+    ++matrixVersion_;
     return world_;
 }
 

@@ -45,7 +45,7 @@ public:
     Vec3 right() const { return rotation() * Vec3::Right(); }
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
-    const Mat4& localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const { return dirty_ ? Recompute() : world_; }
     // Moves on whenever localToWorldMatrix() is worked out afresh, so a cache that saw the same
     // number after reading the matrix knows the matrix has not been touched since.
     uint64_t matrixVersion() const { return matrixVersion_; }
@@ -77,6 +77,7 @@ public:
 
 private:
     void MarkDirty();
+    const Mat4& Recompute() const;  // works the world matrix out afresh
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

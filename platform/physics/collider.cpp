@@ -15,12 +15,13 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
 
 bool Collider::Refresh() const {
-    const Transform* t = transform();
+    const GameObject* g = gameObject();
+    const Transform* t = g->transform();
     const Mat4& m = t->localToWorldMatrix();
     FieldList f;
     f.Add(center);
     f.Add(isTrigger ? 1.0f : 0.0f);
-    f.Add(static_cast<float>(gameObject()->layer));
+    f.Add(static_cast<float>(g->layer));
     Fields(f);
     // Most colliders stand still: an unchanged matrix version spares comparing the matrix.
     bool sameMatrix = t->matrixVersion() == matrixVersion_ || std::memcmp(m.m, matrix_.m, sizeof m.m) == 0;
