@@ -18,9 +18,10 @@ namespace {
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The collider's own cached shape: no game code runs during a move, so it holds still.
 struct Obstacle {
     Collider* collider;
-    WorldShape shape;
+    const WorldShape& shape;
 };
 
 struct Hit {
@@ -30,7 +31,10 @@ struct Hit {
 
 class Mover {
 public:
-    Mover(const CapsuleMoveSettings& s, Vec3 start, Vec3 delta) {
+    // `obstacles` is scratch space handed in, so its room is kept from one move to the next.
+    Mover(const CapsuleMoveSettings& s, Vec3 start, Vec3 delta, std::vector<Obstacle>& obstacles)
+        : obstacles_(obstacles) {
+        obstacles_.clear();
         radius_ = std::max(std::fabs(s.radius), 1e-3f);
         half_ = std::max(std::fabs(s.height) * 0.5f - radius_, 0.0f);
         skin_ = std::clamp(s.skinWidth, 1e-3f, radius_ * 0.5f);
@@ -170,7 +174,7 @@ public:
     const std::vector<Obstacle>& obstacles() const { return obstacles_; }
 
 private:
-    std::vector<Obstacle> obstacles_;
+    std::vector<Obstacle>& obstacles_;
     float radius_, half_, skin_, step_, cosSlope_;
 };
 
@@ -224,7 +228,8 @@ CapsuleMoveResult Physics::MoveCapsule(Vec3 center, Vec3 delta, const CapsuleMov
         LogWarning("physics: MoveCapsule got a position, move or size that is not a finite number; not moved");
         return r;
     }
-    Mover m(settings, center, delta);
+    static std::vector<Obstacle> scratch;
+    Mover m(settings, center, delta, scratch);
     if (g_memo.valid && Same(center, g_memo.center) && Same(delta, g_memo.delta) && Same(settings, g_memo.settings) &&
         SameObstacles(m.obstacles()))
         return g_memo.result;
