@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_world.h"
@@ -60,6 +61,74 @@ std::string CheckSettings(const NavMeshSettings& s) {
     if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f)) return "agent slope must be in [0, 90)";
     if (s.maxAgents < 1) return "the crowd needs room for at least one agent";
     return {};
+}
+
+// The last mesh built and everything that went into it. Recast is deterministic, so the same
+// triangles, areas and settings give the same tile; a scene built again as it was (loading the
+// same level twice) takes a copy instead of voxelising everything anew.
+struct LastBuild {
+    bool valid = false;
+    std::vector<Vec3> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    int walkTris = 0;
+    rcConfig cfg{};
+    float agentHeight = 0, agentRadius = 0, agentMaxClimb = 0;
+    std::vector<unsigned char> data;  // the Detour tile
+    int polygons = 0;
+    Vec3 boundsMin{}, boundsMax{};
+
+    bool Same(const std::vector<Vec3>& v, const std::vector<int>& t, const std::vector<unsigned char>& a, int walk,
+              const rcConfig& c, const NavMeshSettings& s) const {
+        auto bits = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        return valid && walk == walkTris && v.size() == verts.size() && t == tris && a == areas &&
+               std::memcmp(v.data(), verts.data(), v.size() * sizeof(Vec3)) == 0 &&
+               std::memcmp(&c, &cfg, sizeof c) == 0 && bits(s.agentHeight, agentHeight) &&
+               bits(s.agentRadius, agentRadius) && bits(s.agentMaxClimb, agentMaxClimb);
+    }
+};
+LastBuild g_last;
+
+// Detour mesh, query and crowd over the tile `data` (Detour takes the bytes over).
+BuildResult SetUpWorld(unsigned char* data, int dataSize, const NavMeshSettings& s, NavWorld& out,
+                       std::string& error) {
+    out.settings = s;
+    out.mesh.reset(dtAllocNavMesh());
+    if (!out.mesh || dtStatusFailed(out.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "Detour refused the mesh data";
+        return BuildResult::Failed;
+    }
+    out.query.reset(dtAllocNavMeshQuery());
+    if (!out.query || dtStatusFailed(out.query->init(out.mesh.get(), 4096))) {
+        error = "no memory for path queries";
+        return BuildResult::Failed;
+    }
+    out.crowd.reset(dtAllocCrowd());
+    if (!out.crowd || !out.crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), out.mesh.get())) {
+        error = "no memory for the crowd";
+        return BuildResult::Failed;
+    }
+    // Avoidance quality levels, cheapest first (ObstacleAvoidance::Low, Medium, High).
+    const unsigned char levels[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
+    for (int i = 0; i < 3; ++i) {
+        dtObstacleAvoidanceParams oa = *out.crowd->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = levels[i][0];
+        oa.adaptiveRings = levels[i][1];
+        oa.adaptiveDepth = levels[i][2];
+        out.crowd->setObstacleAvoidanceParams(i, &oa);
+    }
+    out.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    out.filter.setIncludeFlags(kWalkFlag);
+    return BuildResult::Built;
+}
+
+// A Detour-owned copy of the cached tile, or null when out of memory.
+unsigned char* CopyOfLast() {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(g_last.data.size()), DT_ALLOC_PERM));
+    if (data) std::memcpy(data, g_last.data.data(), g_last.data.size());
+    return data;
 }
 
 }  // namespace
@@ -151,6 +220,18 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
         return BuildResult::Failed;
     }
 
+    if (g_last.Same(verts, tris, areas, walkTris, cfg, s)) {
+        if (unsigned char* data = CopyOfLast()) {
+            BuildResult r = SetUpWorld(data, static_cast<int>(g_last.data.size()), s, out, error);
+            if (r != BuildResult::Built) return r;
+            out.boundsMin = g_last.boundsMin;
+            out.boundsMax = g_last.boundsMax;
+            out.polygons = g_last.polygons;
+            return BuildResult::Built;
+        }
+    }
+    g_last.valid = false;
+
     BuildContext ctx;
     const float* vp = &verts[0].x;
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 must be three packed floats");
@@ -229,38 +310,25 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
         return BuildResult::Failed;
     }
 
-    out.settings = s;
-    out.mesh.reset(dtAllocNavMesh());
-    if (!out.mesh || dtStatusFailed(out.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error = "Detour refused the mesh data";
-        return BuildResult::Failed;
-    }
-    out.query.reset(dtAllocNavMeshQuery());
-    if (!out.query || dtStatusFailed(out.query->init(out.mesh.get(), 4096))) {
-        error = "no memory for path queries";
-        return BuildResult::Failed;
-    }
-    out.crowd.reset(dtAllocCrowd());
-    if (!out.crowd || !out.crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), out.mesh.get())) {
-        error = "no memory for the crowd";
-        return BuildResult::Failed;
-    }
-    // Avoidance quality levels, cheapest first (ObstacleAvoidance::Low, Medium, High).
-    const unsigned char levels[3][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
-    for (int i = 0; i < 3; ++i) {
-        dtObstacleAvoidanceParams oa = *out.crowd->getObstacleAvoidanceParams(0);
-        oa.velBias = 0.5f;
-        oa.adaptiveDivs = levels[i][0];
-        oa.adaptiveRings = levels[i][1];
-        oa.adaptiveDepth = levels[i][2];
-        out.crowd->setObstacleAvoidanceParams(i, &oa);
-    }
-    out.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-    out.filter.setIncludeFlags(kWalkFlag);
+    // Keep the tile (Detour frees its own copy with the mesh) and what it was made from.
+    g_last.data.assign(data, data + dataSize);
+    BuildResult result = SetUpWorld(data, dataSize, s, out, error);
+    if (result != BuildResult::Built) return result;
     out.boundsMin = FromDt(params.bmin);
     out.boundsMax = FromDt(params.bmax);
     out.polygons = pmesh->npolys;
+    g_last.verts = verts;
+    g_last.tris = tris;
+    g_last.areas = areas;
+    g_last.walkTris = walkTris;
+    g_last.cfg = cfg;
+    g_last.agentHeight = s.agentHeight;
+    g_last.agentRadius = s.agentRadius;
+    g_last.agentMaxClimb = s.agentMaxClimb;
+    g_last.polygons = out.polygons;
+    g_last.boundsMin = out.boundsMin;
+    g_last.boundsMax = out.boundsMax;
+    g_last.valid = true;
     return BuildResult::Built;
 }
 

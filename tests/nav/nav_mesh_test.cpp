@@ -41,6 +41,33 @@ TEST_F(NavTest, ObstacleIsCutOutWidenedByTheAgentRadius) {
             EXPECT_FALSE(InFootprint(Lerp(path->corners[i - 1], path->corners[i], t), {}, {4, 2, 4}, 0.2f));
 }
 
+// Loading the same level again gives the same mesh; any change to what it is made of shows.
+TEST_F(NavTest, AYardBuiltAgainAsItWasIsTheSameAndAnyChangeIsBuiltAnew) {
+    struct Result {
+        float length;
+        int polygons;
+    };
+    auto build = [](Vec3 island, float radius) {
+        Loop::Reset();
+        Floor(20, 20);
+        Box(island, {4, 2, 4}, false, "pump island");
+        NavMeshSettings s;
+        s.agentRadius = radius;
+        EXPECT_TRUE(NavMesh::Build(s));
+        auto path = NavMesh::CalculatePath({-6, 0, 0}, {6, 0, 0});
+        EXPECT_TRUE(path);
+        return Result{path ? path->length() : -1.0f, NavMesh::polygonCount()};
+    };
+    Result first = build({0, 1, 0}, 0.5f);
+    EXPECT_GT(first.length, 12.5f);  // round the island
+    Result again = build({0, 1, 0}, 0.5f);
+    EXPECT_EQ(again.length, first.length);
+    EXPECT_EQ(again.polygons, first.polygons);
+    EXPECT_NEAR(build({0, 1, 8}, 0.5f).length, 12.0f, 0.3f);  // island out of the way: straight across
+    EXPECT_GT(build({0, 1, 0}, 1.5f).length, first.length + 0.1f);  // a wider agent keeps further off
+    EXPECT_EQ(build({0, 1, 0}, 0.5f).length, first.length);
+}
+
 TEST_F(NavTest, PathToAnUnconnectedIslandIsPartialAndEndsAtTheNearestReachablePoint) {
     Floor(10, 10);
     Floor(4, 4, {20, 0, 0});
