@@ -59,6 +59,34 @@ bool Unit(Vec3 d, Vec3& u) {
 
 bool GoodDistance(float d) { return !std::isnan(d) && d >= 0; }
 
+// A ray's slab test against many boxes, with each reciprocal worked out once instead of per box:
+// the same arithmetic as Bounds::RayEntry, so a box it turns away RayShape would turn away too.
+struct RaySlabs {
+    Vec3 o, d, inv;
+    bool flat[3];
+    RaySlabs(Vec3 origin, Vec3 dir) : o(origin), d(dir) {
+        for (int i = 0; i < 3; ++i) {
+            flat[i] = std::fabs(d[i]) < 1e-12f;
+            inv[i] = flat[i] ? 0.0f : 1.0f / d[i];
+        }
+    }
+    bool MayHit(const Bounds& b, float maxDistance) const {
+        float tmin = 0, tmax = maxDistance;
+        for (int i = 0; i < 3; ++i) {
+            if (flat[i]) {
+                if (o[i] < b.min[i] || o[i] > b.max[i]) return false;
+                continue;
+            }
+            float t1 = (b.min[i] - o[i]) * inv[i], t2 = (b.max[i] - o[i]) * inv[i];
+            if (t1 > t2) std::swap(t1, t2);
+            tmin = std::max(tmin, t1);
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) return false;
+        }
+        return true;
+    }
+};
+
 std::vector<Collider*> Overlapping(const WorldShape& query, int mask, QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     if (!query.bounds.finite()) return out;
@@ -105,9 +133,10 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     if (!Finite(origin) || !Unit(direction, u) || !GoodDistance(maxDistance)) return false;
     bool found = false;
     float best = maxDistance;
+    RaySlabs slabs(origin, u);
     ForEachCandidate(layerMask, triggers, [&](Collider* c, const WorldShape& s) {
         ShapeRayHit h;
-        if (RayShape(s, origin, u, best, h) && (!found || h.distance < best)) {
+        if (slabs.MayHit(s.bounds, best) && RayShape(s, origin, u, best, h) && (!found || h.distance < best)) {
             found = true;
             best = h.distance;
             Fill(hit, c, h);
