@@ -37,6 +37,7 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
     Ray ViewportPointToRay(Vec2 viewport) const;  // (0..1, 0..1)
 
+    // Register and unregister the camera; a subclass that overrides them must call these.
     void OnEnable() override;
     void OnDisable() override;
     // Every enabled camera, in the order they were enabled.

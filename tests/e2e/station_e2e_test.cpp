@@ -223,3 +223,31 @@ TEST_F(StationE2E, CarQueuedBehindThePumpNeverBecomesTheCurrentCar) {
     }
     EXPECT_GT(checks, 10) << "the second car never came while the first waited";
 }
+
+TEST_F(StationE2E, WalkingOutOfThePumpAreaWithTheNozzleHangsItBack) {
+    StartStation(kServiceRunning);
+    rs::GameObject* nozzle = rs::FindByName("Nozzle");
+    rs::GameObject* holder = rs::FindByName("NozzleHolder");
+    ASSERT_TRUE(nozzle && holder);
+    Cmd("teleport ServePoint");
+    Cmd("frames 2");
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    ASSERT_TRUE(State()["pumpInHand"].b);
+    Cmd("seconds 1");
+    EXPECT_GT(rs::Distance(nozzle->transform()->position(), holder->transform()->position()), 0.2f);
+    Cmd("teleport PostPlayerSpawnPoint");  // out of the pump area
+    Cmd("frames 3");
+    EXPECT_FALSE(State()["pumpInHand"].b);
+    Cmd("seconds 0.5");
+    EXPECT_LT(rs::Distance(nozzle->transform()->position(), holder->transform()->position()), 0.01f)
+        << "the nozzle is back on its holder within 0.4 s";
+    // Walking out again without it changes nothing.
+    Cmd("teleport ServePoint");
+    Cmd("frames 3");
+    Cmd("teleport PostPlayerSpawnPoint");
+    Cmd("frames 3");
+    EXPECT_FALSE(State()["pumpInHand"].b);
+    EXPECT_LT(rs::Distance(nozzle->transform()->position(), holder->transform()->position()), 0.01f);
+}
