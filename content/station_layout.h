@@ -24,7 +24,7 @@ inline constexpr float kDoorX = 1.3f;  // hinge of the door in the south wall
 inline constexpr float kDoorWidth = 1.4f;
 inline constexpr float kWallHeight = 3.6f;
 // Player start points of the guided first play.
-inline constexpr rs::Vec3 kPrePlayerSpawn{-14.5f, 0, -18.4f};
+inline constexpr rs::Vec3 kPrePlayerSpawn{-19.0f, 0, -18.8f};
 inline constexpr rs::Vec3 kNearGate{-14, 0, -12.5f};
 inline constexpr rs::Vec3 kNearHouseDoor{2, 0, 2.5f};
 inline constexpr rs::Vec3 kInsideShop{2, 0, 8.6f};

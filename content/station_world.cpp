@@ -372,7 +372,7 @@ StationWorld BuildStationWorld() {
     // ---- spawn points
     auto point = [&](const char* name, Vec3 p, float yaw) { return Node(name, root, p, {0, yaw, 0})->transform(); };
     w.carSpawn = point("CarSpawnPoint", L::kCarSpawn, 90);
-    w.prePlayerSpawn = point("PrePlayerSpawnPoint", L::kPrePlayerSpawn, -12);
+    w.prePlayerSpawn = point("PrePlayerSpawnPoint", L::kPrePlayerSpawn, -22);
     w.nearGate = point("SpawnPointNearGate", L::kNearGate, 30);
     w.nearHouseDoor = point("SpawnPointNearHouseDoor", L::kNearHouseDoor, 0);
     w.insideShop = point("SpawnInsideShop", L::kInsideShop, 0);

@@ -35,8 +35,8 @@ TEST_F(StationE2E, FirstStartWritesFirstRunValuesAndWaitsAtTheGate) {
     EXPECT_EQ(75, s["rpThreshold"].i());
     // The player stands before the gate; no car or customer ever comes.
     Json player = Cmd("objects Player")["objects"][0];
-    EXPECT_NEAR(-14.5, player["position"][0].n, 0.3);
-    EXPECT_NEAR(-18.4, player["position"][2].n, 0.3);
+    EXPECT_NEAR(-19.0, player["position"][0].n, 0.3);
+    EXPECT_NEAR(-18.8, player["position"][2].n, 0.3);
     s = RunUntil([](const Json& st) { return st["cars"].i() > 0; }, 90, 5);
     EXPECT_EQ(0, s["cars"].i());
     EXPECT_EQ(0, s["customers"].i());
