@@ -198,6 +198,12 @@ void World::DestroyNow(GameObject* o) {
 
 void World::Release(GameObject* o) { o->ReleaseSlot(); }
 
+void World::DropDeadBehaviours() {
+    auto dead = [](const Ref<Component>& r) { return !r; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+    lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(), dead), lateBehaviours_.end());
+}
+
 void World::FlushDestroyed() {
     // Timed destroys that are due.
     if (!timedDestroys_.empty()) {
@@ -228,10 +234,7 @@ void World::FlushDestroyed() {
             auto& cs = o->components_;
             cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return !c->alive(); }), cs.end());
         }
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
-                          behaviours_.end());
-        lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(), [](auto& r) { return !r; }),
-                              lateBehaviours_.end());
+        DropDeadBehaviours();
     }
     if (deadObjects_) {
         deadObjects_ = false;
@@ -240,10 +243,7 @@ void World::FlushDestroyed() {
         auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->alive(); });
         for (auto it = mid; it != objects_.end(); ++it) dead.push_back(std::move(*it));
         objects_.erase(mid, objects_.end());
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](auto& r) { return !r; }),
-                          behaviours_.end());
-        lateBehaviours_.erase(std::remove_if(lateBehaviours_.begin(), lateBehaviours_.end(), [](auto& r) { return !r; }),
-                              lateBehaviours_.end());
+        DropDeadBehaviours();
         dead.clear();
     }
 }

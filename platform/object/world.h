@@ -98,6 +98,7 @@ public:
 
 private:
     void MarkDestroying(GameObject* o);
+    void DropDeadBehaviours();
     void Release(GameObject* o);
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> behaviours_;      // Start and Update

@@ -109,10 +109,14 @@ float ValueNoise(float x, float y, int period, uint32_t seed) {
     return Lerp(Lerp(at(x0, y0), at(x0 + 1, y0), u), Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), u), v);
 }
 
-float FractalNoise(float x, float y, int period, int octaves, uint32_t seed) {
+namespace {
+// Octaves of `perlin` summed at doubling frequency; the one recipe behind FractalNoise and the
+// cached tile path, so both give the same pixels.
+template <class Perlin>
+float Fractal(Perlin&& perlin, float x, float y, int period, int octaves, uint32_t seed) {
     float sum = 0, weight = 0, amp = 1;
     for (int o = 0; o < octaves; ++o) {
-        sum += (PerlinNoise(x, y, period, seed + o * 101u) - 0.5f) * amp;
+        sum += (perlin(x, y, period, seed + o * 101u) - 0.5f) * amp;
         weight += amp;
         x *= 2;
         y *= 2;
@@ -120,6 +124,11 @@ float FractalNoise(float x, float y, int period, int octaves, uint32_t seed) {
         amp *= 0.5f;
     }
     return Clamp01(0.5f + sum / (weight > 0 ? weight : 1) * 1.6f);
+}
+}  // namespace
+
+float FractalNoise(float x, float y, int period, int octaves, uint32_t seed) {
+    return Fractal(PerlinNoise, x, y, period, octaves, seed);
 }
 
 namespace {
@@ -182,16 +191,8 @@ public:
     }
     // FractalNoise(x, y, period, octaves, seed), step for step.
     float Fractal(float x, float y, int period, int octaves, uint32_t seed) {
-        float sum = 0, weight = 0, amp = 1;
-        for (int o = 0; o < octaves; ++o) {
-            sum += (Perlin(x, y, period, seed + o * 101u) - 0.5f) * amp;
-            weight += amp;
-            x *= 2;
-            y *= 2;
-            period *= 2;
-            amp *= 0.5f;
-        }
-        return Clamp01(0.5f + sum / (weight > 0 ? weight : 1) * 1.6f);
+        return rs::Fractal([this](float px, float py, int p, uint32_t sd) { return Perlin(px, py, p, sd); }, x, y,
+                           period, octaves, seed);
     }
 
 private:
