@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/level_up.h"
+#include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "fuel/gas_car.h"
@@ -30,9 +31,6 @@ void Instruction(const std::string& text) {
 void Show(const rs::Ref<rs::GameObject>& g, bool on) {
     if (g) g->SetActive(on);
 }
-bool Flag(const char* key) {
-    return PlayerPrefs::GetInt(key) == 1;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start-up
@@ -57,8 +55,8 @@ void GameController::Start() {
     CheckDollerLevelRP();
     CheckGasUpgrades();
     PlacePlayer();
-    if (Flag("TutorialFinished")) {
-        if (!Flag("CarWashUnlocked")) Show(carWashMission, true);
+    if (keys::IsDone(keys::TutorialFinished)) {
+        if (!keys::IsDone(keys::CarWashUnlocked)) Show(carWashMission, true);
         StartCoroutine(GasGameFlowSystem());
         OpenHouseDoor();
     }
@@ -77,32 +75,32 @@ void GameController::OpenGates() {
 }
 
 void GameController::PlacePlayer() {
-    if (!Flag("GateTutorialFinished")) {
+    if (!keys::IsDone(keys::GateTutorialFinished)) {
         MovePlayer(prePlayerSpawnPoint.get(), false);
         Instruction("Press on the lease paper");
     } else {
         OpenGates();
-        if (!Flag("DFrontCollided")) {
+        if (!keys::IsDone(keys::DFrontCollided)) {
             Show(footStepParent, true);
             MovePlayer(spawnPointNearGate.get(), false);
             Instruction("Go to the Shop");
-        } else if (Flag("TranshVanished") && Flag("TutorialFinished")) {
+        } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::TutorialFinished)) {
             Show(instructionPanel, false);
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
-        } else if (Flag("TranshVanished") && Flag("drinkpurchased")) {
+        } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::drinkpurchased)) {
             Show(instructionPanel, true);
             Show(step2, true);
             Instruction("Start Gas Station Service");
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
             Show(gasMissionPoint, true);
-        } else if (Flag("TranshVanished")) {
+        } else if (keys::IsDone(keys::TranshVanished)) {
             Show(instructionPanel, true);
             Instruction("Go To Shop Computer");
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
-        } else if (Flag("Dfrontcolliderf")) {
+        } else if (keys::IsDone(keys::Dfrontcolliderf)) {
             MovePlayer(spawnInsideShop.get(), false);
             Instruction("Collect the wastes");
         } else {
@@ -135,7 +133,7 @@ rs::Routine GameController::GasGameFlowSystem() {
     }
     StartCoroutine(CarSpawnSystem());
     StartCoroutine(CustomerSpawnSystem());
-    if (Flag("CarWashUnlocked")) StartCoroutine(CarWashSpawnSystem());
+    if (keys::IsDone(keys::CarWashUnlocked)) StartCoroutine(CarWashSpawnSystem());
 }
 
 rs::GameObject* GameController::SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at) {
@@ -176,8 +174,8 @@ rs::Routine GameController::CustomerSpawnSystem() {
 }
 
 void GameController::StartGasStationService() {
-    PlayerPrefs::SetInt("TutorialFinished", 1);
-    if (!Flag("CarWashUnlocked")) Show(carWashMission, true);
+    keys::MarkDone(keys::TutorialFinished);
+    if (!keys::IsDone(keys::CarWashUnlocked)) Show(carWashMission, true);
     Instruction("Cars are approaching");
     StartCoroutine(GasGameFlowSystem());
     Show(step2, false);
@@ -188,11 +186,11 @@ void GameController::OpenGateAfterTutorial() {
     Instruction("Go to The Shop");
     OpenGates();
     Show(footStepParent, true);
-    PlayerPrefs::SetInt("GateTutorialFinished", 1);
+    keys::MarkDone(keys::GateTutorialFinished);
 }
 
 void GameController::CheckPath() {
-    if (Flag("DFrontCollided")) HouseDoorTutorialFinished();
+    if (keys::IsDone(keys::DFrontCollided)) HouseDoorTutorialFinished();
 }
 
 void GameController::HouseDoorTutorialFinished() {
@@ -215,7 +213,7 @@ void GameController::UnlockCarWash() {
     Show(carWashMission, false);
     if (UIManagerGas::instance) Show(UIManagerGas::instance->carWashPurchasePanel, false);
     ReduceDoller(10);
-    PlayerPrefs::SetInt("CarWashUnlocked", 1);
+    keys::MarkDone(keys::CarWashUnlocked);
     // Leaving the station for a car wash that cannot load would leave the player in nothing.
     if (!rs::SceneManager::IsRegistered(2)) return;
     rs::SceneManager::UnloadSceneAsync(rs::SceneManager::GetActiveSceneIndex());
@@ -225,20 +223,20 @@ void GameController::UnlockCarWash() {
 // ---------------------------------------------------------------- money, RP and levels
 
 void GameController::AddDoller(int amount) {
-    doller = PlayerPrefs::GetInt("Doller") + amount;
-    PlayerPrefs::SetInt("Doller", doller);
+    doller = PlayerPrefs::GetInt(keys::Doller) + amount;
+    PlayerPrefs::SetInt(keys::Doller, doller);
     DollerRpLevelText();
 }
 
 void GameController::ReduceDoller(int amount) {
-    doller = PlayerPrefs::GetInt("Doller") - amount;
-    PlayerPrefs::SetInt("Doller", doller);
+    doller = PlayerPrefs::GetInt(keys::Doller) - amount;
+    PlayerPrefs::SetInt(keys::Doller, doller);
     DollerRpLevelText();
 }
 
 void GameController::AddRP(int amount) {
-    rp = PlayerPrefs::GetInt("RP") + amount;
-    PlayerPrefs::SetInt("RP", rp);
+    rp = PlayerPrefs::GetInt(keys::RP) + amount;
+    PlayerPrefs::SetInt(keys::RP, rp);
     if (rp >= expectedRp) {
         AddLevel();
         CheckExpectedRP();
@@ -247,8 +245,8 @@ void GameController::AddRP(int amount) {
 }
 
 void GameController::ReduceRP(int amount) {
-    rp = PlayerPrefs::GetInt("RP") - amount;
-    PlayerPrefs::SetInt("RP", rp);
+    rp = PlayerPrefs::GetInt(keys::RP) - amount;
+    PlayerPrefs::SetInt(keys::RP, rp);
     DollerRpLevelText();
 }
 
@@ -271,15 +269,15 @@ void GameController::DollerRpLevelText() {
 }
 
 void GameController::CheckDollerLevelRP() {
-    auto load = [](const char* key, int firstRun) {
+    auto load = [](std::string_view key, int firstRun) {
         if (PlayerPrefs::HasKey(key)) return PlayerPrefs::GetInt(key);
         PlayerPrefs::SetInt(key, firstRun);
         return firstRun;
     };
-    doller = load("Doller", 1250);
-    rp = load("RP", 0);
-    expectedRp = load("ExpectedRp", 50);
-    level = load("Level", 1);
+    doller = load(keys::Doller, 1250);
+    rp = load(keys::RP, 0);
+    expectedRp = load(keys::ExpectedRp, 50);
+    level = load(keys::Level, 1);
     CheckExpectedRP();
     DollerRpLevelText();
 }
@@ -287,8 +285,8 @@ void GameController::CheckDollerLevelRP() {
 void GameController::ReduceLevel() {
     // Nothing calls this; kept to the letter of the station's interface: it puts the stored
     // level plus one into rp and writes the level back unchanged.
-    rp = PlayerPrefs::GetInt("Level") + 1;
-    PlayerPrefs::SetInt("Level", level);
+    rp = PlayerPrefs::GetInt(keys::Level) + 1;
+    PlayerPrefs::SetInt(keys::Level, level);
     DollerRpLevelText();
 }
 
@@ -323,16 +321,16 @@ void GameController::ReleasePipe() {
 }
 
 void GameController::ReduceGas(int amount) {
-    currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved") - amount;
-    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+    currentReservedGas = PlayerPrefs::GetInt(keys::CurrentGasReserved) - amount;
+    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::DoneCar() {
     PlaySound("cash");
-    if (!Flag("WaitingCustomer")) {
+    if (!keys::IsDone(keys::WaitingCustomer)) {
         Show(instructionPanel, true);
         Instruction("Customers are waiting in the shop");
-        PlayerPrefs::SetInt("WaitingCustomer", 1);
+        keys::MarkDone(keys::WaitingCustomer);
     }
     if (CarAI* car = _currentCar.get()) {
         car->gasTook = true;
@@ -344,33 +342,33 @@ void GameController::DoneCar() {
 // ---------------------------------------------------------------- reserve, tanker, pump
 
 void GameController::CheckReservedGas() {
-    if (PlayerPrefs::HasKey("CurrentGasReserved")) {
-        currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved");
+    if (PlayerPrefs::HasKey(keys::CurrentGasReserved)) {
+        currentReservedGas = PlayerPrefs::GetInt(keys::CurrentGasReserved);
     } else {
         currentReservedGas = 0;
-        PlayerPrefs::SetInt("CurrentGasReserved", 0);
+        PlayerPrefs::SetInt(keys::CurrentGasReserved, 0);
     }
-    if (!PlayerPrefs::HasKey("GasTankerSize")) {
+    if (!PlayerPrefs::HasKey(keys::GasTankerSize)) {
         gasTankerSize = 300;
-        PlayerPrefs::SetInt("GasTankerSize", 300);
+        PlayerPrefs::SetInt(keys::GasTankerSize, 300);
     } else {
-        gasTankerSize = PlayerPrefs::GetInt("GasTankerSize");
+        gasTankerSize = PlayerPrefs::GetInt(keys::GasTankerSize);
     }
 }
 
 void GameController::AddReserveGas(int amount) {
     currentReservedGas += amount;
-    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::ReduceReserveGas(int amount) {
     currentReservedGas -= amount;
-    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::AddGas(int amount) {
-    currentReservedGas = PlayerPrefs::GetInt("CurrentGasReserved") + amount;
-    PlayerPrefs::SetInt("CurrentGasReserved", currentReservedGas);
+    currentReservedGas = PlayerPrefs::GetInt(keys::CurrentGasReserved) + amount;
+    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::CheckGasData() {
@@ -395,7 +393,7 @@ void GameController::RefillGasSection(rs::Text* current, rs::Text* capacity) {
 }
 
 void GameController::CheckGasUpgrades() {
-    int tier = PlayerPrefs::GetInt("gasup");
+    int tier = PlayerPrefs::GetInt(keys::gasup);
     size_t index = (tier == 0 || tier == 1) ? 1 : (tier == 2 ? 2 : 0);
     if (index == 0) return;
     if (index < allPumpUpgrades.size()) Show(allPumpUpgrades[index], true);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/pref_keys.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
@@ -10,7 +11,7 @@
 void LevelUp::FirstTransition() {
     GameController* gc = GameController::instace;
     if (!gc) return;
-    gc->level = rs::PlayerPrefs::GetInt("Level");
+    gc->level = rs::PlayerPrefs::GetInt(keys::Level);
     if (SoundManager::instance) SoundManager::instance->Play("levelup");
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
 }
@@ -19,9 +20,9 @@ void LevelUp::FinalTransition() {
     GameController* gc = GameController::instace;
     if (!gc) return;
     gc->rp = 0;
-    rs::PlayerPrefs::SetInt("RP", 0);
+    rs::PlayerPrefs::SetInt(keys::RP, 0);
     gc->level = gc->level + 1;
-    rs::PlayerPrefs::SetInt("Level", gc->level);
+    rs::PlayerPrefs::SetInt(keys::Level, gc->level);
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
     gc->DollerRpLevelText();
     Invoke(&LevelUp::Delay, 1.0f);

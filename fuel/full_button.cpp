@@ -5,6 +5,7 @@
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
+#include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"
@@ -32,7 +33,7 @@ void FullButton::OnRelease() {
     clicked = false;
     doneCar = true;
     CheckDoneCar();
-    if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1) rs::PlayerPrefs::SetInt("gasCarTuto", 1);
+    keys::MarkDone(keys::gasCarTuto);
     if (UIManagerGas::instance) UIManagerGas::instance->CheckMonitor();
 }
 

@@ -1,6 +1,7 @@
 #include "fuel/gas_point.h"
 
 #include "core/game_controller.h"
+#include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
@@ -16,7 +17,7 @@ bool IsCarBody(rs::Collider* c) {
 void GasPoint::OnTriggerEnter(rs::Collider* other) {
     GameController* gc = GameController::instace;
     if (!gc || !IsCarBody(other)) return;
-    if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1 && gc->gasOnPlacePoint) gc->gasOnPlacePoint->SetActive(true);
+    if (!keys::IsDone(keys::gasCarTuto) && gc->gasOnPlacePoint) gc->gasOnPlacePoint->SetActive(true);
 }
 
 void GasPoint::OnTriggerStay(rs::Collider* other) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "platform/input/input.h"
@@ -63,7 +64,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             rs::GameObject* pipe = gc->_pipe.get();
             if (!gc->pumpInHand) {
                 PlaySound("tap");
-                if (rs::PlayerPrefs::GetInt("gasCarTuto") != 1) Instruction("Put it inside the car");
+                if (!keys::IsDone(keys::gasCarTuto)) Instruction("Put it inside the car");
                 gc->pumpInHand = true;
                 if (!pipe || !_pipePos) return;
                 rs::Tweens::Kill(pipe);
@@ -134,11 +135,11 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
     auto hideParent = [other] {
         if (rs::GameObject* p = other->gameObject()->parentObject()) p->SetActive(false);
     };
-    if (tag == "DFrontCollider" && rs::PlayerPrefs::GetInt("DFrontCollided") != 1) {
-        rs::PlayerPrefs::SetInt("DFrontCollided", 1);
+    if (tag == "DFrontCollider" && !keys::IsDone(keys::DFrontCollided)) {
+        keys::MarkDone(keys::DFrontCollided);
         if (gc) gc->HouseDoorTutorialFinished();
-    } else if (tag == "DFrontColliderF" && rs::PlayerPrefs::GetInt("Dfrontcolliderf") != 1) {
-        rs::PlayerPrefs::SetInt("Dfrontcolliderf", 1);
+    } else if (tag == "DFrontColliderF" && !keys::IsDone(keys::Dfrontcolliderf)) {
+        keys::MarkDone(keys::Dfrontcolliderf);
         Instruction("Collect the Wastes");
     }
     if (tag == "gasMissionPoint") {
