@@ -87,7 +87,10 @@ TEST_P(PitchTest, PitchScalesHowLongTheClipLastsAndReadsItFaster) {
 
 INSTANTIATE_TEST_SUITE_P(Pitches, PitchTest,
                          ::testing::Values(PitchCase{1.0f, 4800}, PitchCase{2.0f, 2400}, PitchCase{0.5f, 9600},
-                                           PitchCase{3.0f, 1600}));
+                                           PitchCase{3.0f, 1600}),
+                         [](const auto& info) {
+                             return "Pitch" + std::to_string(static_cast<int>(info.param.pitch * 10)) + "Tenths";
+                         });
 
 struct VolumeCase {
     float listener;
@@ -111,7 +114,11 @@ TEST_P(VolumeTest, TheListenerAndSourceVolumesScaleTheOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeTest,
                          ::testing::Values(VolumeCase{0.0f, 1.0f}, VolumeCase{1.0f, 0.0f}, VolumeCase{0.5f, 1.0f},
-                                           VolumeCase{1.0f, 0.5f}, VolumeCase{1.0f, 1.0f}));
+                                           VolumeCase{1.0f, 0.5f}, VolumeCase{1.0f, 1.0f}),
+                         [](const auto& info) {
+                             auto pct = [](float v) { return std::to_string(static_cast<int>(v * 100)); };
+                             return "Listener" + pct(info.param.listener) + "Source" + pct(info.param.source);
+                         });
 
 TEST_F(AudioTest, ListenerVolumeChangesGlideInsteadOfJumping) {
     source->SetClip(ConstantClip(9600, 0.4f, 0.4f, 1));

@@ -31,14 +31,16 @@ TEST_P(AroundTheIsland, AgentArrivesAroundAnObstacle) {
     float widest = 0;
     bool entered = false;
     Transform* t = a->transform();
-    bool arrived = RunUntil([&] { return Arrived(a); }, 20.0f, [&] {
-        entered = entered || InsideIsland(t->position());
-        widest = std::max(widest, std::fabs(t->position().z));
-        // The game's arrival step may check only after velocity reaches zero; it must not flicker.
-        if (a->remainingDistance() <= a->stoppingDistance) {
-            EXPECT_FALSE(a->pathPending());
-        }
-    });
+    bool arrived = RunUntil([&] { return Arrived(a); }, 20.0f,
+                            [&] {
+                                entered = entered || InsideIsland(t->position());
+                                widest = std::max(widest, std::fabs(t->position().z));
+                                // The game's arrival step may check only after velocity reaches zero; it must not
+                                // flicker.
+                                if (a->remainingDistance() <= a->stoppingDistance) {
+                                    EXPECT_FALSE(a->pathPending());
+                                }
+                            });
     ASSERT_TRUE(arrived) << "remaining " << a->remainingDistance();
     EXPECT_FALSE(entered);
     EXPECT_GT(widest, 2.0f) << "it went around the island";
@@ -58,7 +60,9 @@ TEST_P(AroundTheIsland, AgentArrivesAroundAnObstacle) {
     EXPECT_TRUE(Arrived(a));
 }
 
-INSTANTIATE_TEST_SUITE_P(StoppingDistances, AroundTheIsland, ::testing::Values(0.0f, 1.5f));
+INSTANTIATE_TEST_SUITE_P(StoppingDistances, AroundTheIsland, ::testing::Values(0.0f, 1.5f), [](const auto& info) {
+    return "Stop" + std::to_string(static_cast<int>(info.param * 10)) + "Tenths";
+});
 
 TEST_F(NavTest, TwoAgentsSentToOnePointDoNotOverlap) {
     Floor(20, 20);
@@ -70,9 +74,8 @@ TEST_F(NavTest, TwoAgentsSentToOnePointDoNotOverlap) {
     b->SetDestination(pump);
     const float minGap = a->radius + b->radius - 0.1f;
     float closest = 1e9f;
-    RunUntil([] { return false; }, 12.0f, [&] {
-        closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position()));
-    });
+    RunUntil([] { return false; }, 12.0f,
+             [&] { closest = std::min(closest, Flat(a->transform()->position(), b->transform()->position())); });
     EXPECT_GE(closest, minGap);
     EXPECT_LT(std::min(Flat(a->transform()->position(), pump), Flat(b->transform()->position(), pump)), 0.7f)
         << "one of them got to the pump";
@@ -97,12 +100,11 @@ TEST_P(OffTheMesh, DestinationLeadsToTheNearestReachablePoint) {
         << a->transform()->position().x << "," << a->transform()->position().z;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OffTheMesh,
-    ::testing::Values(OffMeshCase{"beside", {9, 0, 2}, {4.5f, 0, 2}},
-                      OffMeshCase{"island", {20, 0, 0}, {4.5f, 0, 0}},
-                      OffMeshCase{"above", {-2, 8, 3}, {-2, 0, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OffTheMesh,
+                         ::testing::Values(OffMeshCase{"beside", {9, 0, 2}, {4.5f, 0, 2}},
+                                           OffMeshCase{"island", {20, 0, 0}, {4.5f, 0, 0}},
+                                           OffMeshCase{"above", {-2, 8, 3}, {-2, 0, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavTest, TimeScaleZeroHaltsAgents) {
     Floor(30, 10);
@@ -230,13 +232,13 @@ TEST_F(NavTest, DestroyingAgentsMidwayIsClean) {
         agents.back()->SetDestination({10, 0, 6.0f - 2.0f * i});
     }
     Loop::Run(30, kDt);
-    Destroy(agents[0]->gameObject());                 // at the end of the frame
-    DestroyImmediate(agents[1]->gameObject());        // now
-    DestroyImmediate(agents[2]);                      // the component alone
-    agents[3]->gameObject()->SetActive(false);        // deactivated: leaves the crowd
+    Destroy(agents[0]->gameObject());           // at the end of the frame
+    DestroyImmediate(agents[1]->gameObject());  // now
+    DestroyImmediate(agents[2]);                // the component alone
+    agents[3]->gameObject()->SetActive(false);  // deactivated: leaves the crowd
     Loop::Run(5, kDt);
     EXPECT_FALSE(agents[3]->isOnNavMesh());
-    Box({0, 1, 8}, {2, 2, 2}, false, "new post");     // forces a rebuild with agents on it
+    Box({0, 1, 8}, {2, 2, 2}, false, "new post");  // forces a rebuild with agents on it
     EXPECT_TRUE(RunUntil([&] { return Arrived(agents[4]) && Arrived(agents[5]); }, 20.0f));
     NavMesh::Clear();
     EXPECT_FALSE(agents[4]->isOnNavMesh());
