@@ -150,7 +150,7 @@ void BuildStationScene() {
     rs::Ref<GameController> gcr(gc);
     rs::Ref<rs::GameObject> startPanel(ui.startGasPanel);
     ui.startGasButton->onClick.AddListener([gcr, startPanel] {
-        if (SoundManager::instance) SoundManager::instance->Play("tap");
+        PlaySound("tap");
         if (startPanel) startPanel->SetActive(false);
         if (gcr) gcr->StartGasStationService();
     });

@@ -22,12 +22,6 @@
 using rs::PlayerPrefs;
 
 namespace {
-void PlaySound(const char* name) {
-    if (SoundManager::instance) SoundManager::instance->Play(name);
-}
-void Instruction(const std::string& text) {
-    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
-}
 void Show(const rs::Ref<rs::GameObject>& g, bool on) {
     if (g) g->SetActive(on);
 }
@@ -77,13 +71,13 @@ void GameController::OpenGates() {
 void GameController::PlacePlayer() {
     if (!keys::IsDone(keys::GateTutorialFinished)) {
         MovePlayer(prePlayerSpawnPoint.get(), false);
-        Instruction("Press on the lease paper");
+        ShowInstruction("Press on the lease paper");
     } else {
         OpenGates();
         if (!keys::IsDone(keys::DFrontCollided)) {
             Show(footStepParent, true);
             MovePlayer(spawnPointNearGate.get(), false);
-            Instruction("Go to the Shop");
+            ShowInstruction("Go to the Shop");
         } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::TutorialFinished)) {
             Show(instructionPanel, false);
             MovePlayer(postPlaterSpawnPoint.get(), true);
@@ -91,18 +85,18 @@ void GameController::PlacePlayer() {
         } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::drinkpurchased)) {
             Show(instructionPanel, true);
             Show(step2, true);
-            Instruction("Start Gas Station Service");
+            ShowInstruction("Start Gas Station Service");
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
             Show(gasMissionPoint, true);
         } else if (keys::IsDone(keys::TranshVanished)) {
             Show(instructionPanel, true);
-            Instruction("Go To Shop Computer");
+            ShowInstruction("Go To Shop Computer");
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
         } else if (keys::IsDone(keys::Dfrontcolliderf)) {
             MovePlayer(spawnInsideShop.get(), false);
-            Instruction("Collect the wastes");
+            ShowInstruction("Collect the wastes");
         } else {
             MovePlayer(spawnPointNearHouseDoor.get(), false);
         }
@@ -176,14 +170,14 @@ rs::Routine GameController::CustomerSpawnSystem() {
 void GameController::StartGasStationService() {
     keys::MarkDone(keys::TutorialFinished);
     if (!keys::IsDone(keys::CarWashUnlocked)) Show(carWashMission, true);
-    Instruction("Cars are approaching");
+    ShowInstruction("Cars are approaching");
     StartCoroutine(GasGameFlowSystem());
     Show(step2, false);
     PlaySound("carstart");
 }
 
 void GameController::OpenGateAfterTutorial() {
-    Instruction("Go to The Shop");
+    ShowInstruction("Go to The Shop");
     OpenGates();
     Show(footStepParent, true);
     keys::MarkDone(keys::GateTutorialFinished);
@@ -195,7 +189,7 @@ void GameController::CheckPath() {
 
 void GameController::HouseDoorTutorialFinished() {
     Show(footStepParent, false);
-    Instruction("Open The Door");
+    ShowInstruction("Open The Door");
 }
 
 void GameController::OpenHouseDoor() {
@@ -329,7 +323,7 @@ void GameController::DoneCar() {
     PlaySound("cash");
     if (!keys::IsDone(keys::WaitingCustomer)) {
         Show(instructionPanel, true);
-        Instruction("Customers are waiting in the shop");
+        ShowInstruction("Customers are waiting in the shop");
         keys::MarkDone(keys::WaitingCustomer);
     }
     if (CarAI* car = _currentCar.get()) {

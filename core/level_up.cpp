@@ -12,7 +12,7 @@ void LevelUp::FirstTransition() {
     GameController* gc = GameController::instace;
     if (!gc) return;
     gc->level = rs::PlayerPrefs::GetInt(keys::Level);
-    if (SoundManager::instance) SoundManager::instance->Play("levelup");
+    PlaySound("levelup");
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
 }
 

@@ -41,7 +41,7 @@ void CarAI::Update() {
         timer += rs::Time::deltaTime;
         timerCounter_ = waitTime != 0.0f ? waitTimerForUi_ / waitTime : 0.0f;
         if (waitTimerFiller) waitTimerFiller->SetFillAmount(timerCounter_);
-        if (timer >= 40.0f && timer < 42.0f && SoundManager::instance) SoundManager::instance->Play("horn");
+        if (timer >= 40.0f && timer < 42.0f) PlaySound("horn");
         if (timer >= waitTime) {
             GoForFinishLine();
             gasWaitTimerStart = false;

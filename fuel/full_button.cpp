@@ -15,7 +15,7 @@
 
 void FullButton::OnClick() {
     clicked = true;
-    if (SoundManager::instance) SoundManager::instance->Play("patrol");
+    PlaySound("patrol");
 }
 
 void FullButton::Update() {
@@ -29,7 +29,7 @@ void FullButton::Update() {
 }
 
 void FullButton::OnRelease() {
-    if (SoundManager::instance) SoundManager::instance->StopPlaying("patrol");
+    StopSound("patrol");
     clicked = false;
     doneCar = true;
     CheckDoneCar();

@@ -42,3 +42,11 @@ void SoundManager::StopPlaying(const std::string& sound) {
     }
     if (s->source) s->source->Stop();
 }
+
+void PlaySound(const std::string& name) {
+    if (SoundManager::instance) SoundManager::instance->Play(name);
+}
+
+void StopSound(const std::string& name) {
+    if (SoundManager::instance) SoundManager::instance->StopPlaying(name);
+}

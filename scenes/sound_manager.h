@@ -1,6 +1,6 @@
 #pragma once
 // Every sound effect is played by name through the one live SoundManager. The scene fills
-// `sounds`; game code only calls Play and StopPlaying.
+// `sounds`; game code calls PlaySound and StopSound below.
 #include <string>
 #include <vector>
 
@@ -34,3 +34,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+// Play or stop a sound of the live SoundManager; with none (a test scene, start-up) nothing
+// happens.
+void PlaySound(const std::string& name);
+void StopSound(const std::string& name);

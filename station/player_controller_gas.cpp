@@ -19,12 +19,6 @@
 
 namespace {
 constexpr int kUseKey = 102;  // the virtual use key F
-void PlaySound(const char* name) {
-    if (SoundManager::instance) SoundManager::instance->Play(name);
-}
-void Instruction(const std::string& text) {
-    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
-}
 }  // namespace
 
 void PlayerControllerGas::Update() {
@@ -56,7 +50,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (currentTrashCount == maximumTransCount) {
                 if (trashBag) trashBag->SetActive(true);
                 if (gc->trashMissionPoint) gc->trashMissionPoint->SetActive(true);
-                Instruction("Throw trash into container");
+                ShowInstruction("Throw trash into container");
             }
             return;
         case ItemType::GASPUMP: {
@@ -64,7 +58,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             rs::GameObject* pipe = gc->_pipe.get();
             if (!gc->pumpInHand) {
                 PlaySound("tap");
-                if (!keys::IsDone(keys::gasCarTuto)) Instruction("Put it inside the car");
+                if (!keys::IsDone(keys::gasCarTuto)) ShowInstruction("Put it inside the car");
                 gc->pumpInHand = true;
                 if (!pipe || !_pipePos) return;
                 rs::Tweens::Kill(pipe);
@@ -140,7 +134,7 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
         if (gc) gc->HouseDoorTutorialFinished();
     } else if (tag == "DFrontColliderF" && !keys::IsDone(keys::Dfrontcolliderf)) {
         keys::MarkDone(keys::Dfrontcolliderf);
-        Instruction("Collect the Wastes");
+        ShowInstruction("Collect the Wastes");
     }
     if (tag == "gasMissionPoint") {
         if (gc && gc->startGasPanel) gc->startGasPanel->SetActive(true);
@@ -149,7 +143,7 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
     if (tag == "gasOnplacePoint") {
         hideParent();
         if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
-        Instruction("Collect the Gas Pump and fill the gas tank");
+        ShowInstruction("Collect the Gas Pump and fill the gas tank");
     }
 }
 

@@ -34,6 +34,10 @@ void UIManagerGas::SetInstructionText(std::string text) {
     label->SetText(text);
 }
 
+void ShowInstruction(const std::string& text) {
+    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
+}
+
 void UIManagerGas::CheckMonitor() {
     if (GameController::instace) GameController::instace->CheckGasData();
 }

@@ -54,3 +54,6 @@ private:
     rs::Vec2 dollerRewardHome_;
     rs::Vec2 xpRewardHome_;
 };
+
+// Shows `text` on the live UIManagerGas's instruction line; with none nothing happens.
+void ShowInstruction(const std::string& text);

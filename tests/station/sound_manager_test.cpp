@@ -84,3 +84,19 @@ TEST_F(SoundManagerTest, SecondManagerRemovesItselfAndTheFirstKeepsPlaying) {
     rs::Loop::Frame(1.0f / 60.0f);
     EXPECT_TRUE(firstRef);
 }
+
+TEST_F(SoundManagerTest, FreeFunctionsReachTheLiveManagerAndDoNothingWithoutOne) {
+    SoundManager* sm = MakeManager({Named("patrol", "patrol", true)});
+    PlaySound("patrol");
+    EXPECT_TRUE(sm->sounds[0].source->isPlaying());
+    StopSound("patrol");
+    EXPECT_FALSE(sm->sounds[0].source->isPlaying());
+    StopSound("nope");
+    EXPECT_EQ(1u, warnings.size()) << "StopSound reports an unknown name like StopPlaying";
+
+    rs::DestroyImmediate(sm->gameObject());
+    ASSERT_EQ(nullptr, SoundManager::instance);
+    PlaySound("patrol");  // a scene without sounds: nothing to play, nothing to report
+    StopSound("patrol");
+    EXPECT_EQ(1u, warnings.size());
+}
