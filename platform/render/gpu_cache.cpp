@@ -114,9 +114,31 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
     if (it == textures_.end()) it = textures_.emplace(t.get(), TextureEntry{t}).first;
     TextureEntry& e = it->second;
     if (e.id && e.version == t->version && e.filter == t->filter && e.wrap == t->wrap) return e.id;
+    bool same = e.id && e.width == t->width && e.height == t->height && e.filter == t->filter && e.wrap == t->wrap;
+    if (same && !t->dirtyRects.empty() && e.version == t->dirtySince) {
+        // Only some rectangles changed since this copy was made (painted textures): send those.
+        gl::BindTexture(GL_TEXTURE_2D, e.id);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
+        for (const PixelRect& r : t->dirtyRects) {
+            gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+            gl::PixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+            gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+            uploadedBytes_ += static_cast<size_t>(r.width) * r.height * 4;
+        }
+        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        if (t->filter == FilterMode::Trilinear) gl::GenerateMipmap(GL_TEXTURE_2D);
+        t->dirtyRects.clear();
+        e.version = t->version;
+        ++uploads_;
+        return e.id;
+    }
     if (!e.id) gl::GenTextures(1, &e.id);
     gl::BindTexture(GL_TEXTURE_2D, e.id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    uploadedBytes_ += t->pixels.size();
     if (e.width == t->width && e.height == t->height && e.version != 0)
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
     else
@@ -130,6 +152,7 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magF);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t->dirtyRects.clear();
     e.version = t->version;
     e.width = t->width;
     e.height = t->height;
@@ -166,6 +189,12 @@ void GpuCache::Clear() {
     textures_.clear();
     if (white_) gl::DeleteTextures(1, &white_);
     white_ = 0;
+}
+
+size_t GpuCache::TakeUploadedBytes() {
+    size_t n = uploadedBytes_;
+    uploadedBytes_ = 0;
+    return n;
 }
 
 int GpuCache::TakeUploadCount() {

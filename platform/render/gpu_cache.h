@@ -1,7 +1,8 @@
 #pragma once
 // GPU copies of meshes and textures, made on first use and shared by everything that draws the
-// same MeshData or Texture. A copy is refreshed when its source's version moves and dropped
-// once the source is gone. Internal to the renderer; needs a current GL context.
+// same MeshData or Texture. A copy is refreshed when its source's version moves (a texture
+// whose change is listed in dirtyRects sends only those rectangles) and dropped once the
+// source is gone. Internal to the renderer; needs a current GL context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -47,6 +48,8 @@ public:
     size_t textureCount() const { return textures_.size(); }
     // Uploads done since the last call (for statistics).
     int TakeUploadCount();
+    // Texture bytes sent since the last call (whole textures and changed rectangles alike).
+    size_t TakeUploadedBytes();
 
 private:
     struct MeshEntry {
@@ -65,6 +68,7 @@ private:
     std::unordered_map<const rs::Texture*, TextureEntry> textures_;
     GLuint white_ = 0;
     int uploads_ = 0;
+    size_t uploadedBytes_ = 0;
 };
 
 // Points attribute locations 0..3 of the bound VAO at a GpuVertex buffer.

@@ -20,6 +20,10 @@ public:
     std::string name;
     Color color = Color::White();       // base colour, multiplied with the texture
     TexturePtr texture;                 // null: plain colour
+    // A painted mask: its alpha multiplies the surface's alpha, read at the mesh's own texture
+    // coordinates (textureScale and textureOffset do not apply), so a see-through layer of
+    // grime, foam or drops thins out where the mask has been painted away. Null: no mask.
+    TexturePtr mask;
     BlendMode blend = BlendMode::Opaque;
     bool unlit = false;                 // ignores the sun (signs, screens, particles)
     bool doubleSided = false;

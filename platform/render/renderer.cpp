@@ -293,6 +293,8 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
     p.Set("uUnlit", m.unlit ? 1.0f : 0.0f);
     p.Set("uSmoothness", Clamp01(m.smoothness));
     p.Set("uUvTransform", Vec4{m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y});
+    gl::ActiveTexture(GL_TEXTURE2);
+    gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(m.mask));
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(m.texture));
     if (m.doubleSided)
@@ -643,6 +645,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     p.Use();
     p.Set("uViewProj", vp);
     p.Set("uTexture", 0);
+    p.Set("uMask", 2);  // unit 1 holds the shadow map
     p.Set("uSunDir", -sun.direction);
     p.Set("uSunColor", Rgb(sun.color));
     p.Set("uAmbientSky", Rgb(RenderSettings::ambientSky * RenderSettings::ambientIntensity));

@@ -16,6 +16,7 @@ uniform vec4 uUvTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vMaskUv;
 out vec4 vColor;
 #if SHADOWS
 uniform mat4 uShadowMatrix;  // world to shadow-map texture space
@@ -31,6 +32,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vMaskUv = aUv;
     vColor = aColor;
 #if SHADOWS
     vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
@@ -43,10 +45,12 @@ const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vMaskUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uMask;
 uniform vec3 uEmission;
 uniform float uUnlit;
 uniform float uSmoothness;
@@ -83,6 +87,7 @@ float SampleShadow() {
 #endif
 void main() {
     vec4 base = uColor * vColor * texture(uTexture, vUv);
+    base.a *= texture(uMask, vMaskUv).a;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 color;

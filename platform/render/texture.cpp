@@ -70,6 +70,27 @@ void Texture::Fill(Color c) {
     Touch();
 }
 
+void Texture::TouchRect(PixelRect r) {
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(width, r.x + r.width), y1 = std::min(height, r.y + r.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    if (dirtyRects.empty()) dirtySince = version;
+    // Past this many pieces one upload of their bounding box costs less than the calls.
+    constexpr size_t kMaxRects = 64;
+    if (dirtyRects.size() >= kMaxRects) {
+        PixelRect& box = dirtyRects.front();
+        for (const PixelRect& d : dirtyRects) {
+            x0 = std::min(x0, d.x), y0 = std::min(y0, d.y);
+            x1 = std::max(x1, d.x + d.width), y1 = std::max(y1, d.y + d.height);
+        }
+        box = {x0, y0, x1 - x0, y1 - y0};
+        dirtyRects.resize(1);
+    } else {
+        dirtyRects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    ++version;
+}
+
 // --- Noise -----------------------------------------------------------------------------------
 
 namespace {

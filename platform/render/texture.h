@@ -16,6 +16,11 @@ namespace rs {
 enum class FilterMode { Point, Bilinear, Trilinear };  // Trilinear builds mipmaps
 enum class WrapMode { Repeat, Clamp };
 
+// A rectangle of pixels: columns x .. x+width-1, rows y .. y+height-1.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct Texture {
     std::string name;
     int width = 0;
@@ -25,6 +30,11 @@ struct Texture {
     WrapMode wrap = WrapMode::Repeat;
     // Bumped by every change, so the GPU copy knows to re-upload.
     uint64_t version = 1;
+    // Pixels changed only inside these rectangles since version `dirtySince` (TouchRect): a GPU
+    // copy made at that version takes just these rows again instead of the whole texture. A
+    // full Touch() empties the list; the renderer empties it once it has caught up.
+    std::vector<PixelRect> dirtyRects;
+    uint64_t dirtySince = 0;
 
     Texture() = default;
     Texture(int w, int h, Color fill = Color::White());
@@ -38,7 +48,13 @@ struct Texture {
     // Bilinear sample at texture coordinates, wrapping or clamping like the GPU would.
     Color Sample(Vec2 uv) const;
     void Fill(Color c);
-    void Touch() { ++version; }
+    void Touch() {
+        ++version;
+        dirtyRects.clear();
+    }
+    // Marks a change inside `r` only (clipped to the texture; an empty rectangle changes nothing).
+    // Many rectangles collapse into the box around them, so the list stays short.
+    void TouchRect(PixelRect r);
 };
 
 // Packs a colour into RGBA8 and back (clamped).

@@ -1,0 +1,85 @@
+#pragma once
+// The texel bake of a mesh: for every texel of a width x height texture that a triangle covers
+// in UV space (its centre inside the triangle), the surface point and normal it shows, in the
+// mesh's own space. A brush in world space then finds the texels it touches by position alone,
+// so a stamp reaches every UV island its ball meets, with no stretching across seams.
+//
+// The covered texels are indexed by a uniform grid over the mesh's bounds (sorted cell by
+// cell), so a stamp visits only the cells its ball overlaps.
+//
+// Seam fix: with `seamTexels` > 0, every texel within that many steps outside an island copies
+// its nearest covered texel (dilation), so bilinear sampling at island edges never reads the
+// untouched colour around an island. Those copies are listed per covered texel ("dependents").
+//
+// Bakes are immutable and shared: Get() hands out one bake per mesh version, size and seam
+// setting for as long as someone holds it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/bounds.h"
+#include "platform/math/math.h"
+#include "platform/math/mesh_data.h"
+
+namespace rs {
+
+class PaintBake {
+public:
+    // Texels within this many steps of an island are filled by the automatic seam fix.
+    static constexpr int kSeamFixTexels = 3;
+
+    static std::shared_ptr<const PaintBake> Build(const MeshData& mesh, int width, int height, int seamTexels);
+    // The shared bake for `mesh` as it is now (rebuilt after the mesh's version moves).
+    static std::shared_ptr<const PaintBake> Get(const MeshPtr& mesh, int width, int height, int seamTexels);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int seamTexels() const { return seam_; }
+    // Covered texels (inside a triangle), and the texels filled by the seam fix.
+    size_t coveredCount() const { return pixel_.size(); }
+    size_t dilatedCount() const { return depPixel_.size(); }
+    // Covered texel i (in grid order): its pixel index (y * width + x), surface point, normal.
+    uint32_t pixel(size_t i) const { return pixel_[i]; }
+    Vec3 position(size_t i) const { return position_[i]; }
+    Vec3 normal(size_t i) const { return normal_[i]; }
+    // Pixel indices that copy covered texel i (seam fix).
+    const uint32_t* dependentsBegin(size_t i) const { return depPixel_.data() + depStart_[i]; }
+    const uint32_t* dependentsEnd(size_t i) const { return depPixel_.data() + depStart_[i + 1]; }
+    // Whether pixel p is covered, filled by the seam fix, or neither (0 / 1 / 2 below).
+    enum class Kind : uint8_t { Covered, Dilated, Outside };
+    Kind kind(uint32_t p) const { return static_cast<Kind>(kind_[p]); }
+    const Bounds& bounds() const { return bounds_; }
+
+    // Calls fn(i) for every covered texel whose cell overlaps the box [lo, hi] (mesh space).
+    template <class Fn>
+    void ForEachNear(Vec3 lo, Vec3 hi, Fn&& fn) const {
+        if (pixel_.empty()) return;
+        int c0[3], c1[3];
+        for (int a = 0; a < 3; ++a) {
+            float f0 = (lo[a] - origin_[a]) * invCell_, f1 = (hi[a] - origin_[a]) * invCell_;
+            if (f1 < 0 || f0 >= static_cast<float>(dims_[a])) return;
+            c0[a] = f0 < 0 ? 0 : static_cast<int>(f0);
+            c1[a] = f1 >= static_cast<float>(dims_[a]) ? dims_[a] - 1 : static_cast<int>(f1);
+        }
+        for (int z = c0[2]; z <= c1[2]; ++z)
+            for (int y = c0[1]; y <= c1[1]; ++y) {
+                size_t row = (static_cast<size_t>(z) * dims_[1] + y) * dims_[0];
+                uint32_t b = cellStart_[row + c0[0]], e = cellStart_[row + c1[0] + 1];
+                for (uint32_t i = b; i < e; ++i) fn(static_cast<size_t>(i));
+            }
+    }
+
+private:
+    int width_ = 0, height_ = 0, seam_ = 0;
+    std::vector<uint32_t> pixel_;
+    std::vector<Vec3> position_, normal_;
+    std::vector<uint32_t> depStart_, depPixel_;
+    std::vector<uint8_t> kind_;
+    Bounds bounds_{};
+    Vec3 origin_{};
+    float invCell_ = 1;
+    int dims_[3] = {1, 1, 1};
+    std::vector<uint32_t> cellStart_;  // cells + 1 entries, x fastest
+};
+
+}  // namespace rs

@@ -1,0 +1,105 @@
+#include "platform/paint/paintable.h"
+
+#include <cmath>
+
+#include "platform/object/transform.h"
+#include "platform/paint/paint.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shapes.h"
+
+namespace rs {
+
+MeshPtr Paintable::paintedMesh() const {
+    if (mesh) return mesh;
+    if (auto* r = GetComponent<MeshRenderer>(); r && r->mesh) return r->mesh;
+    if (auto* c = GetComponent<MeshCollider>(); c && c->sharedMesh) return c->sharedMesh;
+    return nullptr;
+}
+
+Bounds Paintable::worldBounds() const {
+    MeshPtr m = paintedMesh();
+    Vec3 at = transform()->position();
+    if (!m || m->positions.empty()) return {at, at};
+    return ComputeBounds(*m).Transformed(transform()->localToWorldMatrix());
+}
+
+void Paintable::OnEnable() {
+    Paint::Register(this);
+}
+void Paintable::OnDisable() {
+    Paint::Unregister(this);
+}
+
+size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
+    if (!isActiveAndEnabled()) return 0;
+    if (!(s.radius > 0) || !(s.strength > 0) || !std::isfinite(s.radius) || (s.lower | s.raise) == 0) return 0;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return 0;
+    MeshPtr m = paintedMesh();
+    if (!m) return 0;
+    auto textures = gameObject()->GetComponents<PaintableTexture>();
+    if (textures.empty()) return 0;
+
+    const Mat4& world = transform()->localToWorldMatrix();
+    Mat4 inv = world.Inverse();
+    Vec3 local = inv.MultiplyPoint(point);
+    // The ball in mesh space: exact for rotation and uniform scale (the usual case); otherwise
+    // each candidate is measured in world space, inside a box that bounds the stretched ball.
+    Vec3 col[3] = {{world.at(0, 0), world.at(1, 0), world.at(2, 0)},
+                   {world.at(0, 1), world.at(1, 1), world.at(2, 1)},
+                   {world.at(0, 2), world.at(1, 2), world.at(2, 2)}};
+    float len[3] = {col[0].Length(), col[1].Length(), col[2].Length()};
+    float lo = std::fmin(len[0], std::fmin(len[1], len[2])), hi = std::fmax(len[0], std::fmax(len[1], len[2]));
+    if (!(lo > 1e-12f)) return 0;
+    bool similar = hi / lo - 1.0f < 1e-4f && std::fabs(Dot(col[0], col[1])) < 1e-4f * hi * hi &&
+                   std::fabs(Dot(col[1], col[2])) < 1e-4f * hi * hi && std::fabs(Dot(col[0], col[2])) < 1e-4f * hi * hi;
+    float frob = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) frob += inv.at(r, c) * inv.at(r, c);
+    float localRadius = s.radius * (similar ? 1.0f / lo : std::sqrt(frob));
+    const float r2 = s.radius * s.radius, scale2 = lo * lo;
+    Vec3 reach{localRadius, localRadius, localRadius};
+    // Facing test in mesh space: a world normal n_w ~ M^-T n_l, so n_w . h = n_l . (M^-1 h).
+    Vec3 towards = s.frontOnly ? inv.MultiplyVector(normal) : Vec3{};
+    float towardsLen = towards.Length();
+    bool facing = towardsLen > 1e-8f;
+
+    const int seam = meshOption == PaintMesh::AutoSeamFix ? PaintBake::kSeamFixTexels : 0;
+    size_t changed = 0;
+    for (PaintableTexture* tex : textures) {
+        const PaintBake* bake = tex->BakeFor(m, seam);
+        if (!bake) continue;
+        const uint8_t* pixels = tex->texture()->pixels.data();
+        bake->ForEachNear(local - reach, local + reach, [&](size_t i) {
+            Vec3 p = bake->position(i);
+            float d2 = similar ? (p - local).SqrLength() * scale2 : (world.MultiplyPoint(p) - point).SqrLength();
+            if (d2 >= r2) return;
+            if (facing && Dot(bake->normal(i), towards) < -0.2f * towardsLen) return;
+            float f = PaintFalloff(s, std::sqrt(d2)) * s.strength;
+            if (!(f > 0)) return;
+            int amount = std::max(1, static_cast<int>(std::lround(std::fmin(f, 1.0f) * 255.0f)));
+            uint32_t pix = bake->pixel(i);
+            const uint8_t* old = pixels + static_cast<size_t>(pix) * 4;
+            uint8_t next[4];
+            bool differs = false;
+            for (int c = 0; c < 4; ++c) {
+                int v = old[c];
+                if (s.lower & (1 << c)) v = std::max(0, v - amount);
+                if (s.raise & (1 << c)) v = std::min(255, v + amount);
+                next[c] = static_cast<uint8_t>(v);
+                differs |= next[c] != old[c];
+            }
+            if (!differs) return;
+            tex->WritePixel(pix, next);
+            ++changed;
+            for (const uint32_t* d = bake->dependentsBegin(i); d != bake->dependentsEnd(i); ++d) {
+                tex->WritePixel(*d, next);
+                ++changed;
+            }
+        });
+    }
+    return changed;
+}
+
+}  // namespace rs

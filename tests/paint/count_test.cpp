@@ -1,0 +1,119 @@
+// Counting what is painted: running sums that always equal a recount, a counter that reads 0
+// until it has counted, clearing, and the dirty rectangles handed to the renderer.
+#include <random>
+
+#include "tests/paint/paint_fixture.h"
+
+using namespace paintfix;
+using rs::Vec3;
+
+namespace {
+
+TEST_F(PaintTest, RunningRatiosEqualAFullRecountAfterRandomStamps) {
+    Model models[2] = {MakeModel(Cube(), 96, rs::PaintMesh::AutoSeamFix, {-1, 0, 0}),
+                       MakeModel(Cylinder(), 64, rs::PaintMesh::AsIs, {1, 0, 0})};
+    std::vector<rs::PaintedRatioCounter*> counters;
+    for (Model& m : models)
+        for (float th : {0.0f, 0.5f, 0.9f}) {
+            auto* c = m.object->AddComponent<rs::PaintedRatioCounter>();
+            c->threshold = th;
+            counters.push_back(c);
+        }
+    rs::Loop::Frame(0.02f);  // first counts
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(0, 1);
+    for (int i = 0; i < 1000; ++i) {
+        Model& m = models[i % 2];
+        const rs::PaintBake& bake = *m.texture->BakeFor(
+            m.paintable->paintedMesh(),
+            m.paintable->meshOption == rs::PaintMesh::AutoSeamFix ? rs::PaintBake::kSeamFixTexels : 0);
+        size_t texel = static_cast<size_t>(u(rng) * static_cast<float>(bake.coveredCount() - 1));
+        Vec3 at = m.object->transform()->TransformPoint(bake.position(texel)) + Vec3{u(rng), u(rng), u(rng)} * 0.1f;
+        rs::PaintSettings s;
+        s.radius = 0.03f + u(rng) * 0.4f;
+        s.strength = u(rng);
+        s.hardness = u(rng);
+        s.lower = static_cast<uint8_t>(rng() & 15);
+        s.raise = static_cast<uint8_t>(rng() & 15 & ~s.lower);
+        s.frontOnly = rng() & 1;
+        rs::Paint::StampSphere(at, bake.normal(texel), s);
+        if (i == 500) {
+            models[0].texture->clearColor = {0.2f, 0.6f, 1.0f, 0.4f};
+            models[0].texture->Clear();
+        }
+        if (i % 97 == 0) rs::Loop::Frame(0.02f);
+    }
+    for (rs::PaintedRatioCounter* c : counters) {
+        auto full = c->Recount();
+        for (int ch = 0; ch < 4; ++ch)
+            EXPECT_EQ(c->Ratio(ch), full[static_cast<size_t>(ch)]) << "threshold " << c->threshold << " channel " << ch;
+    }
+    // The seam fix keeps every filled texel equal to the texel it copies.
+    const rs::PaintBake& bake =
+        *models[0].texture->BakeFor(models[0].paintable->paintedMesh(), rs::PaintBake::kSeamFixTexels);
+    const auto& px = models[0].texture->texture()->pixels;
+    for (size_t i = 0; i < bake.coveredCount(); ++i)
+        for (const uint32_t* d = bake.dependentsBegin(i); d != bake.dependentsEnd(i); ++d)
+            for (int ch = 0; ch < 4; ++ch) ASSERT_EQ(px[*d * 4 + ch], px[bake.pixel(i) * 4 + ch]);
+}
+
+TEST_F(PaintTest, CounterReadsZeroUntilItHasCountedOnce) {
+    Model m = MakeModel(Cube(), 64);
+    EXPECT_FALSE(m.counter->counted());
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(m.counter->Ratio(ch), 0.0f);
+    rs::Loop::Frame(0.02f);
+    ASSERT_TRUE(m.counter->counted());
+    EXPECT_EQ(m.counter->ratioA(), 1.0f);
+    // Painting everything the bake covers leaves exactly the texels no island reaches.
+    m.paintable->Stamp({0, 0, 0}, {}, Eraser(2.0f));
+    const rs::PaintBake& bake = *m.texture->BakeFor(m.paintable->paintedMesh(), rs::PaintBake::kSeamFixTexels);
+    double outside = 1.0 - static_cast<double>(bake.coveredCount() + bake.dilatedCount()) / m.texture->texelCount();
+    EXPECT_NEAR(m.counter->ratioA(), outside, 1e-6);
+    EXPECT_EQ(m.counter->ratioR(), 1.0f);  // only A is lowered
+}
+
+TEST_F(PaintTest, ClearSetsEveryTexelToTheClearColour) {
+    Model m = MakeModel(Cylinder(), 64);
+    rs::Loop::Frame(0.02f);
+    m.paintable->Stamp({0.5f, 0, 0}, {1, 0, 0}, Eraser(0.3f));
+    const rs::TexturePtr& tex = m.texture->texture();
+    uint64_t before = tex->version;
+    m.texture->clearColor = rs::Color::Clear();
+    m.texture->Clear();
+    for (size_t i = 0; i < tex->pixels.size(); ++i) ASSERT_EQ(tex->pixels[i], 0) << "byte " << i;
+    for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(m.counter->Ratio(ch), 0.0f);
+    EXPECT_TRUE(m.counter->counted());
+    EXPECT_GT(tex->version, before);
+    EXPECT_TRUE(tex->dirtyRects.empty()) << "a clear is one whole upload, not rectangles";
+    rs::Loop::Frame(0.02f);
+    EXPECT_TRUE(tex->dirtyRects.empty());
+}
+
+TEST_F(PaintTest, FrameHandsOnlyTheChangedTilesToTheRenderer) {
+    Model m = MakeModel(Cube(), 256);
+    rs::Loop::Frame(0.02f);
+    const rs::TexturePtr& tex = m.texture->texture();
+    std::vector<uint8_t> before = tex->pixels;
+    m.paintable->Stamp({0.5f, 0.5f, 0}, {1, 1, 0}, Eraser(0.15f));  // across the +X / +Y seam
+    EXPECT_TRUE(tex->dirtyRects.empty()) << "rectangles go out once a frame, not per stamp";
+    rs::Loop::Frame(0.02f);
+    ASSERT_FALSE(tex->dirtyRects.empty());
+    EXPECT_EQ(tex->dirtySince + tex->dirtyRects.size(), tex->version);
+    long area = 0;
+    for (const rs::PixelRect& r : tex->dirtyRects) area += static_cast<long>(r.width) * r.height;
+    EXPECT_LT(area, 256L * 256 / 6);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            size_t p = (static_cast<size_t>(y) * 256 + x) * 4;
+            if (before[p + 3] == tex->pixels[p + 3]) continue;
+            bool inside = false;
+            for (const rs::PixelRect& r : tex->dirtyRects)
+                inside |= x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            ASSERT_TRUE(inside) << "changed texel (" << x << ", " << y << ") outside every rectangle";
+        }
+    size_t rects = tex->dirtyRects.size();
+    rs::Loop::Frame(0.02f);
+    EXPECT_EQ(tex->dirtyRects.size(), rects) << "a frame without stamps adds nothing";
+}
+
+}  // namespace
