@@ -62,7 +62,7 @@ int RunHeadless(const Options& o) {
     }
     int frames = o.frames < 0 ? 600 : o.frames;
     for (int i = 0; i < frames; ++i) frame();
-    std::cout << "roadside: ran " << frames << " headless frames\n";
+    std::cout << "roadside: ran " << frames << (frames == 1 ? " headless frame\n" : " headless frames\n");
     return 0;
 }
 
@@ -165,9 +165,14 @@ int RunDrawn(const Options& o) {
 }  // namespace
 
 int RunHost(const Options& o) {
+    content::RegisterScenes();
+    // Checked before anything is opened, so a wrong scene touches no saved progress.
+    if (!rs::SceneManager::IsRegistered(o.scene)) {
+        std::cerr << "roadside: scene " << o.scene << " is not part of this build yet (see --help)\n";
+        return 2;
+    }
     OpenStore(o);
     if (o.quality >= 0) rs::QualitySettings::SetQualityLevel(o.quality);
-    content::RegisterScenes();
     rs::Input::Install();
     int code = 0;
     if (o.headless && !o.offscreen && o.screenshot.empty()) {

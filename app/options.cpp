@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 namespace {
@@ -37,8 +38,10 @@ std::string UsageText() {
            "  --frames N            stop after N frames\n"
            "  --dt SECONDS          frame time for --headless and --offscreen (default 0.016667)\n"
            "  --data-dir DIR        keep saved progress in DIR (default: $XDG_DATA_HOME/roadside)\n"
-           "  --script FILE         read automation commands from FILE ('-' for standard input)\n"
-           "  --screenshot FILE.png write the last frame as a PNG (needs --offscreen or a window)\n"
+           "  --script FILE         read automation commands from FILE ('-' for standard input);\n"
+           "                        the script decides how many frames run\n"
+           "  --screenshot FILE.png write the last frame as a PNG (with --headless the run draws\n"
+           "                        offscreen so that there is a frame to write)\n"
            "  --scene INDEX         start in scene INDEX (0 start, 1 station, 2 car wash)\n"
            "  --quality LEVEL       graphics quality 0 (fastest), 1 or 2 (finest, the default)\n"
            "  --help                show this help\n"
@@ -104,6 +107,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    // Combinations that cannot mean what they say.
+    if (o.headless && o.offscreen) {
+        error =
+            "--headless and --offscreen exclude each other: --headless draws nothing, --offscreen draws "
+            "without a window (pick one)";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && o.frames >= 0) {
+        error =
+            "--frames cannot be used with --script: the script's own frames and seconds commands decide "
+            "how long the game runs";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && o.script != "-" && std::filesystem::is_directory(o.script)) {
+        error = "--script wants a file of commands, and '" + o.script + "' is a folder";
+        return std::nullopt;
     }
     return o;
 }

@@ -52,13 +52,46 @@ TEST(CommandLine, HelpVersionAndHeadlessRunExitZero) {
 }
 
 TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneClearLine) {
-    const char* bad[] = {"--fly", "--frames", "--frames ten", "--frames -1", "--dt 0", "--dt 5", "--dt nan",
-                         "--data-dir", "--scene 7", "--quality 3", "--quality low"};
+    const char* bad[] = {"--fly",    "--frames",   "--frames ten", "--frames -1", "--dt 0",       "--dt 5",
+                         "--dt nan", "--data-dir", "--scene 7",    "--quality 3", "--quality low"};
     for (const char* args : bad) {
         Outcome r = Roadside(args);
         EXPECT_EQ(2, r.code) << args << ": " << r.out;
         EXPECT_NE(std::string::npos, r.out.find("roadside: ")) << args;
     }
+}
+
+TEST(CommandLine, CombinationsThatCannotMeanWhatTheySayExitTwoTouchingNothing) {
+    struct Case {
+        const char* args;
+        const char* says;  // a piece of the one clear line
+    };
+    const std::string dir = DataDir("combos");
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const Case cases[] = {
+        {"--headless --offscreen", "exclude each other"},
+        {"--headless --frames 5 --script -", "--frames cannot be used with --script"},
+        {"--headless --script ", "is a folder"},  // the folder is appended below
+        {"--headless --scene 2", "scene 2 is not part of this build"},
+    };
+    for (const Case& c : cases) {
+        std::string args = c.args;
+        if (args.back() == ' ') args += folder;
+        Outcome r = Roadside(args + " --data-dir " + dir + " </dev/null");
+        EXPECT_EQ(2, r.code) << args << ": " << r.out;
+        EXPECT_NE(std::string::npos, r.out.find(c.says)) << args << ": " << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir)) << args << ": nothing may be created";
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(CommandLine, HeadlessRunCountsItsFramesInWords) {
+    const std::string dir = DataDir("count");
+    EXPECT_NE(std::string::npos,
+              Roadside("--headless --frames 1 --data-dir " + dir).out.find("ran 1 headless frame\n"));
+    EXPECT_NE(std::string::npos,
+              Roadside("--headless --frames 2 --data-dir " + dir).out.find("ran 2 headless frames\n"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, ScriptFromStandardInputAnswersEveryLine) {
@@ -80,7 +113,8 @@ TEST(CommandLine, DamagedSaveIsSetAsideAndTheGameStartsAfresh) {
         for (int i = 0; i < 5000; ++i) std::fputc((i * 7919 + 13) & 0xff, f);
         std::fclose(f);
     }
-    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nstate\nquit\nEOF");
+    Outcome r =
+        Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nstate\nquit\nEOF");
     EXPECT_EQ(0, r.code) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"value\":1250")) << "a fresh start pays the starting money";
     EXPECT_NE(std::string::npos, r.out.find("SaveNoticePanel")) << "the player is told";
