@@ -48,6 +48,7 @@ void GameController::Start() {
     CheckReservedGas();
     CheckDollerLevelRP();
     CheckGasUpgrades();
+    CheckLoanPaidAmount();
     PlacePlayer();
     if (keys::IsDone(keys::TutorialFinished)) {
         if (!keys::IsDone(keys::CarWashUnlocked)) Show(carWashMission, true);

@@ -128,6 +128,8 @@ public:
     void OpenHouseDoor();
     void EnableCustomerInstruction(std::string _instruction);
     void UnlockCarWash();
+    // The waste was taken away: the player's trash count starts again from 0.
+    void ClearTrash();
     rs::Routine GasGameFlowSystem();
     rs::Routine CarSpawnSystem();
     rs::Routine CarWashSpawnSystem();
@@ -152,6 +154,16 @@ public:
     void ReleasePipe();
     void ReduceGas(int amount);
     void DoneCar();
+
+    // ---- loans ----
+    // Shows the loan payment panel with the repayment bar brought up to date.
+    void EnableLoanPaymentPanel();
+    // Reloads the repaid amount and shows it on the repayment bar (full at 100000).
+    void CheckLoanPaidAmount();
+    // Pays one instalment of 2000 with money; with less nothing happens.
+    void PayLoan();
+    // Pays one instalment without money (the reward of a watched ad).
+    void RewardLOanPay();
 
     // ---- fuel: reserve, tanker, pump ----
     void CheckReservedGas();

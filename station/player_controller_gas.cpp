@@ -7,9 +7,11 @@
 #include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
@@ -115,11 +117,52 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             PlaySound("door");
             gc->OpenHouseDoor();
             return;
+        case ItemType::NOTICE:
+            // Read while the key is held (every frame of it).
+            if (!rs::Input::GetKey(kUseKey)) return;
+            PlaySound("tap");
+            if (UIManagerGas::instance && UIManagerGas::instance->morgageNoticePanel)
+                UIManagerGas::instance->morgageNoticePanel->SetActive(true);
+            return;
+        case ItemType::TRASHCONTAINER:
+            if (!released || keys::IsDone(keys::TranshVanished)) return;
+            ThrowWasteBag();
+            return;
+        case ItemType::MONITOR:
+            if (!released || !keys::IsDone(keys::TranshVanished)) return;  // the waste first
+            PlaySound("tap");
+            if (UIManagerGas* ui = UIManagerGas::instance) {
+                ui->CheckMonitor();
+                ui->OpenMonitorPanel();
+                ui->CheckTutorial();
+            }
+            return;
         default:
-            // Kinds whose actions arrive with the shop, waste and car wash, and the ones that
-            // have none: the button shows, nothing more happens.
+            // Kinds whose actions arrive with the shop and the car wash, and the ones that have
+            // none (the computer's case, products): the button shows, nothing more happens.
             return;
     }
+}
+
+void PlayerControllerGas::ThrowWasteBag() {
+    GameController* gc = GameController::instace;
+    rs::GameObject* bag = gc ? gc->wasteBag.get() : nullptr;
+    // Only a bag in hand is thrown: an empty-handed press would send the hidden bag to the
+    // container, and the full bag would later appear there instead of in the hand.
+    if (!bag || !bag->activeInHierarchy()) return;
+    bag->transform()->SetParent(nullptr, true);
+    if (gc->player) gc->player->movementLock = false;
+    if (!trashPoint) return;
+    rs::Tweens::Kill(bag->transform());
+    rs::Ref<rs::GameObject> thrown(bag);
+    rs::Tweens::Move(bag->transform(), trashPoint->position(), 1.5f).OnComplete([thrown] {
+        if (!thrown) return;
+        PlaySound("trashthrow");
+        if (auto* body = thrown->GetComponent<rs::Rigidbody>()) {
+            body->isKinematic = false;
+            body->useGravity = true;
+        }
+    });
 }
 
 void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
@@ -136,6 +179,13 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
         keys::MarkDone(keys::Dfrontcolliderf);
         ShowInstruction("Collect the Wastes");
     }
+    if (tag == "TrashMissionCollider") {
+        // The player stands at the container until the bag is thrown.
+        if (gc && gc->player) gc->player->movementLock = true;
+        hideParent();
+        keys::MarkDone(keys::TrashMissionCollided);
+    }
+    if (tag == "customerMissionCollider") hideParent();
     if (tag == "gasMissionPoint") {
         if (gc && gc->startGasPanel) gc->startGasPanel->SetActive(true);
         hideParent();
@@ -144,6 +194,17 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
         hideParent();
         if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
         ShowInstruction("Collect the Gas Pump and fill the gas tank");
+    }
+    if (tag == "carwashmission" && gc) {
+        UIManagerGas* ui = UIManagerGas::instance;
+        if (!ui) return;
+        if (gc->level < 3) {
+            if (ui->carWashPurchasePanelNoLevel) ui->carWashPurchasePanelNoLevel->SetActive(true);
+        } else if (gc->doller >= 300) {
+            if (ui->carWashPurchasePanel) ui->carWashPurchasePanel->SetActive(true);
+        } else if (ui->notHaveEnoughCashPanel) {
+            ui->notHaveEnoughCashPanel->SetActive(true);
+        }
     }
 }
 

@@ -30,6 +30,8 @@ public:
 
 private:
     void Use(class Item* item, rs::Collider* hit);
+    // The bag leaves the hand and flies into the container, then drops with gravity.
+    void ThrowWasteBag();
     rs::Ref<rs::GameObject> aimed_;
 };
 

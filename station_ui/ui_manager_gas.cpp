@@ -1,11 +1,15 @@
+// The interface controller's life and its start-up; the handlers live beside it, one file per
+// screen (computer_panel.cpp, tutorial.cpp, settings_panel.cpp, waste_panel.cpp).
 #include "station_ui/ui_manager_gas.h"
 
-#include "core/game_controller.h"
-#include "core/number_format.h"
+#include "core/pref_keys.h"
+#include "platform/loop/settings.h"
 #include "platform/object/world.h"
-#include "platform/tween/tweens.h"
+#include "platform/store/player_prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_ui/ui_helpers.h"
 
 void UIManagerGas::Awake() {
     if (instance && instance != this && instance->alive()) {
@@ -18,6 +22,12 @@ void UIManagerGas::Awake() {
 }
 
 void UIManagerGas::Start() {
+    if (!keys::IsDone(keys::QualityShowed))
+        station_ui::Show(qualityPanel, true);
+    else
+        rs::QualitySettings::SetQualityLevel(rs::PlayerPrefs::GetInt(keys::QualitySetting));
+    if (rs::PlayerPrefs::HasKey(keys::username) && gasStationNameText)
+        gasStationNameText->SetText(rs::PlayerPrefs::GetString(keys::username));
     // The reserve labels and bars show the saved reserve from the first frame on (the bars
     // would otherwise stay empty until the first filling or fuel order).
     CheckMonitor();
@@ -25,54 +35,4 @@ void UIManagerGas::Start() {
 
 void UIManagerGas::OnDestroy() {
     if (instance == this) instance = nullptr;
-}
-
-void UIManagerGas::SetInstructionText(std::string text) {
-    rs::Text* label = instructionText.get();
-    if (!label) return;
-    if (rs::GameObject* box = label->gameObject()->parentObject(); box && !box->activeSelf()) box->SetActive(true);
-    label->SetText(text);
-}
-
-void ShowInstruction(const std::string& text) {
-    if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
-}
-
-void UIManagerGas::CheckMonitor() {
-    if (GameController::instace) GameController::instace->CheckGasData();
-}
-
-void UIManagerGas::CheckGasAMountsText() {
-    GameController* gc = GameController::instace;
-    if (!gc) return;
-    if (currentReservedGasText) currentReservedGasText->SetText(std::to_string(gc->currentReservedGas) + "L");
-    if (tankSizeText) tankSizeText->SetText(std::to_string(gc->gasTankerSize) + "L");
-}
-
-void UIManagerGas::EnableFloatingRewardPanel(float dollerReward, float xpReward) {
-    if (floatingRewardPanel) floatingRewardPanel->SetActive(true);
-    if (dollerRewardText) dollerRewardText->SetText(game::GeneralNumber(dollerReward));
-    if (xpRewardText) xpRewardText->SetText(game::GeneralNumber(xpReward));
-    rs::RectTransform* money = dollerRewardRect.get();
-    rs::RectTransform* xp = xpRewardRect.get();
-    if (!money || !xp) return;
-    const rs::Vec2 counters{302, 196};
-    for (rs::RectTransform* r : {money, xp}) {
-        rs::Tweens::Scale(r, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
-    }
-    rs::Tweens::AnchorPos(money, counters, 3.0f);
-    rs::Ref<UIManagerGas> self(this);
-    rs::Tweens::AnchorPos(xp, counters, 3.0f).OnComplete([self] {
-        UIManagerGas* ui = self.get();
-        if (!ui) return;
-        if (ui->floatingRewardPanel) ui->floatingRewardPanel->SetActive(false);
-        rs::RectTransform* m = ui->dollerRewardRect.get();
-        rs::RectTransform* x = ui->xpRewardRect.get();
-        if (!m || !x) return;
-        // Back to where the two parts rest, ready for the next reward.
-        rs::Tweens::AnchorPos(m, ui->dollerRewardHome_, 0.1f);
-        rs::Tweens::AnchorPos(x, ui->xpRewardHome_, 0.1f);
-        rs::Tweens::Scale(m, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-        rs::Tweens::Scale(x, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-    });
 }

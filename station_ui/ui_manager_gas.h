@@ -1,56 +1,133 @@
 #pragma once
-// The station's interface controller: the instruction line of the guided play, the fuel
-// displays, the fuelling panel's needles and labels, and the floating reward display.
+// The station's interface controller: the station computer (its three tabs and the fuel order),
+// the instruction line and the computer's locks during the guided first play, the mortgage
+// notice and the naming of the station, the quality choice, the settings panel, the waste panel,
+// the fuelling panel's needles and labels, the floating reward display and the car wash start
+// panel. Scene references are filled by the station's content; the handlers are bound to its
+// buttons.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
+#include "platform/render/sprite.h"
 
 namespace rs {
 class Text;
+class Image;
 class RectTransform;
+class Button;
+class InputField;
 }  // namespace rs
 
 class UIManagerGas : public rs::Component {
 public:
     static inline UIManagerGas* instance = nullptr;
 
+    // ---- fields, in the station's declaration order ----
+    rs::Ref<rs::GameObject> morgageNoticePanel;
+    rs::Ref<rs::GameObject> morgageNoticePanelChild;
+    rs::Ref<rs::GameObject> stationStickerPanel;
+    rs::Ref<rs::GameObject> wastePanel;
     rs::Ref<rs::GameObject> monitorPanel;
+    rs::Ref<rs::InputField> display;
+    rs::Ref<rs::Text> gasStationNameText;
     int gasAmountToPurchase = 0;
     int purchaseGasPrice = 0;
     rs::Ref<rs::Text> gasAmountPriceText;
     rs::Ref<rs::Text> gasAmountPurchaseText;
     rs::Ref<rs::Text> currentReservedGasText;
     rs::Ref<rs::Text> tankSizeText;
+    std::vector<rs::Ref<rs::GameObject>> allLogoTicks;
     rs::Ref<rs::Text> instructionText;
+    std::vector<rs::Ref<rs::Image>> shopButtons;
+    std::vector<rs::Ref<rs::GameObject>> shopPanels;
+    std::vector<rs::SpritePtr> selectedShopSprites;
+    std::vector<rs::SpritePtr> deselectedShopSprites;
+    rs::Ref<rs::GameObject> shopBackButton;
+    rs::Ref<rs::GameObject> shopTutorialHandsDecor;
+    rs::Ref<rs::GameObject> decorShelve3;
+    rs::Ref<rs::Button> increaseGasButotn;
+    rs::Ref<rs::Button> decreaseGasButton;
+    rs::Ref<rs::GameObject> gasTotutialHand;
+    rs::Ref<rs::GameObject> marketTotutialHand;
     rs::TransformRef expectedGasPush;
     rs::TransformRef currentGasPush;
     rs::Ref<rs::Text> currentFuelGiveText;
     rs::Ref<rs::Text> orderedFuelText;
     rs::Ref<rs::GameObject> notHaveEnoughGasPanel;
     rs::Ref<rs::GameObject> notHaveEnoughCashPanel;
-    rs::Ref<rs::GameObject> carWashPurchasePanel;
-    rs::Ref<rs::GameObject> carWashPurchasePanelNoLevel;
+    rs::Ref<rs::GameObject> settingsPanel;
     rs::Ref<rs::Text> dollerRewardText;
     rs::Ref<rs::Text> xpRewardText;
     rs::Ref<rs::RectTransform> dollerRewardRect;
     rs::Ref<rs::RectTransform> xpRewardRect;
     rs::Ref<rs::GameObject> floatingRewardPanel;
+    rs::Ref<rs::GameObject> floatingWasteDoller;
+    rs::Ref<rs::GameObject> carWashPurchasePanel;
+    rs::Ref<rs::GameObject> carWashPurchasePanelNoLevel;
+    rs::Ref<rs::GameObject> washStartCleaningPanel;
+    rs::Ref<rs::Image> washStartImage;
+    std::vector<rs::Ref<rs::GameObject>> qualityButtons;
+    rs::Ref<rs::GameObject> qualityButtonDone;
+    rs::Ref<rs::GameObject> qualityPanel;
+    rs::Ref<rs::Button> logoDoneButton;
 
+    // ---- engine hooks ----
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // Shows the instruction box if it is hidden, then the text.
-    void SetInstructionText(std::string text);
+    // ---- the station computer ----
+    void OpenMonitorPanel();
     // Refreshes the reserve labels and bars and clears the fuel order.
     void CheckMonitor();
+    // Selects tab `no` (0 decor, 1 fuel, 2 market).
+    void OnClickComputerButtons(int no);
+    // Only tab `no` stays pressable.
+    void DisableComputerButtons(int no);
+    void EnableComputerButtons();
+    // + and - of the fuel order: 10 litres a step, between 0 and the tanker's size.
+    void OnClickPurchaseGasAmountButton(bool increase);
+    // Buys the fuel order when the money covers it.
+    void OnClickRefillButton();
     void CheckGasAMountsText();
+    // The two main-menu shortcuts: the monitor on the fuel or the market tab, once the guided
+    // first play is over.
+    void MainMenuFuelButton();
+    void MainMenuMarketButton();
     // Flies the money and RP earned to the counters.
     void EnableFloatingRewardPanel(float dollerReward, float xpReward);
+    // The car wash start panel for the chosen car, and its start button.
+    void StartWash(rs::SpritePtr washSprite);
+    void OnClickStartWash();
+
+    // ---- the guided first play ----
+    // Shows the instruction box if it is hidden, then the text.
+    void SetInstructionText(std::string text);
+    // Locks and unlocks the computer for the step of the guided play the saved flags say.
+    void CheckTutorial();
+
+    // ---- waste ----
+    void OpenWastePanel();
+    // Pays for the waste to be taken away and closes the waste step.
+    void CleanWaste();
+
+    // ---- settings and identity ----
+    void SetQuality(int no);
+    void OnClickLogos(int no);
+    void AgreeMorgage();
+    void DoneNaming();
+    void OnClickSoundOnOff(bool soundOn);
+    void OpenSettings();
+    void CloseSettings();
+    void OpenLink(std::string link);
+    void ShowBan();
 
 private:
+    void MainMenuShortcut(int tab);
     rs::Vec2 dollerRewardHome_;
     rs::Vec2 xpRewardHome_;
 };

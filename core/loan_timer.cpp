@@ -1,0 +1,50 @@
+#include "core/loan_timer.h"
+
+#include "core/pref_keys.h"
+#include "platform/loop/time.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/button.h"
+#include "scenes/sound_manager.h"
+
+using rs::PlayerPrefs;
+
+void LoanTimer::Awake() {
+    if (instance && instance != this && instance->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void LoanTimer::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void LoanTimer::Start() {
+    totalTime = PlayerPrefs::GetFloat(keys::totalTime);
+    // A clock that was never counted (or was reset by a payment) starts from the time the game
+    // has already been running.
+    if (totalTime == 0.0f) totalTime = rs::Time::realtimeSinceStartup;
+    StartCoroutine(Clock());
+}
+
+rs::Routine LoanTimer::Clock() {
+    while (totalTime <= waitTime) {
+        co_await rs::WaitForSeconds(1.0f);
+        totalTime += 1.0f;
+        PlayerPrefs::SetFloat(keys::totalTime, totalTime);
+    }
+    if (SoundManager::instance) SoundManager::instance->Play("ring");
+    StartAlarm();
+}
+
+void LoanTimer::StartAlarm() {
+    if (loanPanel) loanPanel->SetActive(true);
+    if (loanPanelClose) loanPanelClose->interactable = false;
+}
+
+void LoanTimer::ResetLOanClock() {
+    if (loanPanelClose) loanPanelClose->interactable = true;
+    totalTime = 0.0f;
+    PlayerPrefs::SetFloat(keys::totalTime, 0.0f);
+}

@@ -1,0 +1,127 @@
+#include "core/loan_timer.h"
+#include "interface_fixture.h"
+#include "platform/loop/time.h"
+
+using rs::PlayerPrefs;
+
+namespace {
+
+class LoanUnit : public InterfaceUnit {
+protected:
+    // The controller with its repayment bar, and a loan clock with a reminder time of `wait`.
+    void StartLoans(float wait = 60.0f) {
+        StartInterface();
+        rs::BuildScope scope;
+        gc->loanPaidFiller = bar = Make<rs::Image>("LoanBar");
+        gc->loanPayemntPanel = payPanel = Hidden("LoanPaymentPanel");
+        timer = Make<LoanTimer>("LoanTimer");
+        timer->waitTime = wait;
+        timer->loanPanel = alarmPanel = Hidden("LoanPanel");
+        timer->loanPanelClose = close = Make<rs::Button>("LoanClose");
+    }
+    bool Ringing() const { return sounds->sounds[1].source->isPlaying(); }
+    float StoredClock() const { return PlayerPrefs::GetFloat("totalTime"); }
+
+    LoanTimer* timer = nullptr;
+    rs::Image* bar = nullptr;
+    rs::GameObject *payPanel = nullptr, *alarmPanel = nullptr;
+    rs::Button* close = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LoanUnit, AnInstalmentTakesTwoThousandDollarsOrNothing) {
+    struct Case {
+        int money, paidBefore;
+        bool paid;
+        float bar;
+    } cases[] = {{1999, 0, false, 0.0f}, {2000, 0, true, 0.02f}, {5000, 98000, true, 1.0f}, {2500, 100000, true, 1.0f}};
+    for (const Case& c : cases) {
+        SetUp();
+        PlayerPrefs::SetInt("Doller", c.money);
+        if (c.paidBefore) PlayerPrefs::SetInt("LoanPaidAmount", c.paidBefore);
+        StartLoans();
+        Frame();
+        gc->EnableLoanPaymentPanel();
+        EXPECT_TRUE(payPanel->activeSelf());
+        gc->PayLoan();
+        EXPECT_EQ(c.paid ? c.money - 2000 : c.money, PlayerPrefs::GetInt("Doller")) << c.money;
+        EXPECT_EQ(c.paid ? c.money - 2000 : c.money, gc->doller);
+        EXPECT_EQ(c.paidBefore + (c.paid ? 2000 : 0), PlayerPrefs::GetInt("LoanPaidAmount")) << c.money;
+        EXPECT_EQ(c.paid || c.paidBefore, PlayerPrefs::HasKey("LoanPaidAmount")) << "a refused payment writes nothing";
+        EXPECT_FLOAT_EQ(c.bar, bar->fillAmount()) << c.money;
+    }
+}
+
+TEST_F(LoanUnit, StartUpShowsTheRepaidShareOnTheBar) {
+    PlayerPrefs::SetInt("LoanPaidAmount", 26000);
+    StartLoans();
+    Frame();
+    EXPECT_FLOAT_EQ(0.26f, bar->fillAmount());
+    EXPECT_EQ(26000, gc->totalLoanPaidAmount);
+}
+
+TEST_F(LoanUnit, TheClockCountsSecondsOfPlayAndRingsOnTheFirstCountAboveTheReminderTime) {
+    StartLoans(60.0f);
+    Frame();
+    // A first start begins at the seconds the game has already run.
+    EXPECT_FLOAT_EQ(rs::Time::realtimeSinceStartup, timer->totalTime);
+    while (timer->totalTime <= 59.0f) Frame();
+    EXPECT_FLOAT_EQ(timer->totalTime, StoredClock()) << "every counted second is saved";
+    EXPECT_FALSE(alarmPanel->activeSelf());
+    EXPECT_FALSE(Ringing());
+    float last = timer->totalTime;
+    while (timer->totalTime == last) Frame();
+    EXPECT_FLOAT_EQ(last + 1.0f, timer->totalTime);
+    EXPECT_GT(timer->totalTime, 60.0f);
+    EXPECT_TRUE(Ringing());
+    EXPECT_TRUE(alarmPanel->activeSelf());
+    EXPECT_FALSE(close->interactable);
+    float rang = timer->totalTime;
+    Frame(300);
+    EXPECT_FLOAT_EQ(rang, timer->totalTime) << "after the bell the clock waits for the next start";
+}
+
+TEST_F(LoanUnit, AClockPastTheReminderTimeRingsAtOnce) {
+    PlayerPrefs::SetFloat("totalTime", 75.0f);
+    StartLoans(60.0f);
+    Frame();
+    EXPECT_TRUE(alarmPanel->activeSelf());
+    EXPECT_FALSE(close->interactable);
+    EXPECT_TRUE(Ringing());
+    EXPECT_FLOAT_EQ(75.0f, StoredClock());
+}
+
+TEST_F(LoanUnit, PayingWithTheAlarmUpFreesThePanelAndRestartsTheClock) {
+    for (bool byAd : {true, false}) {
+        SetUp();
+        PlayerPrefs::SetFloat("totalTime", 75.0f);
+        PlayerPrefs::SetInt("Doller", 3000);
+        StartLoans(60.0f);
+        Frame();
+        ASSERT_FALSE(close->interactable);
+        if (byAd)
+            gc->RewardLOanPay();
+        else
+            gc->PayLoan();
+        EXPECT_TRUE(close->interactable) << (byAd ? "ad" : "money");
+        EXPECT_TRUE(PlayerPrefs::HasKey("totalTime"));
+        EXPECT_FLOAT_EQ(0.0f, StoredClock());
+        EXPECT_FLOAT_EQ(0.0f, timer->totalTime);
+        EXPECT_EQ(2000, PlayerPrefs::GetInt("LoanPaidAmount"));
+        EXPECT_EQ(byAd ? 3000 : 1000, PlayerPrefs::GetInt("Doller")) << "an ad payment costs no money";
+    }
+}
+
+TEST_F(LoanUnit, TheClockStandsStillWhileTheGameIsPaused) {
+    PlayerPrefs::SetFloat("totalTime", 10.0f);
+    StartLoans(60.0f);
+    Frame();
+    rs::Time::timeScale = 0.0f;
+    Frame(600);
+    EXPECT_FLOAT_EQ(10.0f, timer->totalTime);
+    EXPECT_FLOAT_EQ(10.0f, StoredClock());
+    rs::Time::timeScale = 1.0f;
+    Frame(61);
+    EXPECT_FLOAT_EQ(11.0f, timer->totalTime);
+}

@@ -1,0 +1,110 @@
+#include <map>
+#include <string>
+
+#include "interface_fixture.h"
+
+using rs::PlayerPrefs;
+
+// The computer as each stage of the guided play leaves it.
+TEST_F(InterfaceUnit, ComputerLocksFollowTheSavedFlags) {
+    struct Case {
+        std::map<std::string, int> flags;
+        int tab;
+        int onlyPressable;  // -1: every tab
+        int litres;
+        bool plusMinus, backAndShelf3, decorHandsShown, gasHandShown, marketHandShown;
+    } cases[] = {
+        {{}, 0, 0, 0, true, false, true, false, false},
+        {{{"shelves1", 1}}, 0, 0, 0, true, false, true, false, false},
+        {{{"shelvepurchased", 0}, {"gaspurchased", 1}}, 0, 0, 0, true, false, true, false, false},
+        // Started afresh at these steps the back button and the third shelf keep the scene's
+        // state: only the shelf step locks them.
+        {{{"shelvepurchased", 1}}, 1, 1, 70, false, true, false, true, false},
+        {{{"shelvepurchased", 1}, {"gaspurchased", 1}}, 2, 2, 0, true, true, false, false, true},
+        {{{"shelvepurchased", 1}, {"gaspurchased", 1}, {"drinkpurchased", 1}},
+         0,
+         -1,
+         0,
+         true,
+         true,
+         false,
+         false,
+         false},
+        {{{"drinkpurchased", 1}}, 0, -1, 0, true, true, false, false, false},
+        {{{"TutorialFinished", 1}}, 0, -1, 0, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (auto& [k, v] : c.flags) PlayerPrefs::SetInt(k, v);
+        StartInterface();
+        Frame();
+        // What pressing on the computer screen does.
+        ui->CheckMonitor();
+        ui->OpenMonitorPanel();
+        ui->CheckTutorial();
+        std::string what = std::to_string(c.flags.size()) + " flags, tab " + std::to_string(c.tab);
+        EXPECT_TRUE(monitor->activeSelf());
+        EXPECT_EQ(c.tab, ShownTab()) << what;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(c.onlyPressable < 0 || i == c.onlyPressable, TabPressable(i)) << what << ", tab " << i;
+        EXPECT_EQ(c.litres, ui->gasAmountToPurchase) << what;
+        EXPECT_EQ(c.plusMinus, plus->interactable) << what;
+        EXPECT_EQ(c.plusMinus, minus->interactable) << what;
+        EXPECT_EQ(c.backAndShelf3, back->GetComponent<rs::Button>()->interactable) << what;
+        EXPECT_EQ(c.backAndShelf3, shelf3->GetComponent<rs::Button>()->interactable) << what;
+        EXPECT_EQ(c.decorHandsShown, decorHands->activeSelf()) << what;
+        EXPECT_EQ(c.gasHandShown, gasHand->activeSelf()) << what;
+        EXPECT_EQ(c.marketHandShown, marketHand->activeSelf()) << what;
+    }
+}
+
+TEST_F(InterfaceUnit, FuelStepPreparesSeventyLitresEveryTimeTheComputerOpens) {
+    PlayerPrefs::SetInt("shelvepurchased", 1);
+    StartInterface();
+    Frame();
+    for (int opening = 0; opening < 3; ++opening) {
+        ui->CheckMonitor();
+        ui->OpenMonitorPanel();
+        ui->CheckTutorial();
+        EXPECT_EQ(70, ui->gasAmountToPurchase) << "opening " << opening;
+        EXPECT_EQ(105, ui->purchaseGasPrice);
+        EXPECT_EQ("Total Price: $105", priceLine->text());
+    }
+}
+
+TEST_F(InterfaceUnit, FirstFuelPurchaseMovesTheGuidedPlayToTheMarketTab) {
+    PlayerPrefs::SetInt("shelvepurchased", 1);
+    PlayerPrefs::SetInt("Doller", 150);
+    StartInterface();
+    Frame();
+    ui->CheckMonitor();
+    ui->OpenMonitorPanel();
+    ui->CheckTutorial();
+    ui->OnClickRefillButton();
+    EXPECT_EQ(45, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(70, PlayerPrefs::GetInt("CurrentGasReserved"));
+    EXPECT_EQ(1, PlayerPrefs::GetInt("gaspurchased"));
+    EXPECT_EQ(2, ShownTab());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(i == 2, TabPressable(i));
+    EXPECT_TRUE(marketHand->activeSelf());
+    EXPECT_TRUE(monitor->activeSelf()) << "the monitor stays open for the stock order";
+
+    // Later purchases leave the tab alone.
+    PlayerPrefs::SetInt("drinkpurchased", 1);
+    ui->CheckTutorial();
+    ui->OnClickComputerButtons(1);
+    ui->OnClickPurchaseGasAmountButton(true);
+    ui->OnClickRefillButton();
+    EXPECT_EQ(1, ShownTab());
+    EXPECT_EQ(80, PlayerPrefs::GetInt("CurrentGasReserved"));
+}
+
+TEST_F(InterfaceUnit, InstructionShowsItsHiddenBox) {
+    StartInterface();
+    Frame();
+    rs::GameObject* box = instruction->gameObject()->parentObject();
+    box->SetActive(false);
+    ui->SetInstructionText("Go to Shop Computer");
+    EXPECT_TRUE(box->activeSelf());
+    EXPECT_EQ("Go to Shop Computer", instruction->text());
+}
