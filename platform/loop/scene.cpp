@@ -1,7 +1,9 @@
 #include "platform/loop/scene.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -13,35 +15,64 @@ namespace {
 struct SceneInfo {
     std::string name;
     SceneManager::Builder builder;
+    std::vector<SceneManager::Builder> prepare;
 };
 std::map<int, SceneInfo>& Registry() {
     static std::map<int, SceneInfo> r;
     return r;
 }
+std::vector<std::function<void(int)>>& UnloadHooks() {
+    static std::vector<std::function<void(int)>> h;
+    return h;
+}
+struct Loading {
+    std::shared_ptr<AsyncOperation> op;
+    int index = -1;
+    size_t stepsDone = 0;
+};
 int g_active = -1;
 std::optional<int> g_pendingLoad;
-std::shared_ptr<AsyncOperation> g_asyncOp;
-int g_asyncIndex = -1;
+std::optional<Loading> g_async;
 std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> g_unloads;
+// Unloads that wait for the load on its way to replace their scene.
+std::vector<std::shared_ptr<AsyncOperation>> g_unloadsAtSwitch;
 
-void Switch(int index) {
+void DestroyScenes(const std::set<int>& scenes) {
     World& w = World::Get();
-    // Replace every loaded scene (all objects not kept across loads).
-    std::vector<int> scenes;
-    for (auto& o : w.objectsForLookup())
-        if (o->alive() && o->scene() >= 0) scenes.push_back(o->scene());
     for (int s : scenes) w.DestroyScene(s);
     w.FlushDestroyed();
+    for (int s : scenes)
+        for (auto& hook : UnloadHooks()) hook(s);
+}
+
+void Switch(int index, bool prepared) {
+    World& w = World::Get();
+    // Replace every loaded scene (all objects not kept across loads).
+    std::set<int> scenes;
+    for (auto& o : w.objectsForLookup())
+        if (o->alive() && o->scene() >= 0) scenes.insert(o->scene());
+    if (g_active >= 0) scenes.insert(g_active);
+    DestroyScenes(scenes);
+    for (auto& op : g_unloadsAtSwitch) {
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+    g_unloadsAtSwitch.clear();
     g_active = index;
     w.currentScene = index;
     const SceneInfo& info = Registry().at(index);
+    if (!prepared)
+        for (auto& step : info.prepare)
+            if (step) step();
     BuildScope scope;
     if (info.builder) info.builder();
 }
+
+bool LoadOnItsWay() { return g_pendingLoad.has_value() || g_async.has_value(); }
 }  // namespace
 
-void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
-    Registry()[buildIndex] = {std::move(name), std::move(builder)};
+void SceneManager::Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare) {
+    Registry()[buildIndex] = {std::move(name), std::move(builder), std::move(prepare)};
 }
 
 bool SceneManager::IsRegistered(int buildIndex) { return Registry().count(buildIndex) > 0; }
@@ -55,7 +86,8 @@ void SceneManager::LoadScene(int buildIndex) {
     if (Loop::inFrame()) {
         g_pendingLoad = buildIndex;
     } else {
-        Switch(buildIndex);
+        g_async.reset();
+        Switch(buildIndex, false);
     }
 }
 
@@ -65,8 +97,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         LogError("no scene with build index " + std::to_string(buildIndex));
         return op;  // never completes, like a load that cannot start
     }
-    g_asyncOp = op;
-    g_asyncIndex = buildIndex;
+    g_async = Loading{op, buildIndex, 0};
     return op;
 }
 
@@ -82,14 +113,21 @@ std::string SceneManager::GetActiveSceneName() {
     auto it = Registry().find(g_active);
     return it == Registry().end() ? std::string() : it->second.name;
 }
+std::shared_ptr<AsyncOperation> SceneManager::loading() { return g_async ? g_async->op : nullptr; }
+int SceneManager::loadingIndex() { return g_async ? g_async->index : -1; }
+
+void SceneManager::AddUnloadHook(std::function<void(int)> hook) { UnloadHooks().push_back(std::move(hook)); }
 
 void SceneManager::ProcessPending() {
     if (!g_unloads.empty()) {
         auto unloads = std::move(g_unloads);
         g_unloads.clear();
         for (auto& [index, op] : unloads) {
-            World::Get().DestroyScene(index);
-            World::Get().FlushDestroyed();
+            if (LoadOnItsWay() && index == g_active) {
+                g_unloadsAtSwitch.push_back(op);
+                continue;
+            }
+            DestroyScenes({index});
             if (g_active == index) g_active = -1;
             op->progress = 1.0f;
             op->isDone = true;
@@ -98,29 +136,37 @@ void SceneManager::ProcessPending() {
     if (g_pendingLoad) {
         int index = *g_pendingLoad;
         g_pendingLoad.reset();
-        Switch(index);
+        g_async.reset();
+        Switch(index, false);
         return;
     }
-    if (g_asyncOp) {
-        // Loading itself is instant here; the climb spreads it over a few frames so that a
-        // progress bar has something to show, then it waits at 0.9 for permission.
-        if (g_asyncOp->progress < 0.9f) {
-            g_asyncOp->progress = std::min(0.9f, g_asyncOp->progress + 0.3f);
-        } else if (g_asyncOp->allowSceneActivation) {
-            auto op = g_asyncOp;
-            g_asyncOp.reset();
-            Switch(g_asyncIndex);
-            op->progress = 1.0f;
-            op->isDone = true;
-        }
+    if (!g_async) return;
+    Loading& l = *g_async;
+    const SceneInfo& info = Registry().at(l.index);
+    size_t steps = info.prepare.size();
+    if (l.stepsDone < steps) {
+        // One slow step a frame, so the running scene keeps drawing and the bar tells the truth.
+        if (info.prepare[l.stepsDone]) info.prepare[l.stepsDone]();
+        ++l.stepsDone;
+    } else if (l.op->allowSceneActivation && l.op->progress >= 0.9f - 1e-6f) {
+        auto op = l.op;
+        int index = l.index;
+        g_async.reset();
+        Switch(index, true);
+        op->progress = 1.0f;
+        op->isDone = true;
+        return;
     }
+    // A scene with nothing to prepare is ready after its first frame.
+    l.op->progress = l.stepsDone >= steps ? 0.9f : 0.9f * (static_cast<float>(l.stepsDone) / static_cast<float>(steps));
 }
 
 void SceneManager::Reset() {
     g_active = -1;
     g_pendingLoad.reset();
-    g_asyncOp.reset();
+    g_async.reset();
     g_unloads.clear();
+    g_unloadsAtSwitch.clear();
 }
 
 }  // namespace rs

@@ -1,15 +1,17 @@
 #pragma once
 // Scenes by build index (0 start, 1 station, 2 car wash), each built by a registered function.
-// A load replaces every loaded scene; objects kept with DontDestroyOnLoad survive.
+// A load replaces every loaded scene: nothing of the scenes it replaces survives except objects
+// kept with DontDestroyOnLoad, and the services' per-scene state is dropped (unload hooks).
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rs {
 
-// Progress of an asynchronous load: `progress` climbs to 0.9 and holds there until
-// `allowSceneActivation` is true; the switch happens at the end of that frame, then progress
-// is 1 and `isDone` true.
+// Progress of an asynchronous operation. A load's `progress` climbs with the steps of preparing
+// the scene, to 0.9, and holds there until `allowSceneActivation` is true; the switch happens at
+// the end of that frame, then progress is 1 and `isDone` true.
 struct AsyncOperation {
     float progress = 0.0f;
     bool isDone = false;
@@ -20,20 +22,34 @@ class SceneManager {
 public:
     using Builder = std::function<void()>;
     // `builder` makes the scene's objects; it runs inside a build scope, so Awake and OnEnable
-    // of every object come after the whole scene exists.
-    static void Register(int buildIndex, std::string name, Builder builder);
+    // of every object come after the whole scene exists. `prepare` are the slow steps that make
+    // no objects (meshes, textures, sounds made ahead into their caches): an asynchronous load
+    // runs one per frame and reports its progress by them; a load at once runs them all first.
+    static void Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare = {});
     static bool IsRegistered(int buildIndex);
     static int sceneCountInBuildSettings();
 
     // Loads at the end of the current frame (at once when called outside a frame).
     static void LoadScene(int buildIndex);
+    // Starts preparing the scene in the background of the running one (one step a frame, at the
+    // end of the frame). A later asynchronous load takes the place of an unfinished one.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    // Unloads a loaded scene at the end of the frame; unloading the active one leaves none active.
+    // Unloads a loaded scene at the end of the frame; unloading the active one leaves none
+    // active. While a load is on its way the scene it replaces stays until that load switches
+    // (the last loaded scene is never torn down before something can take its place), and the
+    // unload is done then.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
 
     // Build index of the active scene, -1 when none is loaded.
     static int GetActiveSceneIndex();
     static std::string GetActiveSceneName();
+    // The asynchronous load on its way and its target, or null / -1.
+    static std::shared_ptr<AsyncOperation> loading();
+    static int loadingIndex();
+
+    // Runs `hook(buildIndex)` whenever a scene's objects have been destroyed (services drop what
+    // they kept for that scene).
+    static void AddUnloadHook(std::function<void(int)> hook);
 
     // The loop calls this at the end of each frame.
     static void ProcessPending();

@@ -1,0 +1,40 @@
+#pragma once
+// The main-thread executor: any thread hands it an action, and the loop runs that action on the
+// main thread during the next frame (in the frame's executor phase, before Update). Services that
+// report from threads of their own (the advertising client, the web opener) reach the game only
+// through here, so game code never runs off the main thread.
+#include <cstddef>
+#include <functional>
+#include <thread>
+
+namespace rs {
+
+class MainThreadExecutor {
+public:
+    // Its place in the loop's input phase: after presses reach the interface, before Update.
+    static constexpr int kExecutorHookOrder = 500;
+    // Installs the per-frame hook and the reset hook (idempotent; main thread).
+    static void Install();
+    // Queues `action` for the next frame and returns that frame's number. Safe from any thread.
+    // An action queued while the executor phase runs waits for the frame after.
+    static long long ExecuteInUpdate(std::function<void()> action);
+    // Runs every action queued before this call, in the order they were queued (the loop's hook).
+    static void RunPending();
+    // Actions waiting for the next frame.
+    static size_t pending();
+    // The thread that runs the loop (the one that called Install).
+    static std::thread::id mainThread();
+    // The loop's frame count and real clock as the last executor phase saw them; readable from
+    // any thread (services time their reports by the game's clock, so headless runs at any speed
+    // see the same delays in game seconds).
+    static long long frame();
+    static double realtime();
+    // Wakes a thread waiting in WaitForClock when the clock moves or the executor resets.
+    static void WaitForClock(const std::function<bool()>& ready, double timeoutSeconds);
+    static void Notify();
+    // Drops queued actions (loop reset); bumps the generation so late reports are ignored.
+    static void Reset();
+    static unsigned generation();
+};
+
+}  // namespace rs

@@ -1,0 +1,110 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/services/web_opener.h"
+#include "services_fixture.h"
+
+using namespace rs;
+
+TEST(WebAddresses, OnlyPlainHttpAndHttpsAddressesAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://roadside.example/game", true},
+        {"http://roadside.example", true},
+        {"HTTPS://ROADSIDE.EXAMPLE/", true},
+        {"https://roadside.example/a?b=c&d=$(touch%20x)", true},  // only ever one argument
+        {"", false},
+        {"roadside.example", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://roadside.example", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://roadside.example/a b", false},
+        {"https://roadside.example/\nrm", false},
+        {"-https://roadside.example", false},
+        {" https://roadside.example", false},
+    };
+    for (auto& [url, ok] : cases) EXPECT_EQ(ok, IsSafeWebAddress(url)) << url;
+}
+
+class WebOpenerTest : public ServicesTest {
+protected:
+    std::vector<std::string> log;
+    std::filesystem::path dir;
+    void SetUp() override {
+        ServicesTest::SetUp();
+        const char* base = std::getenv("RS_TEST_TMP");
+        dir = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+              ("web-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SetLogSink([this](LogLevel, std::string_view m) { log.emplace_back(m); });
+        WebOpener::Reset();
+    }
+    void TearDown() override {
+        SetLogSink(nullptr);
+        WebOpener::SetMode(WebOpener::Mode::Launch);
+        WebOpener::SetProgram("xdg-open");
+        WebOpener::Reset();
+        std::filesystem::remove_all(dir);
+        ServicesTest::TearDown();
+    }
+    // A stand-in browser opener that writes its arguments, one a line, and exits with `status`.
+    std::string StandIn(int status) {
+        auto path = dir / "opener.sh";
+        std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                   (dir / "args").string() + "'\nexit " + std::to_string(status) + "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    }
+    bool Logged(const std::string& part) {
+        for (auto& l : log)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(WebOpenerTest, TheAddressReachesTheOpenerAsOneArgumentUntouchedByAShell) {
+    WebOpener::SetProgram(StandIn(0));
+    const std::string url = "https://roadside.example/a?b=1&c=$(touch%20pwned);`id`|x";
+    ASSERT_TRUE(WebOpener::OpenURL(url));
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(dir / "args"); }, 5));
+    RunUntil([&] { return std::filesystem::file_size(dir / "args") > url.size(); }, 2);
+    std::ifstream in(dir / "args");
+    std::vector<std::string> args;
+    for (std::string l; std::getline(in, l);) args.push_back(l);
+    EXPECT_EQ(std::vector<std::string>{url}, args);
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    EXPECT_EQ(std::vector<std::string>{url}, WebOpener::opened());
+}
+
+TEST_F(WebOpenerTest, NoBrowserIsSaidClearlyInTheLog) {
+    // The opener cannot be started at all.
+    WebOpener::SetProgram((dir / "no-such-opener").string());
+    EXPECT_FALSE(WebOpener::OpenURL("https://roadside.example"));
+    EXPECT_TRUE(Logged("no web browser could open https://roadside.example"));
+    // It starts, but finds no browser (xdg-open's status 3).
+    log.clear();
+    WebOpener::SetProgram(StandIn(3));
+    EXPECT_TRUE(WebOpener::OpenURL("https://roadside.example/store"));
+    ASSERT_TRUE(RunUntil([&] { return Logged("no web browser could open https://roadside.example/store"); }, 5));
+    EXPECT_TRUE(Logged("exited with status 3"));
+    // A refused address says why.
+    log.clear();
+    EXPECT_FALSE(WebOpener::OpenURL("file:///etc/passwd"));
+    EXPECT_TRUE(Logged("only http and https"));
+}
+
+TEST_F(WebOpenerTest, LogOnlyRemembersTheAddressAndStartsNothing) {
+    WebOpener::SetMode(WebOpener::Mode::LogOnly);
+    WebOpener::SetProgram(StandIn(0));
+    EXPECT_TRUE(WebOpener::OpenURL("https://roadside.example"));
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+    EXPECT_EQ(std::vector<std::string>{"https://roadside.example"}, WebOpener::opened());
+}
