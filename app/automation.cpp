@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/json.h"
+#include "content/start/probes.h"
 #include "core/game_controller.h"
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
@@ -193,6 +194,21 @@ std::string Automation::Execute(const std::string& line) {
         Frames(static_cast<long long>(std::ceil(s / dt_ - 1e-6)));
         rs::Ui::Release(g);
         return ok().Str("name", w[1]).Num("seconds", s).str();
+    }
+    if (cmd == "choose") {
+        long long index;
+        if (w.size() != 3 || !ParseInt(w[2], index) || index < 0 || index > 100000)
+            return Error(cmd, "usage: choose NAME INDEX");
+        rs::GameObject* g = rs::FindByName(w[1]);
+        if (!g) return Error(cmd, "no active object named '" + w[1] + "'");
+        std::string why;
+        if (!rs::Ui::Choose(g, static_cast<int>(index), &why)) return Error(cmd, why);
+        return ok().Str("name", w[1]).Int("index", index).str();
+    }
+    if (cmd == "ads" || cmd == "loading") {
+        JsonObject o = ok();
+        for (auto& [key, value] : cmd == "ads" ? content::AdsProbe() : content::LoadingProbe()) o.Raw(key, value);
+        return o.str();
     }
     if (cmd == "aim" || cmd == "teleport") {
         if (w.size() != 2) return Error(cmd, "usage: " + cmd + " NAME");

@@ -20,6 +20,10 @@
 #include "platform/loop/settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
+#include "platform/services/ad_client.h"
+#include "platform/services/analytics.h"
+#include "platform/services/main_thread.h"
+#include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
 #include "platform/ui/draw/ui_draw.h"
@@ -30,8 +34,22 @@ namespace {
 
 bool OpenStore(const Options& o) {
     std::filesystem::path dir = o.dataDir.empty() ? rs::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    // Analytics lines sit beside the saved progress.
+    rs::Analytics::SetOutputFile(dir / "analytics.jsonl");
     // A store that cannot be opened has been logged; the game still runs, saving nothing.
     return rs::PlayerPrefs::OpenGlobal(dir);
+}
+
+// The platform's services as this run wants them.
+void SetUpServices(const Options& o) {
+    rs::AdMode mode = rs::AdMode::House;
+    rs::ParseAdMode(o.ads, mode);
+    rs::AdClient::SetMode(mode);
+    rs::MainThreadExecutor::Install();
+    // Only a game in a window on someone's desktop starts their browser; scripted and headless
+    // runs log the address instead.
+    bool windowed = !o.headless && !o.offscreen && rs::Window::DisplayAvailable();
+    rs::WebOpener::SetMode(windowed ? rs::WebOpener::Mode::Launch : rs::WebOpener::Mode::LogOnly);
 }
 
 // Answers the commands of `path` ("-": standard input); 2 when the file cannot be read.
@@ -94,6 +112,9 @@ int RunDrawn(const Options& o) {
     // can; an open-ended offscreen run keeps to real time like a window does.
     bool fixedStep = o.offscreen && (!o.script.empty() || o.frames >= 0);
     bool pace = o.offscreen && !fixedStep;
+    // Fixed-step runs take the services' reports in lockstep with the frames (repeatable runs);
+    // a game in real time takes them as they come.
+    rs::MainThreadExecutor::SetLockstep(fixedStep);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     auto frame = [&]() -> bool {
@@ -172,6 +193,7 @@ int RunHost(const Options& o) {
         return 2;
     }
     OpenStore(o);
+    SetUpServices(o);
     if (o.quality >= 0) rs::QualitySettings::SetQualityLevel(o.quality);
     rs::Input::Install();
     int code = 0;
@@ -187,6 +209,7 @@ int RunHost(const Options& o) {
         code = RunDrawn(drawn);
     }
     rs::Loop::Reset();
+    rs::Analytics::Flush();
     rs::PlayerPrefs::CloseGlobal();
     return code;
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/services/ad_client.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -42,7 +44,9 @@ std::string UsageText() {
            "                        the script decides how many frames run\n"
            "  --screenshot FILE.png write the last frame as a PNG (with --headless the run draws\n"
            "                        offscreen so that there is a frame to write)\n"
-           "  --scene INDEX         start in scene INDEX (0 start, 1 station, 2 car wash)\n"
+           "  --scene INDEX         start in scene INDEX (0 start, the default; 1 station; 2 car wash)\n"
+           "  --ads MODE            advertising: house (the default), none (no ad ever loads),\n"
+           "                        fail-show (ads load but never show), instant (no waits)\n"
            "  --quality LEVEL       graphics quality 0 (fastest), 1 or 2 (finest, the default)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
@@ -87,6 +91,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--scene wants 0, 1 or 2, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            rs::AdMode mode;
+            if (!rs::ParseAdMode(v, mode)) {
+                error = "--ads wants house, none, fail-show or instant, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.ads = v;
         } else if (a == "--quality") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.quality) || o.quality > 2) {

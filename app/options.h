@@ -14,7 +14,8 @@ struct Options {
     std::string dataDir;      // where saved progress lives (empty: the user's data folder)
     std::string script;       // automation script ("-" reads standard input)
     std::string screenshot;   // write the last frame here as PNG
-    int scene = 1;            // build index to start in (the station)
+    int scene = 0;            // build index to start in (the start scene)
+    std::string ads = "house";  // how the advertising client behaves: house, none, fail-show, instant
     int quality = -1;         // graphics quality level 0..2 (-1: the default, the highest)
     bool help = false;
     bool version = false;

@@ -85,6 +85,20 @@ Icons Make() {
         ic.star = atlas.Add("star", t);
     }
     {
+        Texture t = Blank(128, 128);
+        Raster r(t);
+        r.FillPolygon(StarPoints({64, 62}, 60, 26), Color::Hex(0x8a8f96));
+        r.FillPolygon(StarPoints({64, 64}, 52, 22), Color::Hex(0xd9dde2));
+        ic.starEmpty = atlas.Add("star-empty", t);
+    }
+    {
+        Texture t = Blank(96, 96);
+        Raster r(t);
+        r.Line({26, 26}, {70, 70}, 12, Color::White());
+        r.Line({70, 26}, {26, 70}, 12, Color::White());
+        ic.cross = atlas.Add("cross", t);
+    }
+    {
         Texture t = Blank(96, 96);
         Raster r(t);
         // A tap: a fingertip dot with two ripples around it.

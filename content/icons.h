@@ -13,6 +13,8 @@ struct Icons {
     rs::SpritePtr coin;     // a gold coin with a dollar mark
     rs::SpritePtr fuel;     // a fuel drop
     rs::SpritePtr star;     // a five-point star
+    rs::SpritePtr starEmpty;  // the same star, not yet given (grey with a rim)
+    rs::SpritePtr cross;    // a close mark
     rs::SpritePtr hand;     // a tap with ripples (the use button)
     rs::SpritePtr dial;     // the fuel gauge face
     rs::SpritePtr needle;   // a gauge needle pointing up from its pivot at the bottom

@@ -5,6 +5,7 @@
 #include "content/cars.h"
 #include "content/content.h"
 #include "content/sounds.h"
+#include "content/station/ads.h"
 #include "content/station_layout.h"
 #include "content/station_ui.h"
 #include "content/station_world.h"
@@ -174,6 +175,7 @@ void BuildStationScene() {
 
     rs::GameObject* carrier = rs::NewGameObject("CarWashSystem");
     carrier->AddComponent<CarWashSystem>();
+    BuildStationAds();
 
     // Cars drive on the road, the sidewalk and the forecourt, keeping clear of what stands there.
     rs::NavMeshSettings nav;

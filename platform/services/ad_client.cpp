@@ -61,6 +61,14 @@ public:
         ++generation_;
         queue_.clear();
     }
+    // Lets the worker deliver every report due by the clock just published, waiting at most a
+    // moment (a report's handler only queues work for the main thread).
+    void SyncDue() {
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) return;
+        wake_.notify_all();
+        idle_.wait_for(lock, std::chrono::milliseconds(200), [&] { return !delivering_ && !AnyDue(); });
+    }
 
 private:
     struct Item {
@@ -69,6 +77,16 @@ private:
         unsigned generation;
         std::function<void()> report;
     };
+    bool Ready(const Item& it, long long frame, double now) const {
+        return frame > it.frame && now + 1e-9 >= it.at;
+    }
+    bool AnyDue() const {
+        long long frame = MainThreadExecutor::frame();
+        double now = MainThreadExecutor::realtime();
+        for (auto& it : queue_)
+            if (it.generation == generation_ && Ready(it, frame, now)) return true;
+        return false;
+    }
     void Run() {
         std::unique_lock lock(mutex_);
         while (!stop_) {
@@ -78,7 +96,7 @@ private:
             double now = MainThreadExecutor::realtime();
             std::vector<Item> due;
             for (auto it = queue_.begin(); it != queue_.end();) {
-                bool ready = it->generation == generation_ && frame > it->frame && now + 1e-9 >= it->at;
+                bool ready = it->generation == generation_ && Ready(*it, frame, now);
                 if (it->generation != generation_) {
                     it = queue_.erase(it);
                 } else if (ready) {
@@ -88,17 +106,24 @@ private:
                     ++it;
                 }
             }
-            if (due.empty()) continue;
+            if (due.empty()) {
+                idle_.notify_all();
+                continue;
+            }
+            delivering_ = true;
             lock.unlock();
             for (auto& d : due) d.report();
             lock.lock();
+            delivering_ = false;
+            idle_.notify_all();
         }
     }
     std::mutex mutex_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, idle_;
     std::vector<Item> queue_;
     unsigned generation_ = 1;
     bool stop_ = false;
+    bool delivering_ = false;
     std::thread thread_;
 };
 
@@ -134,6 +159,7 @@ void EnsureInstalled() {
     if (c.resetHooked) return;
     c.resetHooked = true;
     Loop::AddResetHook(AdClient::Reset);
+    MainThreadExecutor::AddSyncHook([] { Worker().SyncDue(); });
 }
 
 bool Instant() { return C().mode == AdMode::Instant; }

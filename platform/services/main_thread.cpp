@@ -1,8 +1,6 @@
 #include "platform/services/main_thread.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -13,13 +11,14 @@ namespace rs {
 namespace {
 struct State {
     std::mutex mutex;
-    std::condition_variable clockMoved;
     std::vector<std::function<void()>> queue;
     std::atomic<long long> frame{0};
     std::atomic<double> realtime{0.0};
     std::atomic<unsigned> generation{1};
     std::thread::id main;
     bool installed = false;
+    bool lockstep = true;
+    std::vector<std::function<void()>> syncHooks;
 };
 State& S() {
     static State s;
@@ -50,11 +49,13 @@ void MainThreadExecutor::RunPending() {
         // The clock moves and the queue is taken under one lock, so an action queued from another
         // thread runs in exactly the frame ExecuteInUpdate named.
         std::lock_guard lock(s.mutex);
+        run.swap(s.queue);
         s.frame.store(Time::frameCount);
         s.realtime.store(Time::realtimeExact);
-        run.swap(s.queue);
     }
-    s.clockMoved.notify_all();
+    // Reports handed over now are queued for the next frame, as ExecuteInUpdate promises.
+    if (s.lockstep)
+        for (auto& hook : s.syncHooks) hook();
     for (auto& action : run) action();
 }
 
@@ -69,13 +70,9 @@ long long MainThreadExecutor::frame() { return S().frame.load(); }
 double MainThreadExecutor::realtime() { return S().realtime.load(); }
 unsigned MainThreadExecutor::generation() { return S().generation.load(); }
 
-void MainThreadExecutor::WaitForClock(const std::function<bool()>& ready, double timeoutSeconds) {
-    State& s = S();
-    std::unique_lock lock(s.mutex);
-    s.clockMoved.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), ready);
-}
-
-void MainThreadExecutor::Notify() { S().clockMoved.notify_all(); }
+void MainThreadExecutor::SetLockstep(bool on) { S().lockstep = on; }
+bool MainThreadExecutor::lockstep() { return S().lockstep; }
+void MainThreadExecutor::AddSyncHook(std::function<void()> hook) { S().syncHooks.push_back(std::move(hook)); }
 
 void MainThreadExecutor::Reset() {
     State& s = S();
@@ -86,7 +83,6 @@ void MainThreadExecutor::Reset() {
         s.frame.store(0);
         s.realtime.store(0.0);
     }
-    s.clockMoved.notify_all();
 }
 
 }  // namespace rs

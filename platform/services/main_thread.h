@@ -29,9 +29,15 @@ public:
     // see the same delays in game seconds).
     static long long frame();
     static double realtime();
-    // Wakes a thread waiting in WaitForClock when the clock moves or the executor resets.
-    static void WaitForClock(const std::function<bool()>& ready, double timeoutSeconds);
-    static void Notify();
+    // Lockstep (the default, and what fixed-step runs use): each executor phase first lets the
+    // services' threads hand over every report already due by the new clock, so a headless run
+    // gets its reports in the same frames however fast or slow the machine is. A game in a window
+    // turns it off and takes reports whenever they come.
+    static void SetLockstep(bool on);
+    static bool lockstep();
+    // Called in each executor phase while in lockstep, after the clock has moved (services wait
+    // there for their own threads, briefly).
+    static void AddSyncHook(std::function<void()> hook);
     // Drops queued actions (loop reset); bumps the generation so late reports are ignored.
     static void Reset();
     static unsigned generation();

@@ -53,7 +53,8 @@ TEST(CommandLine, HelpVersionAndHeadlessRunExitZero) {
 
 TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneClearLine) {
     const char* bad[] = {"--fly",    "--frames",   "--frames ten", "--frames -1", "--dt 0",       "--dt 5",
-                         "--dt nan", "--data-dir", "--scene 7",    "--quality 3", "--quality low"};
+                         "--dt nan", "--data-dir", "--scene 7",    "--quality 3", "--quality low",
+                         "--ads",    "--ads sometimes"};
     for (const char* args : bad) {
         Outcome r = Roadside(args);
         EXPECT_EQ(2, r.code) << args << ": " << r.out;
@@ -96,7 +97,7 @@ TEST(CommandLine, HeadlessRunCountsItsFramesInWords) {
 
 TEST(CommandLine, ScriptFromStandardInputAnswersEveryLine) {
     std::string dir = DataDir("script");
-    Outcome r = Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 3\nbogus\nstate\nquit\nEOF");
+    Outcome r = Roadside("--headless --scene 1 --data-dir " + dir + " --script - <<'EOF'\nframes 3\nbogus\nstate\nquit\nEOF");
     EXPECT_EQ(0, r.code) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("{\"ok\":true,\"command\":\"frames\",\"frames\":3"));
     EXPECT_NE(std::string::npos, r.out.find("{\"ok\":false,\"command\":\"bogus\""));
@@ -114,7 +115,7 @@ TEST(CommandLine, DamagedSaveIsSetAsideAndTheGameStartsAfresh) {
         std::fclose(f);
     }
     Outcome r =
-        Roadside("--headless --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nstate\nquit\nEOF");
+        Roadside("--headless --scene 1 --data-dir " + dir + " --script - <<'EOF'\nframes 1\nstore get Doller\nstate\nquit\nEOF");
     EXPECT_EQ(0, r.code) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"value\":1250")) << "a fresh start pays the starting money";
     EXPECT_NE(std::string::npos, r.out.find("SaveNoticePanel")) << "the player is told";
