@@ -244,7 +244,7 @@ void PayAdReward(int no) {
             if (gc && AdRewards::outOfStockItem) AdRewards::outOfStockItem(gc);
             break;
         case 3:
-            if (gc && AdRewards::loanInstalment) AdRewards::loanInstalment(gc);
+            if (gc) gc->RewardLOanPay();
             break;
         default: break;  // any other number pays nothing
     }

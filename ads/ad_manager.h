@@ -99,11 +99,10 @@ private:
     bool startSceneAgain_ = false;
 };
 
-// The station's rewards for numbers 2 and 3, set by the code that owns them (the till and the
-// loan), so GiveReward reaches them without the ad layer knowing the shop or the loan.
+// Reward number 2 is paid by the till (GameController::RewardOutOfStockItem), which the shop code
+// sets here when it starts up; until then reward 2 pays nothing.
 struct AdRewards {
-    static inline void (*outOfStockItem)(GameController*) = nullptr;  // GameController::RewardOutOfStockItem
-    static inline void (*loanInstalment)(GameController*) = nullptr;  // GameController::RewardLOanPay
+    static inline void (*outOfStockItem)(GameController*) = nullptr;
 };
 
 // Pays reward number `no` (1 money, 2 the missing product, 3 a loan instalment) in whatever

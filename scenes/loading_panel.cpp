@@ -21,6 +21,7 @@ rs::Routine LoadingPanel::SmoothedLoad(int index, rs::Ref<rs::Image> filler) {
     op->allowSceneActivation = false;
     rs::SceneManager::UnloadSceneAsync(rs::SceneManager::GetActiveSceneIndex());
     float progress = 0.0f;
+    bool full = false;
     smoothedProgress = 0.0f;
     while (!op->isDone) {
         // Toward the engine's progress, never past it.
@@ -31,7 +32,10 @@ rs::Routine LoadingPanel::SmoothedLoad(int index, rs::Ref<rs::Image> filler) {
         if (filler) filler->SetFillAmount(progress);
         if (progress >= 0.9f) {
             if (filler) filler->SetFillAmount(1.0f);
-            op->allowSceneActivation = true;
+            // This engine switches at the end of the frame that allows it; allowing one frame
+            // after the bar filled keeps the full bar on screen before the new scene comes.
+            if (full) op->allowSceneActivation = true;
+            full = true;
         }
         co_await rs::NextFrame();
     }

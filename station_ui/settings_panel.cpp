@@ -18,9 +18,7 @@
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"
-#if __has_include("platform/services/web_opener.h")
 #include "platform/services/web_opener.h"
-#endif
 
 using rs::PlayerPrefs;
 using station_ui::Show;
@@ -88,11 +86,7 @@ void UIManagerGas::CloseSettings() {
 void UIManagerGas::OpenLink(std::string link) {
     PlaySound("tap");
     rs::Time::timeScale = 1.0f;
-#if __has_include("platform/services/web_opener.h")
     rs::WebOpener::OpenURL(link);
-#else
-    rs::LogWarning("no web browser can be opened here: " + link);
-#endif
 }
 
 void UIManagerGas::ShowBan() {}

@@ -68,7 +68,7 @@ void RatingPanel(rs::Transform* root) {
 
 // Strips across the screen that slide down out of view when the station starts.
 void Curtain() {
-    rs::Canvas* canvas = rs::NewCanvas("CurtainCanvas", 900);
+    rs::Canvas* canvas = rs::NewCanvas("Curtain", 900);
     auto* st = canvas->gameObject()->AddComponent<SceneTransition>();
     constexpr int kStrips = 8;
     for (int i = 0; i < kStrips; ++i) {
@@ -84,7 +84,7 @@ void Curtain() {
 }  // namespace
 
 void BuildStationAds() {
-    rs::Canvas* canvas = rs::NewCanvas("EngagementCanvas", 50);
+    rs::Canvas* canvas = rs::NewCanvas("EngagementLayer", 50);
     IntervalOverlay(canvas->transform());
     RatingPanel(canvas->transform());
     Curtain();

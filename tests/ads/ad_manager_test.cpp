@@ -1,0 +1,117 @@
+#include "ads_fixture.h"
+#include "core/game_controller.h"
+
+class AdFlow : public AdsTest {
+public:
+    void StartTheGame(rs::AdMode mode) {
+        rs::AdClient::SetMode(mode);
+        rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+        rs::SceneManager::LoadScene(0);
+        ASSERT_TRUE(RunUntil([this] { return am->isAdSdkInitialized; }, 200));
+        Run(5);
+    }
+    // Shows the rewarded ad for `no` and closes its card, watched or not; returns the card.
+    rs::HouseAdCard Watch(int no, bool watched) {
+        EXPECT_TRUE(RunUntil([this] { return am->IsRewardedAdReady(); }, 200));
+        am->rewardNo = no;
+        size_t before = cards.size();
+        am->ShowRewardedVideo();
+        EXPECT_EQ(before + 1, cards.size());
+        if (cards.size() == before) return {};
+        Run(3);
+        EXPECT_EQ(0.0f, rs::Time::timeScale) << "the game stands still behind the ad";
+        EXPECT_TRUE(rs::AudioListener::pause);
+        rs::AdClient::CardClosed(cards.back().id, watched);
+        Run(3);
+        EXPECT_EQ(1.0f, rs::Time::timeScale);
+        EXPECT_FALSE(rs::AudioListener::pause);
+        return cards.back();
+    }
+};
+
+TEST_F(AdFlow, EachRewardedAdPaysTheNumberSetLastBeforeItsShow) {
+    StartTheGame(rs::AdMode::Instant);
+    GameController* gc = rs::NewGameObject("GameController")->AddComponent<GameController>();
+    Run(2);
+    ASSERT_EQ(gc, GameController::instace);
+    int money = rs::PlayerPrefs::GetInt(keys::Doller);
+    int loan = rs::PlayerPrefs::GetInt(keys::LoanPaidAmount);
+
+    Watch(1, true);
+    EXPECT_EQ(money + 100, rs::PlayerPrefs::GetInt(keys::Doller));
+    EXPECT_EQ(loan, rs::PlayerPrefs::GetInt(keys::LoanPaidAmount));
+    Watch(3, true);
+    EXPECT_EQ(money + 100, rs::PlayerPrefs::GetInt(keys::Doller));
+    EXPECT_EQ(loan + 2000, rs::PlayerPrefs::GetInt(keys::LoanPaidAmount));
+    Watch(1, false);  // skipped: no reward
+    Watch(7, true);   // no such reward
+    EXPECT_EQ(money + 100, rs::PlayerPrefs::GetInt(keys::Doller));
+    EXPECT_EQ(loan + 2000, rs::PlayerPrefs::GetInt(keys::LoanPaidAmount));
+    EXPECT_TRUE(RunUntil([this] { return am->IsRewardedAdReady(); }, 200))
+        << "a fresh rewarded ad follows every close";
+}
+
+TEST_F(AdFlow, MoneyRewardOutsideTheStationGoesToTheStoredMoney) {
+    StartTheGame(rs::AdMode::Instant);
+    rs::PlayerPrefs::SetInt(keys::Doller, 40);
+    Watch(1, true);
+    EXPECT_EQ(140, rs::PlayerPrefs::GetInt(keys::Doller));
+}
+
+TEST_F(AdFlow, AnInterstitialThatFailsToLoadIsGoneForTheRunWhileRewardedLoadsKeepComing) {
+    StartTheGame(rs::AdMode::None);
+    Run(200);
+    EXPECT_FALSE(am->interstitialAd.has_value());
+    am->ShowInterstitialAd();
+    am->ShowRewardedVideo();
+    Run(200);
+    EXPECT_TRUE(cards.empty());
+    EXPECT_EQ(1.0f, rs::Time::timeScale);
+    EXPECT_FALSE(am->interstitialAd.has_value()) << "no new interstitial is loaded after a failure";
+    ASSERT_TRUE(am->rewardedAd.has_value()) << "the rewarded ad is asked for again after each failure";
+    EXPECT_FALSE(am->IsRewardedAdReady());
+}
+
+TEST_F(AdFlow, AnInterstitialFreezesTheGameUntilClosedAndAFreshOneFollows) {
+    StartTheGame(rs::AdMode::Instant);
+    ASSERT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+    am->ShowInterstitialAd();
+    ASSERT_EQ(1u, cards.size());
+    EXPECT_EQ(rs::AdFormat::Interstitial, cards[0].format);
+    Run(3);
+    EXPECT_EQ(0.0f, rs::Time::timeScale);
+    EXPECT_TRUE(rs::AudioListener::pause);
+    double before = rs::Time::timeExact;
+    Run(60);
+    EXPECT_EQ(before, rs::Time::timeExact) << "no game time passes behind an open ad";
+    rs::AdClient::CardClosed(cards[0].id, true);
+    Run(3);
+    EXPECT_EQ(1.0f, rs::Time::timeScale);
+    EXPECT_FALSE(rs::AudioListener::pause);
+    EXPECT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+}
+
+TEST_F(AdFlow, AnInterstitialThatFailsToShowRestoresTheGameAndIsNotReplaced) {
+    StartTheGame(rs::AdMode::FailShow);
+    ASSERT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+    rs::Time::timeScale = 0.0f;  // as the settings panel leaves it
+    am->ShowInterstitialAd();
+    Run(5);
+    EXPECT_TRUE(cards.empty());
+    EXPECT_EQ(1.0f, rs::Time::timeScale) << "every failure handler sets the time scale to 1";
+    EXPECT_FALSE(am->interstitialAd.has_value());
+}
+
+TEST_F(AdFlow, OneAppOpenAdFiveSecondsAfterStartUpThatPausesNothing) {
+    StartTheGame(rs::AdMode::Instant);
+    RunSeconds(4.5f);
+    EXPECT_TRUE(cards.empty());
+    RunSeconds(1.0f);
+    ASSERT_EQ(1u, cards.size());
+    EXPECT_EQ(rs::AdFormat::AppOpen, cards[0].format);
+    EXPECT_EQ(1.0f, rs::Time::timeScale);
+    EXPECT_FALSE(rs::AudioListener::pause);
+    rs::AdClient::CardClosed(cards[0].id, true);
+    RunSeconds(20.0f);
+    EXPECT_EQ(1u, cards.size()) << "one app-open ad per run";
+}
