@@ -95,6 +95,7 @@ void AdManager::ContinueToStation() {
     if (LoadingPanel* lp = loadingPanel.get()) {
         if (lp->loadingPanel) lp->loadingPanel->SetActive(true);
         lp->StartCoroutine(lp->LoadScene_Corotine(1));
+        playToCount = true;
     }
     rs::Time::timeScale = 1.0f;
     if (!adsStarted_) InitializeAds();

@@ -90,6 +90,9 @@ public:
     void HandleRewardedDone();
     bool appOpenShown = false;
     int lastPaidReward = 0;  // the reward number GiveReward paid last (probes)
+    // Set when the start scene sends the player on to the station: the scene that starts next
+    // counts it as one play of the game (and clears it), so a return from the car wash does not.
+    bool playToCount = false;
 
 private:
     void AskOrContinue();

@@ -18,7 +18,9 @@ void MyReviewManager::Awake() {
 }
 
 void MyReviewManager::Start() {
-    if (!countPlayOnStart || !AdManager::instance) return;
+    AdManager* am = AdManager::instance;
+    if (!countPlayOnStart || !am || !am->playToCount) return;
+    am->playToCount = false;
     Invoke([this] { CheckGamesPlayed(); }, promptDelay);
 }
 

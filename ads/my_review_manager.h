@@ -23,8 +23,9 @@ public:
     rs::SpritePtr fillStar;
     int currentStar = 0;
     std::string storePageUrl;  // the game's store page (a setting of the scene)
-    // Scene data: count a play when the scene starts after the start scene (a real launch of the
-    // game, not a scene loaded on its own), and show the panel `promptDelay` s later when due.
+    // Scene data: count a play when the scene starts from the start scene (a launch of the game,
+    // not a return from the car wash nor a scene loaded on its own), and show the panel
+    // `promptDelay` s later when due.
     bool countPlayOnStart = false;
     float promptDelay = 3.0f;
 

@@ -1,0 +1,225 @@
+#include <cmath>
+
+#include "start_fixture.h"
+
+TEST_F(StartE2E, TheFirstStartAsksTheAgeOnceAndALaterStartTagsFromTheAnswer) {
+    struct Case {
+        int daysFromToday;  // of the birthday, 18 years ago
+        const char* stored;
+        bool tag;
+    };
+    const Case cases[] = {{0, "true", false}, {1, "false", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        rs::PlayerPrefs::CloseGlobal();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        Boot(rs::AdMode::Instant);
+        Cmd("frames 2");
+        Json a = Ads();
+        ASSERT_TRUE(a["ageAsked"].b);
+        EXPECT_FALSE(a["ageDoneEnabled"].b);
+        Cmd("seconds 10");
+        EXPECT_EQ(0, Loading()["scene"].i()) << "nothing loads until the question is answered";
+        EXPECT_FALSE(Ads()["initialized"].b) << "the client is not started before the answer";
+
+        std::tm birth = Local(c.daysFromToday);
+        int thisYear = Local(0).tm_year + 1900;
+        int birthYear = birth.tm_year + 1900 - 18;
+        const std::pair<std::string, int> lists[] = {{"MonthDropdown", birth.tm_mon + 1},
+                                                     {"DateDropdown", birth.tm_mday},
+                                                     {"YearDropdown", thisYear - birthYear + 1}};
+        for (auto& [name, index] : lists) {
+            EXPECT_FALSE(Ads()["ageDoneEnabled"].b) << "done is disabled before " << name;
+            Cmd("choose " + name + " " + std::to_string(index));
+        }
+        EXPECT_TRUE(Ads()["ageDoneEnabled"].b);
+        Cmd("choose DateDropdown 0");
+        EXPECT_FALSE(Ads()["ageDoneEnabled"].b) << "back on a placeholder";
+        Json refused = Json::Parse(Raw("click AgeDoneButton"));
+        EXPECT_FALSE(refused["ok"].b) << "a disabled button takes no press";
+        Cmd("choose DateDropdown " + std::to_string(birth.tm_mday));
+        Cmd("click AgeDoneButton");
+        Cmd("frames 2");
+        Json v = Cmd("store get MoreThan13");
+        EXPECT_EQ("string", v["type"].s);
+        EXPECT_EQ(c.stored, v["value"].s);
+        a = Ads();
+        EXPECT_EQ(c.tag, a["childDirected"].b);
+        EXPECT_FALSE(a["ageAsked"].b);
+        EXPECT_TRUE(a["initialized"].b);
+        Json l = Loading();
+        EXPECT_TRUE(l["barShown"].b);
+        EXPECT_EQ(1, l["loading"].i());
+
+        // The next run of the game skips the question and starts with the stored answer.
+        Boot(rs::AdMode::Instant);
+        Cmd("frames 2");
+        a = Ads();
+        EXPECT_FALSE(a["ageAsked"].b);
+        EXPECT_EQ(c.tag, a["childDirected"].b);
+        EXPECT_EQ(1, Loading()["loading"].i());
+        EXPECT_GT(UntilStation(), 0);
+    }
+}
+
+TEST_F(StartE2E, TheStationLoadTakesFourAndAHalfSecondsWithTheBarFullFromNineTenths) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    Boot(rs::AdMode::Instant);
+    double start = Loading()["time"].n;
+    bool full = false;
+    int fullFrames = 0;
+    double last = 0;
+    for (int f = 0; f < 60 * 8; ++f) {
+        Cmd("frames 1");
+        Json l = Loading();
+        if (l["scene"].i() == 1) break;
+        double bar = l["barFill"].n;
+        if (!full && bar == 1.0) {
+            full = true;
+            EXPECT_NEAR(0.9, l["smoothed"].n, 2e-6) << "the bar is full from 0.9 on";
+        }
+        if (full) {
+            EXPECT_EQ(1.0, bar) << "at " << l["time"].n;
+            ++fullFrames;
+        } else {
+            EXPECT_EQ(l["smoothed"].n, bar) << "the bar shows the smoothed progress";
+            EXPECT_GE(bar, last);
+            EXPECT_LE(bar - last, 0.2 / 60 + 1e-5) << "the bar never jumps";
+            last = bar;
+        }
+    }
+    double took = Loading()["time"].n - start;
+    EXPECT_EQ(1, Loading()["scene"].i());
+    EXPECT_TRUE(full);
+    EXPECT_GE(fullFrames, 1) << "the full bar is seen before the switch";
+    EXPECT_GE(took, 4.5);
+    EXPECT_LT(took, 4.6);
+    EXPECT_TRUE(State()["station"].b);
+}
+
+TEST_F(StartE2E, IntervalAdComesAfterNinetySecondsOfPlayAndFreezesTheStationUntilClosed) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    for (auto& [k, v] : std::map<std::string, int>{{"GateTutorialFinished", 1},
+                                                  {"DFrontCollided", 1},
+                                                  {"Dfrontcolliderf", 1},
+                                                  {"TranshVanished", 1},
+                                                  {"TutorialFinished", 1},
+                                                  {"CurrentGasReserved", 100}})
+        rs::PlayerPrefs::SetInt(k, v);
+    Boot(rs::AdMode::Instant);
+    double stationAt = UntilStation();
+    CloseAd();  // the app-open ad, five seconds after the client started
+    auto overlay = [&] { return HasPanel(State(), "AdLoadingPanel"); };
+    Cmd("seconds " + std::to_string(stationAt + 89.9 - Loading()["time"].n));
+    EXPECT_FALSE(overlay());
+    EXPECT_TRUE(Ads()["showing"].isNull());
+    double shownAt = -1;
+    for (int f = 0; f < 30 && shownAt < 0; ++f) {
+        Cmd("frames 1");
+        if (overlay()) shownAt = Loading()["time"].n;
+    }
+    ASSERT_GT(shownAt, 0) << "no overlay";
+    EXPECT_NEAR(90.0, shownAt - stationAt, 0.05);
+    double requestAt = -1;
+    for (int f = 0; f < 60 * 4 && requestAt < 0; ++f) {
+        Cmd("frames 1");
+        if (!overlay()) requestAt = Loading()["time"].n;
+    }
+    EXPECT_NEAR(3.0 / 1.15, requestAt - shownAt, 0.05);
+    Cmd("frames 3");
+    Json a = Ads();
+    ASSERT_FALSE(a["showing"].isNull()) << "the interstitial is on screen";
+    EXPECT_EQ("interstitial", a["showing"]["format"].s);
+    EXPECT_EQ(0, a["timeScale"].n);
+    EXPECT_TRUE(a["audioPaused"].b);
+    EXPECT_TRUE(HasPanel(State(), "HouseAdCanvas"));
+
+    // Behind the ad nothing moves.
+    Json before = State();
+    Json cars = Cmd("objects Car");
+    ASSERT_GT(cars["objects"].a.size(), 0u) << "cars are in the station";
+    Cmd("seconds 5");
+    Json after = State();
+    EXPECT_EQ(before["time"].n, after["time"].n);
+    EXPECT_EQ(before["cars"].i(), after["cars"].i());
+    Json carsAfter = Cmd("objects Car");
+    ASSERT_EQ(cars["objects"].a.size(), carsAfter["objects"].a.size());
+    for (size_t i = 0; i < cars["objects"].a.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(cars["objects"][i]["position"][k].n, carsAfter["objects"][i]["position"][k].n);
+
+    CloseAd();
+    a = Ads();
+    EXPECT_EQ(1, a["timeScale"].n);
+    EXPECT_FALSE(a["audioPaused"].b);
+    Cmd("frames 3");
+    EXPECT_TRUE(Ads()["interstitialLoaded"].b) << "a fresh interstitial follows the close";
+    Cmd("seconds 1");
+    EXPECT_GT(State()["time"].n, after["time"].n);
+}
+
+TEST_F(StartE2E, AfterAnInterstitialFailsToLoadNoneShowsForTheRestOfTheRun) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "false");
+    Boot(rs::AdMode::None);
+    UntilStation();
+    Cmd("seconds 2");
+    Json a = Ads();
+    EXPECT_TRUE(a["initialized"].b);
+    EXPECT_FALSE(a["interstitialExists"].b) << "the failed interstitial is gone";
+    EXPECT_TRUE(a["childDirected"].b);
+    bool overlaySeen = false;
+    for (int s = 0; s < 200; ++s) {
+        Cmd("seconds 1");
+        overlaySeen = overlaySeen || HasPanel(State(), "AdLoadingPanel");
+        a = Ads();
+        ASSERT_TRUE(a["showing"].isNull()) << "at " << s << " s";
+        ASSERT_EQ(1, a["timeScale"].n);
+    }
+    EXPECT_TRUE(overlaySeen) << "the interval still came, and showed nothing";
+    EXPECT_FALSE(Ads()["interstitialExists"].b);
+    EXPECT_FALSE(Ads()["rewardedLoaded"].b);
+}
+
+TEST_F(StartE2E, TheRatingPanelComesAfterTheThirdCountedPlayAndTheStarsDecide) {
+    struct Case {
+        const char* star;  // the button pressed
+        bool rated;
+    };
+    const Case cases[] = {{"Star3", false}, {"Star4", true}, {"Star5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.star);
+        rs::PlayerPrefs::CloseGlobal();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+        rs::WebOpener::Reset();
+        // Three plays pass without the panel; the fourth start brings it.
+        for (int play = 1; play <= 4; ++play) {
+            Boot(rs::AdMode::Instant);
+            UntilStation();
+            CloseAd();  // the app-open ad
+            Cmd("seconds 4");
+            EXPECT_EQ(play, Cmd("store get TotalGamesPlayed")["value"].i());
+            ASSERT_EQ(play == 4, HasPanel(State(), "RatingPanel")) << "play " << play;
+        }
+        Cmd("click " + std::string(c.star));
+        Cmd("seconds 1.4");
+        EXPECT_TRUE(HasPanel(State(), "RatingPanel")) << "the stars show for a moment";
+        Cmd("seconds 0.2");
+        EXPECT_FALSE(HasPanel(State(), "RatingPanel"));
+        EXPECT_EQ(c.rated, Cmd("store get IsRated")["exists"].b);
+        EXPECT_EQ(c.rated ? 4 : 0, Cmd("store get TotalGamesPlayed")["value"].i());
+        Json opened = Ads()["opened"];
+        ASSERT_EQ(c.rated ? 1u : 0u, opened.a.size());
+        if (c.rated) {
+            EXPECT_EQ("https://roadside.example/game", opened[0].s);
+        }
+        // A station loaded on its own (not a start of the game) counts nothing.
+        Cmd("load 1");
+        Cmd("seconds 4");
+        EXPECT_EQ(c.rated ? 4 : 0, Cmd("store get TotalGamesPlayed")["value"].i());
+    }
+}
