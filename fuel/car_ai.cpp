@@ -1,5 +1,8 @@
 #include "fuel/car_ai.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/game_controller.h"
 #include "platform/loop/time.h"
 #include "platform/math/random.h"
@@ -11,7 +14,12 @@
 #include "platform/ui/image.h"
 #include "scenes/sound_manager.h"
 
+namespace {
+unsigned long long g_arrivals = 0;
+}
+
 void CarAI::Start() {
+    arrival_ = ++g_arrivals;
     gasAmount = rs::Random::Range(-18, -28);
     if (rs::GameObject* g = rs::FindWithTag("GasPoint")) gasStationTarget = g->transform();
     if (rs::GameObject* g = rs::FindWithTag("EndLinePoint")) finishLineTarget = g->transform();
@@ -24,6 +32,9 @@ void CarAI::CheckRequiredGas() {
 void CarAI::Update() {
     rs::NavMeshAgent* a = agent.get();
     if (!a) return;
+    // Every frame, not only on trigger events: the order changes without one when a car ahead
+    // gives up or reaches the pump, and a removed car sends none.
+    RefreshHold();
     if (!gasTook && gasStationTarget && !gasWaitTimerStart && !waitTimeFinished_ && !gasTaking) {
         a->SetDestination(gasStationTarget->position());
         if (a->pathPending()) return;
@@ -61,31 +72,71 @@ void CarAI::GoForFinishLine() {
     a->SetDestination(finishLineTarget->position());
 }
 
-bool CarAI::CarInSensor() const {
+int CarAI::Rank() const {
+    if (gasTook || _unhappy) return 0;                    // leaving
+    if (gasWaitTimerStart || gasTaking) return 1;         // standing at the pump
+    return 2;                                             // still coming
+}
+
+bool CarAI::YieldsTo(const CarAI& other) const {
+    if (&other == this) return false;
+    int mine = Rank(), theirs = other.Rank();
+    if (mine != theirs) return theirs < mine;
+    return other.arrival_ < arrival_;
+}
+
+std::vector<const CarAI*> CarAI::CarsAhead() const {
+    std::vector<const CarAI*> out;
     const rs::BoxCollider* box = sensor.get();
-    if (!box) return true;  // no sensor known: trust the event
-    rs::Transform* t = transform();
+    if (!box) return out;
+    const rs::Transform* t = transform();
     rs::Vec3 half = rs::Scale(box->size, t->lossyScale()) * 0.5f;
     auto hits = rs::Physics::OverlapBox(t->TransformPoint(box->center), half, t->rotation(), rs::Physics::AllLayers,
                                         rs::QueryTriggerInteraction::Ignore);
-    for (rs::Collider* c : hits)
-        if (c->gameObject() != gameObject() && c->gameObject()->tag == "Car") return true;
+    for (rs::Collider* c : hits) {
+        rs::GameObject* g = c->gameObject();
+        if (g == gameObject() || g->destroying() || g->tag != "Car") continue;
+        const CarAI* other = g->GetComponentInParent<CarAI>();
+        if (other && other != this && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
+    }
+    return out;
+}
+
+bool CarAI::CarAheadGoesFirst() const {
+    for (const CarAI* other : CarsAhead()) {
+        if (!YieldsTo(*other)) continue;
+        // Standing in the way of the car it waits for would hold both for good: a car that the
+        // one going first has ahead of it clears the way instead.
+        auto theirs = other->CarsAhead();
+        if (std::find(theirs.begin(), theirs.end(), this) != theirs.end()) continue;
+        return true;
+    }
     return false;
 }
 
+void CarAI::RefreshHold() {
+    rs::NavMeshAgent* a = agent.get();
+    if (!a) return;
+    // The car at the pump stands there on its own account; a served car is never held (it
+    // drives on to the exit every frame).
+    if (gasTook || gasWaitTimerStart || gasTaking) {
+        held_ = false;
+        return;
+    }
+    bool hold = CarAheadGoesFirst();
+    if (hold == held_) return;
+    held_ = hold;
+    a->isStopped = hold;
+    // A car that gave up while held goes on to the exit: left standing, it would block the road.
+    if (!hold && _unhappy) GoForFinishLine();
+}
+
 void CarAI::OnTriggerEnter(rs::Collider* other) {
-    if (!other || other->gameObject()->tag != "Car") return;
-    if (agent && CarInSensor()) agent->isStopped = true;
+    if (other && other->gameObject()->tag == "Car") RefreshHold();
 }
 
 void CarAI::OnTriggerExit(rs::Collider* other) {
-    if (!other || other->gameObject()->tag != "Car" || !agent || CarInSensor()) return;
-    // A car standing at the pump stays put; any other car drives on once the way is clear. A
-    // car that gave up while held behind another goes on to the exit: left standing, it would
-    // block the road for good.
-    if (gasWaitTimerStart && !gasTook) return;
-    agent->isStopped = false;
-    if (_unhappy && !gasTook) GoForFinishLine();
+    if (other && other->gameObject()->tag == "Car") RefreshHold();
 }
 
 void EndLine::OnTriggerEnter(rs::Collider* other) {

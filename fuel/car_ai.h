@@ -1,6 +1,15 @@
 #pragma once
 // A fuel customer car: drives to the pump, waits with a patience bar, is filled by the player,
-// then drives to the end line. A car halts while another car is inside its trigger volume.
+// then drives to the end line.
+//
+// Queueing: a car halts while a car that goes before it is inside the volume ahead of its
+// bumper, and drives on once none is. Cars go in a fixed order with no ties — cars leaving
+// first, then the car standing at the pump, then the cars still coming in the order they were
+// created — so no two cars can each wait for the other: the first car in that order is never
+// held, and the queue always moves. A car that stands in the way of the car it would wait for
+// (each has the other ahead) drives on instead, so the one going first is never boxed in.
+#include <vector>
+
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
 
@@ -38,6 +47,11 @@ public:
     void GoForFinishLine();
     void CheckRequiredGas();
 
+    // True when `other` goes before this car in the queue order above.
+    bool YieldsTo(const CarAI& other) const;
+    // Halted for a car ahead that goes first.
+    bool held() const { return held_; }
+
     // Read-only views for tests and the automation protocol.
     bool waitTimeFinished() const { return waitTimeFinished_; }
     float waitTimerForUi() const { return waitTimerForUi_; }
@@ -49,7 +63,13 @@ private:
     bool waitTimeFinished_ = false;
     float waitTimerForUi_ = 45.0f;
     float timerCounter_ = 0.0f;
-    bool CarInSensor() const;
+    unsigned long long arrival_ = 0;  // creation order, for the queue order
+    bool held_ = false;
+    int Rank() const;
+    // The cars whose bodies are inside the volume ahead of the bumper.
+    std::vector<const CarAI*> CarsAhead() const;
+    bool CarAheadGoesFirst() const;
+    void RefreshHold();
 };
 
 // The exit: removes fuel cars and shop customers that reach it.
