@@ -43,6 +43,19 @@ void GameController::OnDestroy() {
 }
 
 void GameController::Start() {
+    // The nozzle is the one tool of the pump: whatever takes away a car holding it (the end
+    // line above all) hangs it back first, so it can never be lost with the car.
+    if (_pipe) {
+        rs::Ref<GameController> self(this);
+        rs::KeepWhenParentDestroyed(_pipe.get(), [self] {
+            if (!self) return;
+            bool filling = self->pumpInCar;
+            self->ReleasePipe();
+            if (!filling) return;
+            self->ResetPipe(nullptr);
+            self->ExitGasCanvas();
+        });
+    }
     rs::Analytics::Initialize();
     CheckPath();
     CheckReservedGas();

@@ -78,6 +78,9 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (!released || !gc->pumpInHand) return;
             CarAI* car = gc->_currentCar.get();
             if (!car) return;
+            // A car that has given up (or been served) is leaving: it takes no nozzle, as if it
+            // were not at the pump. It may still stand in the stand in the frame it gives up.
+            if (car->_unhappy || car->waitTimeFinished() || car->gasTook) return;
             // Only the car standing at the pump is filled: a queued car's filler hole is out of
             // the hose's reach, and filling it would settle the pump car's order instead.
             rs::GameObject* parent = hit->gameObject()->parentObject();

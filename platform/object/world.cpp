@@ -110,9 +110,30 @@ void World::MarkDestroying(GameObject* o) {
     for (Transform* c : o->transform()->children()) MarkDestroying(c->gameObject());
 }
 
+void KeepWhenParentDestroyed(GameObject* object, std::function<void()> rescue) {
+    if (!object || !object->alive()) return;
+    auto& kept = World::Get().kept_;
+    std::erase_if(kept, [object](const World::Kept& k) { return !k.object || k.object.get() == object; });
+    kept.push_back({object, std::move(rescue)});
+}
+
+void World::RescueKept(GameObject* doomed) {
+    if (kept_.empty()) return;
+    std::erase_if(kept_, [](const Kept& k) { return !k.object; });
+    // Copy: a rescue may mark further objects.
+    std::vector<Kept> kept = kept_;
+    for (Kept& k : kept) {
+        GameObject* o = k.object.get();
+        if (!o || o == doomed || o->destroying() || !o->transform()->IsChildOf(doomed->transform())) continue;
+        if (k.rescue) k.rescue();
+        if (k.object && o->transform()->IsChildOf(doomed->transform())) o->transform()->SetParent(nullptr, true);
+    }
+}
+
 void Destroy(GameObject* object) {
     if (!object || !object->alive() || object->destroying()) return;
     World& w = World::Get();
+    w.RescueKept(object);
     w.MarkDestroying(object);
     w.destroyQueue_.push_back(object);
 }
@@ -131,6 +152,7 @@ void Destroy(Component* component) {
 
 void DestroyImmediate(GameObject* object) {
     if (!object || !object->alive()) return;
+    if (!object->destroying()) World::Get().RescueKept(object);
     World::Get().DestroyNow(object);
 }
 
@@ -318,6 +340,7 @@ void World::Reset() {
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     timedDestroys_.clear();
+    kept_.clear();
     FlushDestroyed();
     objects_.clear();
     behaviours_.clear();

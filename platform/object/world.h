@@ -30,6 +30,12 @@ void Destroy(GameObject* object, float delay);
 // may finish its call.
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
+// Marks an object the player needs (a tool that other objects carry for a while): it never goes
+// down with another. When Destroy or DestroyImmediate is called on one of its ancestors,
+// `rescue` runs first (it should move the object somewhere safe); if the object is still inside
+// the doomed tree afterwards, it is moved to the top level, keeping its world pose. Destroying
+// the object itself, unloading its scene and World::Reset take it like any other.
+void KeepWhenParentDestroyed(GameObject* object, std::function<void()> rescue = {});
 // Keeps the object (a root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 // The first active object with `tag`, or null; all of them.
@@ -98,6 +104,7 @@ public:
 
 private:
     void MarkDestroying(GameObject* o);
+    void RescueKept(GameObject* doomed);
     void DropDeadBehaviours();
     void Release(GameObject* o);
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -111,6 +118,11 @@ private:
         float at;
     };
     std::vector<Timed> timedDestroys_;
+    struct Kept {
+        Ref<GameObject> object;
+        std::function<void()> rescue;
+    };
+    std::vector<Kept> kept_;
     int buildDepth_ = 0;
     bool deadComponents_ = false;
     bool deadObjects_ = false;
@@ -118,6 +130,8 @@ private:
     friend void Destroy(GameObject*);
     friend void Destroy(Component*);
     friend void DontDestroyOnLoad(GameObject*);
+    friend void DestroyImmediate(GameObject*);
+    friend void KeepWhenParentDestroyed(GameObject*, std::function<void()>);
     friend GameObject* NewGameObject(std::string, Transform*);
 };
 

@@ -198,3 +198,58 @@ TEST_F(EngineTest, ObjectsKeptAcrossSceneLoadsSurvive) {
     EXPECT_EQ(keeper, FindByName("keeper"));
     EXPECT_EQ(2, SceneManager::GetActiveSceneIndex());
 }
+
+TEST_F(EngineTest, AnObjectKeptWhenItsParentIsDestroyedIsRescuedFirst) {
+    struct Case {
+        const char* name;
+        void (*destroy)(GameObject*);
+        bool withRescue;
+    } cases[] = {
+        {"Destroy", [](GameObject* g) { Destroy(g); }, true},
+        {"DestroyImmediate", [](GameObject* g) { DestroyImmediate(g); }, true},
+        {"Destroy after a delay", [](GameObject* g) { Destroy(g, 0.05f); }, true},
+        {"Destroy, no rescue given", [](GameObject* g) { Destroy(g); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* car = NewGameObject("car");
+        car->transform()->SetPosition({5, 0, 0});
+        GameObject* hole = NewGameObject("hole", car->transform());
+        hole->transform()->SetLocalPosition({0, 1, 0});
+        GameObject* tool = NewGameObject("tool", hole->transform());
+        tool->transform()->SetLocalPosition({0, 0, 1});
+        GameObject* home = NewGameObject("home");
+        Ref<GameObject> toolRef(tool), carRef(car);
+        int rescues = 0;
+        KeepWhenParentDestroyed(tool, c.withRescue ? std::function<void()>([&] {
+            ++rescues;
+            tool->transform()->SetParent(home->transform(), true);
+        })
+                                                   : std::function<void()>());
+        c.destroy(car);
+        for (int i = 0; i < 10; ++i) Loop::Frame(kDt);
+        EXPECT_FALSE(carRef);
+        ASSERT_TRUE(toolRef) << "the tool went down with the car";
+        EXPECT_EQ(c.withRescue ? 1 : 0, rescues);
+        EXPECT_EQ(c.withRescue ? home->transform() : nullptr, tool->transform()->parent());
+        EXPECT_EQ(Vec3(5, 1, 1), tool->transform()->position()) << "kept where it was";
+        // Destroyed itself, it goes like any other object.
+        Destroy(tool);
+        DestroyImmediate(home);
+        Loop::Frame(kDt);
+        EXPECT_FALSE(toolRef);
+    }
+}
+
+TEST_F(EngineTest, AnObjectKeptFromItsParentsDestroyStillGoesWithItsScene) {
+    SceneManager::Register(1, "one", [] {
+        GameObject* car = NewGameObject("car");
+        KeepWhenParentDestroyed(NewGameObject("tool", car->transform()));
+    });
+    SceneManager::Register(2, "two", [] {});
+    SceneManager::LoadScene(1);
+    Ref<GameObject> tool(FindByName("tool"));
+    ASSERT_TRUE(tool);
+    SceneManager::LoadScene(2);
+    EXPECT_FALSE(tool) << "the tool outlived its scene";
+}

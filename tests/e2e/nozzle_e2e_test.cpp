@@ -1,0 +1,114 @@
+#include <string>
+
+#include "core/game_controller.h"
+#include "fuel/car_ai.h"
+#include "platform/loop/time.h"
+#include "platform/object/world.h"
+#include "station_fixture.h"
+
+namespace {
+
+const std::map<std::string, StationE2E::Pref> kServiceRunning = {
+    {"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
+    {"TutorialFinished", 1},     {"CurrentGasReserved", 100}};
+
+bool CarAtPump(const Json& s) { return !s["currentCar"].isNull() && s["currentCar"]["waited"].n > 0; }
+
+// The nozzle is where the player can get it again: in hand, on its holder, or in a car that
+// still stands at the pump.
+void ExpectNozzleWithinReach(const char* when) {
+    SCOPED_TRACE(when);
+    rs::GameObject* nozzle = rs::FindByName("Nozzle");
+    ASSERT_NE(nullptr, nozzle) << "the nozzle is gone";
+    GameController* gc = GameController::instace;
+    if (!gc->pumpInCar) return;
+    CarAI* holder = nozzle->GetComponentInParent<CarAI>();
+    ASSERT_NE(nullptr, holder);
+    EXPECT_FALSE(holder->_unhappy) << "the nozzle is in a car that gave up";
+    EXPECT_TRUE(holder->gasTaking);
+}
+
+}  // namespace
+
+// The player presses the nozzle into the car's filler hole a few frames before, in or after the
+// frame the car's patience runs out. A car that has given up takes no nozzle, and the nozzle is
+// never driven off.
+TEST_F(StationE2E, NozzleNeverLeavesWithACarThatGaveUp) {
+    enum class Goes { In, Refused, Either };
+    struct Case {
+        const char* name;
+        int releaseFrame;  // the frame F is released, relative to the frame the car gives up
+        Goes goes;
+    } cases[] = {
+        {"a second before", -60, Goes::In},
+        {"the frame before", -1, Goes::In},
+        {"the same frame", 0, Goes::Either},  // depends on who moves first in the frame
+        {"two frames after", 2, Goes::Refused},
+        {"half a second after", 30, Goes::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartStation(kServiceRunning);
+        ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+        rs::Ref<CarAI> car = GameController::instace->_currentCar;
+        ASSERT_TRUE(car);
+        TakeNozzle();
+        ASSERT_TRUE(State()["pumpInHand"].b);
+        Cmd("seconds 1");
+        Cmd("aim FillerHole");
+        // Run to the frame the press must end in: F goes down one frame, up the next.
+        // The car counts its patience in float steps of the frame time, as here.
+        int framesToGiveUp = 0;
+        for (float t = car->timer; t < car->waitTime; t += 1.0f / 60.0f) ++framesToGiveUp;
+        const int before = framesToGiveUp + c.releaseFrame - 2;
+        ASSERT_GE(before, 0);
+        Cmd("frames " + std::to_string(before));
+        // F down, then up while still looking at the hole (the car may have begun to move).
+        Cmd("key f down");
+        Cmd("frames 1");
+        Cmd("aim FillerHole");
+        Cmd("key f up");
+        Cmd("frames 1");
+        Json s = State();
+        if (c.goes != Goes::Either) {
+            EXPECT_EQ(c.goes == Goes::In, s["pumpInCar"].b);
+        }
+        EXPECT_TRUE(s["pumpInHand"].b) << "a refused nozzle stays in hand";
+        ExpectNozzleWithinReach("just after the press");
+        // Whatever happened, the car that gave up drives off and is removed; the nozzle stays.
+        RunUntil([&](const Json&) { return !car || car->_unhappy; }, 60);
+        RunUntil([&](const Json&) { return !car; }, 60);
+        ExpectNozzleWithinReach("after the car left");
+    }
+}
+
+// Whatever takes away a car that holds the nozzle hangs the nozzle back first, and the next car
+// can be served with it.
+TEST_F(StationE2E, ACarTakenAwayWithTheNozzleInItLeavesTheNozzleOnThePump) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    TakeNozzle();
+    PutNozzleIntoCar();
+    ASSERT_TRUE(State()["pumpInCar"].b);
+    rs::GameObject* car = GameController::instace->_currentCar->gameObject();
+    rs::Destroy(car);
+    Cmd("seconds 0.5");
+    Json s = State();
+    rs::GameObject* nozzle = rs::FindByName("Nozzle");
+    ASSERT_NE(nullptr, nozzle) << "the nozzle went with the car";
+    EXPECT_EQ(rs::FindByName("NozzleHolder")->transform(), nozzle->transform()->parent());
+    EXPECT_FALSE(s["pumpInHand"].b);
+    EXPECT_FALSE(s["pumpInCar"].b);
+    EXPECT_TRUE(HasPanel(s, "MainGameplayCanvas"));
+    EXPECT_FALSE(HasPanel(s, "GasCanvas"));
+    // The next car is served with the same nozzle.
+    --GameController::instace->_currentCarCount;  // the car went without passing the end line
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 90)));
+    Cmd("aim Nozzle");
+    Cmd("frames 1");
+    Use();
+    PutNozzleIntoCar();
+    EXPECT_TRUE(State()["pumpInCar"].b);
+}
