@@ -310,8 +310,14 @@ void GameController::ExitGasCanvas() {
     Show(gasCanvas, false);
 }
 
+void GameController::RunGasCounter(float frameSeconds) {
+    gasHeld_.Add(frameSeconds);
+    gasGoing = -static_cast<float>(gasHeld_.seconds());
+}
+
 void GameController::ResetPipe(rs::Text* label) {
     gasGoing = 0.0f;
+    gasHeld_.Reset();
     if (label) label->SetText("0.00");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fuel/held_time.h"
 #include "platform/loop/routine.h"
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
@@ -154,6 +155,9 @@ public:
     void ReleasePipe();
     void ReduceGas(int amount);
     void DoneCar();
+    // The fill button was held for one more frame of `frameSeconds`: `gasGoing` becomes minus
+    // the seconds held since the last ResetPipe, counted without drift (see HeldTime).
+    void RunGasCounter(float frameSeconds);
 
     // ---- loans ----
     // Shows the loan payment panel with the repayment bar brought up to date.
@@ -176,6 +180,7 @@ public:
     void EnableGasCarrierCar();
 
 private:
+    game::HeldTime gasHeld_;  // what `gasGoing` counts, kept exact
     void PlacePlayer();
     void MovePlayer(rs::Transform* point, bool withRotation);
     void OpenGates();

@@ -21,7 +21,7 @@ void FullButton::OnClick() {
 void FullButton::Update() {
     GameController* gc = GameController::instace;
     if (!clicked || doneCar || !gc) return;
-    gc->gasGoing -= rs::Time::deltaTime;
+    gc->RunGasCounter(rs::Time::deltaTime);
     UIManagerGas* ui = UIManagerGas::instance;
     if (!ui) return;
     if (ui->currentGasPush) ui->currentGasPush->SetLocalEulerAngles({0, 0, gc->gasGoing * 10.0f});

@@ -100,3 +100,60 @@ TEST_F(StationUnit, PumpUpgradeTierPicksTheModel) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(i == c.shown, models[i]->activeSelf()) << "tier " << c.tier << " model " << i;
     }
 }
+
+TEST_F(StationUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDividesThem) {
+    // Holding one second less or more than the order is still exact; a tenth beyond is not.
+    struct Case {
+        int order;
+        float dt;
+        double held;
+        bool exact;
+        const char* label;  // fuel given, five per second
+    } cases[] = {
+        {-24, 1.0f / 60.0f, 23.0, true, "115"},  {-24, 1.0f / 60.0f, 25.0, true, "125"},
+        {-20, 1.0f / 60.0f, 19.0, true, "95"},   {-20, 1.0f / 60.0f, 18.9, false, "94.5"},
+        {-20, 1.0f / 60.0f, 21.1, false, "105.5"}, {-20, 1.0f / 144.0f, 19.0, true, "95"},
+        {-20, 1.0f / 30.0f, 21.0, true, "105"},  {-20, 1.0f / 50.0f, 19.0, true, "95"},
+        {-20, 0.1f, 21.0, true, "105"},          {-27, 1.0f / 240.0f, 26.0, true, "130"},
+        {-18, 1.0f / 60.0f, 3.0, false, "15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.order) + " held " + std::to_string(c.held) + " s at 1/" +
+                     std::to_string(std::lround(1.0 / c.dt)) + " s");
+        SetUp();
+        PlayerPrefs::SetInt("Doller", 1000);
+        PlayerPrefs::SetInt("CurrentGasReserved", 100);
+        StartController();
+        auto* fb = Make<FullButton>("FullButton");
+        auto* car = Make<CarAI>("Car");
+        auto* ui = Make<UIManagerGas>("UIManagerGas");
+        ui->currentFuelGiveText = Make<rs::Text>("given");
+        Frame();
+        gc->_currentCar = car;
+        gc->gasRequired = car->gasAmount = c.order;
+        fb->OnClick();
+        rs::Loop::Run(static_cast<int>(std::lround(c.held / c.dt)), c.dt);
+        EXPECT_EQ(static_cast<float>(-c.held), gc->gasGoing) << "the counter drifted";
+        EXPECT_EQ(c.label, ui->currentFuelGiveText->text());
+        fb->OnRelease();
+        EXPECT_EQ(1000 + (c.exact ? 4 : 3) * std::abs(c.order), PlayerPrefs::GetInt("Doller"));
+        EXPECT_EQ(c.exact ? 7 : 5, PlayerPrefs::GetInt("RP"));
+        EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
+    }
+}
+
+TEST_F(StationUnit, ANewFillingCountsFromZero) {
+    StartController();
+    auto* fb = Make<FullButton>("FullButton");
+    auto* car = Make<CarAI>("Car");
+    Frame();
+    for (int filling = 0; filling < 2; ++filling) {
+        gc->_currentCar = car;
+        car->gasTook = false;
+        fb->doneCar = false;
+        fb->OnClick();
+        Frame(120);
+        EXPECT_EQ(-2.0f, gc->gasGoing) << "filling " << filling;
+        fb->OnRelease();
+    }
+}
