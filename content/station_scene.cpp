@@ -6,6 +6,10 @@
 #include "content/content.h"
 #include "content/sounds.h"
 #include "content/station/ads.h"
+#include "content/station/computer.h"
+#include "content/station/lease_notice.h"
+#include "content/station/settings.h"
+#include "content/station/waste.h"
 #include "content/station_layout.h"
 #include "content/station_ui.h"
 #include "content/station_world.h"
@@ -172,6 +176,11 @@ void BuildStationScene() {
     uim->xpRewardText = ui.xpRewardText;
     uim->dollerRewardRect = ui.dollerRewardRect;
     uim->xpRewardRect = ui.xpRewardRect;
+
+    BuildComputer(gc, uim);
+    BuildLeaseNotice(gc, uim);
+    BuildWaste(gc, uim, pcg, w.wasteContainer);
+    BuildSettingsAndLoan(gc, uim);
 
     rs::GameObject* carrier = rs::NewGameObject("CarWashSystem");
     carrier->AddComponent<CarWashSystem>();

@@ -150,6 +150,7 @@ StationWorld BuildStationWorld() {
     AddMesh(paper, Box({0.6f, 0.5f, 0.01f}), a.paper);
     AddBox(paper, {0.7f, 0.6f, 0.1f});
     paper->layer = kLayerInteract;
+    paper->AddComponent<Item>(ItemType::NOTICE);
 
     // ---- the house with the shop
     rs::GameObject* house = Node("House", root);
@@ -181,7 +182,7 @@ StationWorld BuildStationWorld() {
          {(hx0 + hx1) * 0.5f, wh - 0.05f, (hz0 + hz1) * 0.5f});
     rs::GameObject* sign = Prop("ShopSign", h, Box({6.0f, 0.9f, 0.25f}), a.signRed, {2.0f, wh + 0.75f, hz0 - 0.3f});
     (void)sign;
-    Prop("SignStripe", h, Box({5.6f, 0.12f, 0.05f}), a.plasticWhite, {2.0f, wh + 0.75f, hz0 - 0.45f});
+    Prop("SignStripe", h, Box({5.6f, 0.06f, 0.05f}), a.plasticWhite, {2.0f, wh + 0.36f, hz0 - 0.45f});
     // The door, hinged on its west edge.
     {
         StaticScope moving(false);
@@ -235,6 +236,7 @@ StationWorld BuildStationWorld() {
     // The waste container behind the house's east side.
     rs::GameObject* bin =
         Block("WasteContainer", root, {15.0f, 0.7f, 10.0f}, {2.0f, 1.4f, 1.4f}, a.plasticGreen, true, true);
+    w.wasteContainer = bin;
     Prop("BinLid", bin->transform(), Box({2.1f, 0.1f, 1.5f}), a.metalDark, {0, 0.75f, 0}, {-12, 0, 0});
     w.trashMissionPoint = Node("TrashMissionPoint", root, {15.0f, 0, 8.2f});
     Marker(w.trashMissionPoint);

@@ -22,6 +22,7 @@ struct StationWorld {
     rs::GameObject* gasMissionPoint = nullptr;
     rs::GameObject* gasOnPlacePoint = nullptr;
     rs::GameObject* trashMissionPoint = nullptr;
+    rs::GameObject* wasteContainer = nullptr;
     rs::GameObject* carWashMission = nullptr;
     rs::GameObject* tanker = nullptr;
     rs::Transform* carSpawn = nullptr;

@@ -1,0 +1,230 @@
+#include "content/station/computer.h"
+
+#include <string>
+
+#include "content/art.h"
+#include "content/build.h"
+#include "content/icons.h"
+#include "content/station/interface_icons.h"
+#include "content/station/panel_kit.h"
+#include "content/ui_build.h"
+#include "core/game_controller.h"
+#include "core/pref_keys.h"
+#include "platform/physics/collider.h"
+#include "platform/render/shapes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station/item.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace content {
+namespace {
+using namespace panels;
+using rs::Color;
+using rs::TextAnchor;
+using rs::Vec2;
+using rs::Vec3;
+
+// Shows the reserve on the monitor's fuel tab (the interface's own reserve labels are the ones
+// on the main screen).
+class MonitorReserve : public rs::Component {
+public:
+    rs::Ref<rs::Text> litres;
+    void LateUpdate() override {
+        GameController* gc = GameController::instace;
+        if (!gc || !litres) return;
+        litres->SetText(std::to_string(gc->currentReservedGas) + "L of " + std::to_string(gc->gasTankerSize) + "L");
+    }
+};
+
+// Keeps its object shown only once a progress flag is set (the main-menu shortcuts appear when
+// the guided play is over rather than answering presses with nothing).
+class ShownOnceDone : public rs::Component {
+public:
+    std::string_view flag;
+    rs::Ref<rs::GameObject> target;
+    void LateUpdate() override {
+        if (target && target->activeSelf() != keys::IsDone(flag)) target->SetActive(keys::IsDone(flag));
+    }
+};
+
+// The computer on the shop counter: its body and the screen the player presses.
+void ComputerInShop() {
+    const Palette& a = Art();
+    rs::GameObject* pc = Node("StationComputer", nullptr, {9.2f, 1.0f, 10.7f}, {0, 200, 0});
+    pc->layer = kLayerInteract;
+    AddBox(pc, {0.3f, 0.12f, 0.3f}, {0, 0.06f, 0});
+    pc->AddComponent<Item>(ItemType::COMPUTER);
+    rs::GameObject* screen = Node("ComputerScreen", pc->transform(), {0, 0.3f, 0});
+    screen->layer = kLayerInteract;
+    AddBox(screen, {0.7f, 0.55f, 0.15f});
+    screen->AddComponent<Item>(ItemType::MONITOR);
+    // A lit frame around the screen, so it reads as something to press.
+    StaticScope moving(false);
+    AddMesh(Node("ScreenGlow", screen->transform(), {0, 0, 0.035f}), rs::MakeBox({0.66f, 0.5f, 0.01f}), a.screenOn,
+            false);
+    // Where one stands to use it, before the counter.
+    Node("ComputerPlace", nullptr, {9.0f, 0, 8.9f}, {0, 0, 0});
+}
+
+rs::Button* TabButton(const std::string& name, rs::Transform* parent, float x, const std::string& caption,
+                      const rs::SpritePtr& icon, UIManagerGas* ui) {
+    rs::Button* b = UiButton(name, parent, {0, 1}, {x, -30}, {330, 104}, Color::White(), "");
+    auto* img = b->GetComponent<rs::Image>();
+    img->sprite = StationInterfaceIcons().tabDeselected;
+    img->color = kAccent;
+    UiImage("Icon", b->transform(), {0, 0.5f}, {28, 0}, {64, 64}, Color::White(), icon)->raycastTarget = false;
+    UiLabel("Caption", b->transform(), {0, 0.5f}, {108, 0}, {210, 70}, caption, 42, Color::White(),
+            TextAnchor::MiddleLeft, true);
+    ui->shopButtons.emplace_back(img);
+    return b;
+}
+
+rs::GameObject* Page(const std::string& name, rs::Transform* card) {
+    rs::GameObject* page = UiRect(name, card, {0.5f, 0}, {0, 40}, {1480, 660}, {0.5f, 0});
+    page->SetActive(false);
+    return page;
+}
+
+void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
+    const Icons& ic = UiIcons();
+    rs::Ref<UIManagerGas> u(ui);
+    // The reserve, left.
+    rs::Image* box = UiImage("ReserveBox", page, {0, 0.5f}, {20, 0}, {560, 600}, kMuted, ic.panel);
+    box->raycastTarget = false;
+    UiImage("FuelIcon", box->transform(), {0.5f, 1}, {0, -40}, {150, 150}, Color::White(), ic.fuel)->raycastTarget =
+        false;
+    UiLabel("ReserveCaption", box->transform(), {0.5f, 1}, {0, -210}, {500, 56}, "IN THE RESERVE", 38,
+            Color(1, 1, 1, 0.75f), TextAnchor::MiddleCenter, true);
+    rs::Text* litres = UiLabel("MonitorReserveText", box->transform(), {0.5f, 1}, {0, -280}, {520, 90}, "0L of 300L",
+                               60, Color::White(), TextAnchor::MiddleCenter, true);
+    litres->resizeTextForBestFit = true;
+    litres->resizeTextMinSize = 36;
+    litres->resizeTextMaxSize = 60;
+    box->gameObject()->AddComponent<MonitorReserve>()->litres = litres;
+    gc->monitorGasFiller = UiBar("MonitorGasFiller", box->transform(), {0.5f, 1}, {0, -400}, {460, 54}, kAccent);
+    UiLabel("TankerNote", box->transform(), {0.5f, 0}, {0, 40}, {500, 100},
+            "A tanker brings every order and fills the reserve.", 30, Color(1, 1, 1, 0.7f), TextAnchor::MiddleCenter);
+
+    // The order, right.
+    rs::Image* order = UiImage("OrderBox", page, {1, 0.5f}, {-20, 0}, {860, 600}, kMuted, ic.panel);
+    order->raycastTarget = false;
+    rs::Transform* o = order->transform();
+    UiLabel("OrderCaption", o, {0.5f, 1}, {0, -40}, {800, 60}, "ORDER FUEL  ($1.50 a litre)", 40, Color(1, 1, 1, 0.8f),
+            TextAnchor::MiddleCenter, true);
+    rs::Button* minus = UiButton("DecreaseGasButton", o, {0.5f, 1}, {-260, -130}, {150, 150}, kRed, "-", 90);
+    rs::Button* plus = UiButton("IncreaseGasButton", o, {0.5f, 1}, {260, -130}, {150, 150}, kGreen, "+", 90);
+    Bound(minus, [u] {
+        if (u) u->OnClickPurchaseGasAmountButton(false);
+    });
+    Bound(plus, [u] {
+        if (u) u->OnClickPurchaseGasAmountButton(true);
+    });
+    ui->decreaseGasButton = minus;
+    ui->increaseGasButotn = plus;
+    ui->gasAmountPurchaseText = UiLabel("GasAmountPurchaseText", o, {0.5f, 1}, {0, -135}, {300, 130}, "0", 96,
+                                        Color::White(), TextAnchor::MiddleCenter, true);
+    UiLabel("LitresCaption", o, {0.5f, 1}, {0, -250}, {300, 50}, "litres", 36, Color(1, 1, 1, 0.7f),
+            TextAnchor::MiddleCenter);
+    ui->gasAmountPriceText = UiLabel("GasAmountPriceText", o, {0.5f, 1}, {0, -340}, {760, 70}, "Total Price: 0", 50,
+                                     Color::Hex(0xffd23f), TextAnchor::MiddleCenter, true);
+    rs::Button* buy = UiButton("BuyFuelButton", o, {0.5f, 0}, {0, 50}, {480, 130}, kGreen, "BUY FUEL", 52);
+    Bound(buy, [u] {
+        if (u) u->OnClickRefillButton();
+    });
+    rs::GameObject* hand = Pointer("GasTutorialHand", o, {0.5f, 0}, {320, 115}, PointerDirection::Left);
+    hand->SetActive(false);
+    ui->gasTotutialHand = hand;
+}
+
+void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
+    const InterfaceIcons& ii = StationInterfaceIcons();
+    rs::GameObject* card = Modal("MonitorPanel", canvas, {1560, 900}, kScreen);
+    ui->monitorPanel = card->transform()->parent()->gameObject();
+    rs::Ref<UIManagerGas> u(ui);
+    rs::Text* title = UiLabel("MonitorTitle", card->transform(), {1, 1}, {-140, -40}, {330, 90}, "STATION COMPUTER", 30,
+                              Color(1, 1, 1, 0.6f), TextAnchor::MiddleRight, true);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 20;
+    title->resizeTextMaxSize = 30;
+    const char* captions[3] = {"DECOR", "FUEL", "MARKET"};
+    const char* names[3] = {"DecorTab", "FuelTab", "MarketTab"};
+    const rs::SpritePtr icons[3] = {ii.shelf, UiIcons().fuel, ii.basket};
+    for (int i = 0; i < 3; ++i) {
+        rs::Button* tab =
+            TabButton(names[i], card->transform(), 30.0f + static_cast<float>(i) * 350.0f, captions[i], icons[i], ui);
+        Bound(tab, [u, i] {
+            if (u) u->OnClickComputerButtons(i);
+        });
+        ui->selectedShopSprites.push_back(ii.tabSelected);
+        ui->deselectedShopSprites.push_back(ii.tabDeselected);
+    }
+    rs::Button* back = CloseButton("MonitorBackButton", card, {});
+    Hides(back, ui->monitorPanel.get());
+    ui->shopBackButton = back->gameObject();
+
+    rs::GameObject* decor = Page("DecorPage", card->transform());
+    rs::GameObject* fuel = Page("FuelPage", card->transform());
+    rs::GameObject* market = Page("MarketPage", card->transform());
+    ui->shopPanels = {decor, fuel, market};
+    FuelPage(gc, ui, fuel->transform());
+    BuildShopTabs(gc, ui, decor->transform(), market->transform());
+}
+
+void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
+    rs::GameObject* card = Modal("NotHaveEnoughCashPanel", canvas, {900, 460});
+    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    UiImage("Coin", card->transform(), {0.5f, 1}, {0, -50}, {120, 120}, Color::White(), UiIcons().coin);
+    Title(card, "Not enough money!", -190, 820, kRed);
+    Message(card, "Serve more cars and customers, then try again.", -270, {800, 90});
+    Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46),
+          panel);
+    ui->notHaveEnoughCashPanel = panel;
+}
+
+// Two buttons of the main screen that open the monitor on the fuel or the market tab.
+void Shortcuts(GameController* gc, UIManagerGas* ui) {
+    if (!gc->mainGameplayCanvas) return;
+    rs::Transform* hud = gc->mainGameplayCanvas->transform();
+    rs::Ref<UIManagerGas> u(ui);
+    rs::GameObject* group = UiRect("MainMenuShortcuts", hud, {0, 1}, {30, -180}, {240, 200});
+    rs::Button* fuel = UiButton("MainMenuFuelButton", group->transform(), {0, 1}, {0, 0}, {240, 88},
+                                Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
+    UiImage("Icon", fuel->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), UiIcons().fuel)->raycastTarget =
+        false;
+    UiLabel("Caption", fuel->transform(), {0, 0.5f}, {84, 0}, {150, 60}, "FUEL", 36, Color::White(),
+            TextAnchor::MiddleLeft, true);
+    Bound(fuel, [u] {
+        if (u) u->MainMenuFuelButton();
+    });
+    rs::Button* market = UiButton("MainMenuMarketButton", group->transform(), {0, 1}, {0, -104}, {240, 88},
+                                  Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
+    UiImage("Icon", market->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), StationInterfaceIcons().basket)
+        ->raycastTarget = false;
+    UiLabel("Caption", market->transform(), {0, 0.5f}, {84, 0}, {150, 60}, "MARKET", 36, Color::White(),
+            TextAnchor::MiddleLeft, true);
+    Bound(market, [u] {
+        if (u) u->MainMenuMarketButton();
+    });
+    // The watcher lives on the HUD itself, so it keeps running while the group is hidden.
+    auto* watch = hud->gameObject()->AddComponent<ShownOnceDone>();
+    watch->flag = keys::TutorialFinished;
+    watch->target = group;
+    group->SetActive(false);
+}
+
+}  // namespace
+
+void BuildComputer(GameController* gc, UIManagerGas* ui) {
+    ComputerInShop();
+    rs::Canvas* canvas = PanelCanvas("ComputerCanvas", 12);
+    Monitor(gc, ui, canvas->transform());
+    NotEnoughCash(ui, canvas->transform());
+    Shortcuts(gc, ui);
+}
+
+}  // namespace content

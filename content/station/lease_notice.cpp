@@ -1,0 +1,204 @@
+#include "content/station/lease_notice.h"
+
+#include <string>
+
+#include "content/build.h"
+#include "content/icons.h"
+#include "content/station/interface_icons.h"
+#include "content/station/panel_kit.h"
+#include "content/station_layout.h"
+#include "content/ui_build.h"
+#include "core/game_controller.h"
+#include "core/pref_keys.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace content {
+namespace {
+using namespace panels;
+using rs::Color;
+using rs::TextAnchor;
+using rs::Vec2;
+
+// The notice read again after the station was named shows the signed page without its agree
+// button (signing twice would name the station and open the gate a second time).
+class SignedNotice : public rs::Component {
+public:
+    rs::Ref<rs::GameObject> page;
+    rs::Ref<rs::GameObject> agree;
+    rs::Ref<rs::GameObject> signedMark;
+    void OnEnable() override {
+        bool done = keys::IsDone(keys::GateTutorialFinished);
+        if (done && page) page->SetActive(true);
+        if (agree) agree->SetActive(!done);
+        if (signedMark) signedMark->SetActive(done);
+    }
+};
+
+// A name longer than its field shows its end (where the typing goes); the field clips the rest.
+class FieldTail : public rs::Component {
+public:
+    rs::Ref<rs::Text> text;
+    void LateUpdate() override {
+        rs::Text* t = text.get();
+        if (!t) return;
+        auto* rt = t->GetComponent<rs::RectTransform>();
+        bool tooLong = rt && t->preferredWidth() > rt->rect().width;
+        t->alignment = tooLong ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+    }
+};
+
+void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
+    rs::GameObject* card = Modal("MorgageNoticePanel", canvas, {1180, 900}, Color::Hex(0xfbf3dc));
+    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    rs::Ref<UIManagerGas> u(ui);
+    // The page with the agree button; the card itself is the paper behind it.
+    rs::GameObject* page = UiFill("MorgageNoticePage", card->transform());
+    Title(page, "MORTGAGE NOTICE", -50, 1000, kInk);
+    UiImage("Rule", page->transform(), {0.5f, 1}, {0, -130}, {980, 4}, Color(0.11f, 0.15f, 0.19f, 0.5f))
+        ->raycastTarget = false;
+    Message(page,
+            "Valley Savings Bank lends you $100000 to take over this roadside station.\n\n"
+            "You pay the loan back in instalments of $2000. When an instalment is due, a bell rings and the "
+            "loan panel opens; pay it from the money your station earns.\n\n"
+            "The station comes as it is: the gate is shut and the shop needs cleaning.",
+            -170, {1000, 460}, 36);
+    rs::Button* agree =
+        UiButton("AgreeMorgageButton", page->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "SIGN AND AGREE", 44);
+    Bound(agree, [u] {
+        PlaySound("tap");
+        if (u) u->AgreeMorgage();
+    });
+    rs::Text* signedMark = UiLabel("SignedMark", page->transform(), {0.5f, 0}, {0, 70}, {700, 90}, "Signed", 60, kBlue,
+                                   TextAnchor::MiddleCenter, true);
+    signedMark->fontStyle = rs::FontStyle::Bold;
+    CloseButton("MorgageNoticeCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
+        if (p) p->SetActive(false);
+    });
+    auto* signedNotice = panel->AddComponent<SignedNotice>();
+    signedNotice->page = page;
+    signedNotice->agree = agree->gameObject();
+    signedNotice->signedMark = signedMark->gameObject();
+    ui->morgageNoticePanel = panel;
+    ui->morgageNoticePanelChild = page;
+}
+
+void Naming(UIManagerGas* ui, rs::Transform* canvas) {
+    const InterfaceIcons& ii = StationInterfaceIcons();
+    rs::GameObject* card = Modal("StationStickerPanel", canvas, {1240, 880});
+    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    rs::Ref<UIManagerGas> u(ui);
+    Title(card, "Name your station", -50, 1100);
+    // The name field.
+    rs::Image* fieldBox = UiImage("StationNameField", card->transform(), {0.5f, 1}, {0, -170}, {1000, 120},
+                                  Color::White(), UiIcons().panel);
+    auto* field = fieldBox->gameObject()->AddComponent<rs::InputField>();
+    field->targetGraphic = fieldBox;
+    rs::Text* typed = UiLabel("Text", fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}, "", 48, kInk,
+                              TextAnchor::MiddleLeft, true);
+    typed->horizontalOverflow = rs::HorizontalWrapMode::Overflow;
+    rs::Text* hint =
+        UiLabel("Placeholder", fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}, "Press here and type a name",
+                44, Color(0.11f, 0.15f, 0.19f, 0.45f), TextAnchor::MiddleLeft);
+    fieldBox->gameObject()->AddComponent<rs::RectMask2D>();
+    fieldBox->gameObject()->AddComponent<FieldTail>()->text = typed;
+    field->textComponent = typed;
+    field->placeholder = hint;
+    field->characterLimit = 0;  // any name, any length; the sign shrinks and clips it
+    ui->display = field;
+
+    // The logos.
+    UiLabel("LogoCaption", card->transform(), {0.5f, 1}, {0, -330}, {1000, 60}, "Pick a logo", 40, kInk,
+            TextAnchor::MiddleCenter, true);
+    for (int i = 0; i < 4; ++i) {
+        float x = -405.0f + static_cast<float>(i) * 270.0f;
+        rs::Button* logo = UiButton("LogoButton" + std::to_string(i), card->transform(), {0.5f, 1}, {x, -410},
+                                    {220, 220}, Color(0.93f, 0.9f, 0.82f, 1), "");
+        UiImage("Logo", logo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}, Color::White(), ii.logos[i])
+            ->raycastTarget = false;
+        rs::Image* tick = UiImage("LogoTick" + std::to_string(i), logo->transform(), {1, 1}, {10, 10}, {80, 80}, kGreen,
+                                  UiIcons().circle);
+        tick->raycastTarget = false;
+        UiImage("Mark", tick->transform(), {0.5f, 0.5f}, {0, 0}, {56, 56}, Color::White(), ii.tick)->raycastTarget =
+            false;
+        tick->gameObject()->SetActive(false);
+        ui->allLogoTicks.emplace_back(tick->gameObject());
+        Bound(logo, [u, i] {
+            if (u) u->OnClickLogos(i);
+        });
+    }
+    rs::Button* done =
+        UiButton("NamingDoneButton", card->transform(), {0.5f, 0}, {0, 50}, {560, 130}, kGreen, "OPEN MY STATION", 44);
+    Bound(done, [u] {
+        PlaySound("tap");
+        if (u) u->DoneNaming();
+    });
+    ui->stationStickerPanel = panel;
+}
+
+void Quality(UIManagerGas* ui, rs::Transform* canvas) {
+    rs::GameObject* card = Modal("QualityPanel", canvas, {1300, 760});
+    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    rs::Ref<UIManagerGas> u(ui);
+    Title(card, "Picture quality", -50, 1200);
+    Message(card, "Choose how finely the station is drawn. A faster picture suits older devices.", -140, {1100, 100},
+            36);
+    const char* captions[3] = {"FAST", "BALANCED", "FINE"};
+    const char* notes[3] = {"no shadows", "soft shadows", "sharpest"};
+    for (int i = 0; i < 3; ++i) {
+        float x = -400.0f + static_cast<float>(i) * 400.0f;
+        rs::Button* b = UiButton("QualityButton" + std::to_string(i), card->transform(), {0.5f, 0.5f}, {x, -20},
+                                 {340, 200}, kBlue, "", 40);
+        UiLabel("Caption", b->transform(), {0.5f, 0.5f}, {0, 26}, {320, 70}, captions[i], 46, Color::White(),
+                TextAnchor::MiddleCenter, true);
+        UiLabel("Note", b->transform(), {0.5f, 0.5f}, {0, -40}, {320, 50}, notes[i], 32, Color(1, 1, 1, 0.8f),
+                TextAnchor::MiddleCenter);
+        Bound(b, [u, i] {
+            if (u) u->SetQuality(i);
+        });
+        ui->qualityButtons.emplace_back(b->gameObject());
+    }
+    rs::Button* done =
+        UiButton("QualityDoneButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "DONE", 48);
+    Hides(done, panel);
+    done->gameObject()->SetActive(false);
+    ui->qualityButtonDone = done->gameObject();
+    ui->qualityPanel = panel;
+}
+
+// The station's name across the shop sign, on a canvas in the world: any name is shrunk to fit
+// and what still does not fit is cut off inside the sign.
+void Sign(UIManagerGas* ui) {
+    namespace L = layout;
+    rs::GameObject* holder = Node("StationNameSign", nullptr, {2.0f, L::kWallHeight + 0.75f, L::kHouseMinZ - 0.44f});
+    rs::GameObject* canvasObj = rs::NewUiObject("StationNameDisplay", holder->transform());
+    auto* canvas = canvasObj->AddComponent<rs::Canvas>();
+    canvas->renderMode = rs::RenderMode::WorldSpace;
+    canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {560, 80};
+    canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    rs::Text* name = UiLabel("GasStationNameText", canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {560, 80}, "ROADSIDE",
+                             70, Color::White(), TextAnchor::MiddleCenter, true);
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 18;
+    name->resizeTextMaxSize = 70;
+    ui->gasStationNameText = name;
+}
+
+}  // namespace
+
+void BuildLeaseNotice(GameController*, UIManagerGas* ui) {
+    rs::Canvas* canvas = PanelCanvas("IdentityCanvas", 14);
+    MortgageNotice(ui, canvas->transform());
+    Naming(ui, canvas->transform());
+    Quality(ui, canvas->transform());
+    Sign(ui);
+}
+
+}  // namespace content

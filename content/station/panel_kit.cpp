@@ -1,0 +1,100 @@
+#include "content/station/panel_kit.h"
+
+#include <cmath>
+
+#include "content/icons.h"
+#include "content/station/interface_icons.h"
+#include "platform/loop/time.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+
+namespace content::panels {
+namespace {
+
+// Bobs its rectangle back and forth along `axis` around where it was placed, in real time (the
+// pointers also show while the game is paused).
+class Bob : public rs::Component {
+public:
+    rs::Vec2 axis{0, 1};
+    void Start() override {
+        if (auto* rt = GetComponent<rs::RectTransform>()) home_ = rt->anchoredPosition;
+    }
+    void LateUpdate() override {
+        float s = 14.0f * std::sin(rs::Time::unscaledTime * 5.0f);
+        if (auto* rt = GetComponent<rs::RectTransform>())
+            rt->anchoredPosition = {home_.x + axis.x * s, home_.y + axis.y * s};
+    }
+
+private:
+    rs::Vec2 home_;
+};
+
+}  // namespace
+
+rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder) {
+    return rs::NewCanvas(name, sortingOrder);
+}
+
+rs::GameObject* Modal(const std::string& name, rs::Transform* canvas, rs::Vec2 size, rs::Color card) {
+    rs::GameObject* panel = rs::NewUiObject(name, canvas);
+    rs::GameObject* c = UiCard(panel, size, card);
+    panel->SetActive(false);
+    return c;
+}
+
+rs::Button* Bound(rs::Button* button, std::function<void()> onClick) {
+    button->onClick.AddListener(std::move(onClick));
+    return button;
+}
+
+rs::Button* Hides(rs::Button* button, rs::GameObject* panel) {
+    rs::Ref<rs::GameObject> p(panel);
+    return Bound(button, [p] {
+        PlaySound("tap");
+        if (p) p->SetActive(false);
+    });
+}
+
+rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick) {
+    rs::Button* b = UiButton(name, card->transform(), {1, 1}, {-24, -24}, {96, 96}, kInk, "");
+    UiImage("X", b->transform(), {0.5f, 0.5f}, {0, 0}, {48, 48}, rs::Color::White(), StationInterfaceIcons().close)
+        ->raycastTarget = false;
+    return Bound(b, [fn = std::move(onClick)] {
+        PlaySound("tap");
+        if (fn) fn();
+    });
+}
+
+rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color) {
+    return UiLabel("Title", card->transform(), {0.5f, 1}, {0, y}, {width, 76}, text, 56, color,
+                   rs::TextAnchor::MiddleCenter, true);
+}
+
+rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize,
+                  rs::Color color) {
+    rs::Text* t = UiLabel("Message", card->transform(), {0.5f, 1}, {0, y}, size, text, fontSize, color,
+                          rs::TextAnchor::UpperCenter);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = fontSize;
+    t->resizeTextMinSize = fontSize * 2 / 3;
+    return t;
+}
+
+rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                        PointerDirection direction) {
+    rs::Image* img =
+        UiImage(name, parent, anchor, position, {72, 96}, rs::Color::White(), StationInterfaceIcons().pointer);
+    img->raycastTarget = false;
+    auto* bob = img->gameObject()->AddComponent<Bob>();
+    if (direction == PointerDirection::Left) {
+        img->transform()->SetLocalEulerAngles({0, 0, -90});
+        bob->axis = {1, 0};
+    }
+    return img->gameObject();
+}
+
+}  // namespace content::panels

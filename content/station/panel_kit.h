@@ -1,0 +1,49 @@
+#pragma once
+// Building blocks of the station's panels, on the 1920x1080 reference canvas: a canvas of its
+// own, a modal card over a dimmed screen, a close button, bound buttons and a pulsing pointer.
+// Every pressable control made here is at least 48 reference pixels each way.
+#include <functional>
+#include <string>
+
+#include "content/ui_build.h"
+#include "platform/math/math.h"
+#include "platform/object/world.h"
+
+namespace rs {
+class Button;
+class Canvas;
+}  // namespace rs
+
+namespace content::panels {
+
+inline const rs::Color kInk = rs::Color::Hex(0x1d2630);
+inline const rs::Color kCard = rs::Color::Hex(0xfdf8ec);
+inline const rs::Color kAccent = rs::Color::Hex(0xf29f05);
+inline const rs::Color kGreen = rs::Color::Hex(0x3fae5a);
+inline const rs::Color kRed = rs::Color::Hex(0xd9473a);
+inline const rs::Color kBlue = rs::Color::Hex(0x2f7dc0);
+inline const rs::Color kScreen = rs::Color::Hex(0x16212c);
+inline const rs::Color kMuted = rs::Color(0.11f, 0.15f, 0.19f, 0.7f);
+
+// A screen canvas drawn above the station's own panels.
+rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder);
+// A hidden full-screen panel called `name` with a card of `size` in its middle; returns the card
+// (its parent is the panel).
+rs::GameObject* Modal(const std::string& name, rs::Transform* canvas, rs::Vec2 size, rs::Color card = kCard);
+// A round X in the top-right corner of `card`; `onClick` runs after the tap.
+rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick);
+// A button whose press runs `onClick` (the handler plays its own sound).
+rs::Button* Bound(rs::Button* button, std::function<void()> onClick);
+// A button that hides `panel` with a tap.
+rs::Button* Hides(rs::Button* button, rs::GameObject* panel);
+// A title and a wrapped message, top-aligned in `card`, `width` wide.
+rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color = kInk);
+rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize = 34,
+                  rs::Color color = kInk);
+// A pointing arrow that bobs by a control while it is shown (the guided play's hands): above it
+// pointing down, or to its right pointing left.
+enum class PointerDirection { Down, Left };
+rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
+                        PointerDirection direction = PointerDirection::Down);
+
+}  // namespace content::panels

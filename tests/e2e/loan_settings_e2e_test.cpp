@@ -1,0 +1,111 @@
+// The loan panel and the settings panel on the real station, through the protocol.
+#include <string>
+
+#include "core/game_controller.h"
+#include "core/loan_timer.h"
+#include "fuel/car_ai.h"
+#include "platform/object/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_fixture.h"
+
+namespace {
+
+const std::map<std::string, StationE2E::Pref> kPlaying = {
+    {"GateTutorialFinished", 1}, {"DFrontCollided", 1},       {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
+    {"TutorialFinished", 1},     {"CurrentGasReserved", 100}, {"QualityShowed", 1}};
+
+bool Interactable(const char* name) {
+    rs::GameObject* g = rs::FindByName(name);
+    return g && g->GetComponent<rs::Button>() && g->GetComponent<rs::Button>()->interactable;
+}
+
+}  // namespace
+
+TEST_F(StationE2E, AnInstalmentNeedsTwoThousandDollars) {
+    struct Case {
+        int money;
+        bool paid;
+    } cases[] = {{1999, false}, {2000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        TearDown();
+        SetUp();
+        auto prefs = kPlaying;
+        prefs["Doller"] = c.money;
+        StartStation(prefs);
+        Cmd("click LoanButton");
+        Cmd("frames 1");
+        ASSERT_TRUE(HasPanel(State(), "LoanPanel"));
+        Cmd("click PayLoanButton");
+        Cmd("frames 1");
+        Json s = State();
+        EXPECT_EQ(c.paid ? 0 : 1999, s["money"].i());
+        Json paid = Cmd("store get LoanPaidAmount");
+        EXPECT_EQ(c.paid, paid["exists"].b);
+        if (c.paid) {
+            EXPECT_EQ(2000, paid["value"].i());
+        }
+        EXPECT_FLOAT_EQ(c.paid ? 0.02f : 0.0f, GameController::instace->loanPaidFiller->fillAmount());
+        EXPECT_EQ(c.paid ? "$2000 of $100000 repaid" : "$0 of $100000 repaid",
+                  rs::FindByName("LoanPaidText")->GetComponent<rs::Text>()->text());
+        Cmd("click LoanCloseButton");
+        Cmd("frames 1");
+        EXPECT_FALSE(HasPanel(State(), "LoanPanel"));
+    }
+}
+
+TEST_F(StationE2E, AClockSavedPastTheReminderRingsAtStartAndHoldsThePanelOpenUntilPaid) {
+    auto prefs = kPlaying;
+    prefs["totalTime"] = 901.0f;
+    prefs["Doller"] = 2500;
+    StartStation(prefs);
+    Json s = State();
+    EXPECT_TRUE(HasPanel(s, "LoanPanel"));
+    EXPECT_TRUE(SoundManager::instance->Find("ring")->source->isPlaying());
+    EXPECT_FALSE(Interactable("LoanCloseButton"));
+    EXPECT_FALSE(Json::Parse(Raw("click LoanCloseButton"))["ok"].b) << "the panel cannot be closed yet";
+    // The rest of the screen still plays: the first car comes and can be served meanwhile.
+    s = RunUntil([](const Json& st) { return st["cars"].i() > 0; }, 10);
+    EXPECT_EQ(1, s["cars"].i());
+    Cmd("click PayLoanButton");
+    Cmd("frames 1");
+    EXPECT_EQ(500, State()["money"].i());
+    EXPECT_TRUE(Interactable("LoanCloseButton"));
+    EXPECT_EQ(0.0, Cmd("store get totalTime")["value"].n);
+    Cmd("click LoanCloseButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "LoanPanel"));
+}
+
+TEST_F(StationE2E, WithTheSettingsOpenForAMinuteNothingMoves) {
+    StartStation(kPlaying);
+    Json s = RunUntil([](const Json& st) { return st["cars"].i() > 0; }, 10, 0.5);
+    ASSERT_EQ(1, s["cars"].i());
+    Cmd("seconds 1");
+    std::vector<rs::GameObject*> cars = rs::FindGameObjectsWithTag("Car");
+    ASSERT_EQ(1u, cars.size());
+    rs::Ref<rs::GameObject> car(cars[0]);
+    rs::Vec3 carAt = car->transform()->position();
+    float clock = LoanTimer::instance->totalTime;
+    double time = State()["time"].n;
+
+    Cmd("click SettingsButton");
+    Cmd("seconds 60");
+    s = State();
+    EXPECT_TRUE(HasPanel(s, "SettingsPanel"));
+    EXPECT_EQ(time, s["time"].n) << "game time stands still";
+    EXPECT_EQ(1, s["cars"].i()) << "no car came";
+    EXPECT_EQ(0, s["customers"].i());
+    ASSERT_TRUE(car);
+    EXPECT_LT(rs::Distance(carAt, car->transform()->position()), 1e-4f) << "the car stood still";
+    EXPECT_FLOAT_EQ(clock, LoanTimer::instance->totalTime) << "the loan clock did not count";
+
+    Cmd("click SettingsCloseButton");
+    Cmd("seconds 3");
+    EXPECT_FALSE(HasPanel(State(), "SettingsPanel"));
+    EXPECT_GT(rs::Distance(carAt, car->transform()->position()), 0.5f) << "the car drives on";
+    EXPECT_GT(LoanTimer::instance->totalTime, clock);
+}
