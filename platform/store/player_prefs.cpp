@@ -12,13 +12,18 @@ std::unique_ptr<PrefStore>& Installed() {
 
 PrefStore& PlayerPrefs::Current() { return *Installed(); }
 
-bool PlayerPrefs::OpenGlobal(const std::filesystem::path& dir) {
-    Installed().reset();  // the old store lets go of its file before the new one opens
-    Installed() = PrefStore::Open(dir);
+bool PlayerPrefs::OpenGlobal(const std::filesystem::path& dir, bool* folderInUse) {
+    Installed().reset();  // the old store lets go of its file and folder before the new one opens
+    PrefStore::OpenProblem problem;
+    Installed() = PrefStore::Open(dir, &problem);
+    if (folderInUse) *folderInUse = problem.folderInUse;
     if (Installed()) return true;
-    Installed() = PrefStore::InMemory();
+    Installed() = PrefStore::InMemory(problem.why);
     return false;
 }
+
+void PlayerPrefs::EndFrame() { Current().EndFrame(); }
+bool PlayerPrefs::Flush(std::string* why) { return Current().Flush(why); }
 
 void PlayerPrefs::CloseGlobal() { Installed() = PrefStore::InMemory(); }
 

@@ -5,8 +5,9 @@
 //
 // Absent keys read as 0, 0.0f and "" (or the `defaultValue` given). A key holds one type at a
 // time: reading it as another type answers like an absent key, and writing it with another type
-// replaces value and type. Writes are saved before they return (see pref_store.h); a write that
-// cannot be saved is logged and kept in memory. Main thread only.
+// replaces value and type. A write is in memory at once and on disk shortly after the end of its
+// frame (the window is described in pref_store.h); a write that cannot be saved is logged and kept
+// in memory. Main thread only.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
 
-    // Opens dir/prefs.sqlite3 as the store PlayerPrefs uses (closing any open one). False, with
-    // an error logged, when it cannot be opened: PlayerPrefs then runs in memory only.
-    static bool OpenGlobal(const std::filesystem::path& dir);
+    // The host calls this once at the end of every frame: the frame's writes go to the store
+    // thread as one transaction.
+    static void EndFrame();
+    // Waits until every write so far is on disk; false, with `why` set, when it could not be saved.
+    static bool Flush(std::string* why = nullptr);
+
+    // Opens dir/prefs.sqlite3 as the store PlayerPrefs uses (closing any open one). False when no
+    // file can be used: PlayerPrefs then runs in memory only. `folderInUse` is set when another
+    // running game holds the folder (nothing was touched or logged then).
+    static bool OpenGlobal(const std::filesystem::path& dir, bool* folderInUse = nullptr);
     // Closes the installed store; PlayerPrefs goes back to a fresh in-memory store.
     static void CloseGlobal();
     // The store PlayerPrefs uses now (never null; memory-only when none is installed).

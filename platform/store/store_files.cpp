@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/store/pref_store.h"
@@ -13,12 +16,6 @@ namespace rs {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
-    fs::path out = file;
-    out += suffix;
-    return out;
-}
-
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
@@ -32,7 +29,41 @@ std::string LocalStamp() {
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
 }
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 }  // namespace
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the flock
+}
+
+FolderLock FolderLock::Take(const fs::path& dir, Result& result, std::string& error) {
+    FolderLock lock;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        result = Result::Unsupported;
+        error = Errno("cannot open " + dir.string());
+        return lock;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        result = errno == EWOULDBLOCK ? Result::HeldElsewhere : Result::Unsupported;
+        error = Errno("cannot lock " + dir.string());
+        ::close(fd);
+        return lock;
+    }
+    lock.fd_ = fd;
+    result = Result::Taken;
+    return lock;
+}
 
 // Lives here with the other file-system chores; declared in pref_store.h for the host.
 fs::path DefaultDataDir() {
@@ -49,26 +80,88 @@ fs::path DefaultDataDir() {
     return fs::path(home) / ".local" / "share" / "roadside";
 }
 
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path out = file;
+    out += suffix;
+    return out;
+}
+
 bool IsEmptyFile(const fs::path& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
 }
 
-bool HasSideFiles(const fs::path& file) {
-    return Exists(WithSuffix(file, "-wal")) || Exists(WithSuffix(file, "-shm"));
+bool IsNonEmptyFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const auto size = fs::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::string();
+        error = Errno("cannot read " + file.string());
+        return std::nullopt;
+    }
+    std::string out;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = Errno("cannot read " + file.string());
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool CopyFileSynced(const fs::path& from, const fs::path& to, std::string& error) {
+    const std::optional<std::string> bytes = ReadWholeFile(from, error);
+    if (!bytes) return false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Errno("cannot create " + to.string());
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+        const ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == bytes->size() && ::fsync(fd) == 0;
+    if (!ok) error = Errno("cannot write " + to.string());
+    ::close(fd);
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(to, ec);
+    }
+    return ok;
+}
+
+fs::path AsideName(const fs::path& file) {
+    const std::string base = ".corrupt-" + LocalStamp();
+    for (int n = 1;; ++n) {
+        fs::path aside = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
+        if (!Exists(aside) && !Exists(WithSuffix(aside, "-wal")) && !Exists(WithSuffix(aside, "-shm"))) return aside;
+    }
 }
 
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
-    const std::string base = ".corrupt-" + LocalStamp();
-    fs::path aside;
-    for (int n = 1;; ++n) {
-        aside = WithSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        if (!Exists(aside) && !Exists(WithSuffix(aside, "-wal")) && !Exists(WithSuffix(aside, "-shm"))) break;
-    }
-    // Side files go first: a WAL left behind would be replayed into the fresh database.
+    const fs::path aside = AsideName(file);
+    // Side files go first: a WAL left behind would be replayed into the fresh database. An empty
+    // one holds nothing and stays (the store keeps its log file between runs).
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path side = WithSuffix(file, suffix);
-        if (!Exists(side)) continue;
+        if (!Exists(side) || (std::string(suffix) == "-wal" && IsEmptyFile(side))) continue;
         std::error_code ec;
         fs::rename(side, WithSuffix(aside, suffix), ec);
         if (ec) {
@@ -80,6 +173,19 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     if (Exists(file)) fs::rename(file, aside, ec);
     if (ec) {
         error = "cannot rename " + file.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    SyncDir(file.parent_path());
+    return aside;
+}
+
+std::optional<fs::path> CopyAside(const fs::path& file, std::string& error) {
+    const fs::path aside = AsideName(file);
+    if (!CopyFileSynced(file, aside, error)) return std::nullopt;
+    const fs::path wal = WithSuffix(file, "-wal");
+    if (IsNonEmptyFile(wal) && !CopyFileSynced(wal, WithSuffix(aside, "-wal"), error)) {
+        std::error_code ec;
+        fs::remove(aside, ec);
         return std::nullopt;
     }
     SyncDir(file.parent_path());

@@ -1,14 +1,6 @@
 // A write that cannot reach the disk must not stop the game: the value stays readable, the
-// failure is logged once, and the value is saved as soon as writing works again.
-//
-// The disk is made "full" with RLIMIT_FSIZE: the tests run as root, where read-only files and
-// folders do not stop writes, but the file size limit still does. A read-only file is tried in a
-// child process that gives up root first.
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// failure is logged once and answered by Flush, and the value is saved as soon as writing works
+// again. The disk is made "full" with RLIMIT_FSIZE.
 #include <gtest/gtest.h>
 
 #include "platform/store/pref_store.h"
@@ -21,52 +13,43 @@ namespace fs = std::filesystem;
 using test::LogCapture;
 using test::TempDir;
 
-// While alive, no file of this process may grow past `bytes`; writes beyond fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the error code is what we want, not the signal
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
+using test::FileSizeLimit;
 
 TEST(PrefStoreFailedWrite, KeepsTheValueLogsOnceAndSavesItLater) {
     TempDir dir;
     auto store = PrefStore::Open(dir.path());
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->SetInt("Doller", 1250));
+    ASSERT_TRUE(store->Flush());
     const fs::path wal = dir.path() / "prefs.sqlite3-wal";
-    ASSERT_TRUE(fs::exists(wal));
+    ASSERT_GT(fs::file_size(wal), 0u);
 
     LogCapture log;
     {
         // Every commit appends to the WAL, so no commit fits under its current size.
         FileSizeLimit full(fs::file_size(wal));
-        EXPECT_FALSE(store->SetInt("Doller", 2000));
+        store->SetInt("Doller", 2000);
+        std::string why;
+        EXPECT_FALSE(store->Flush(&why));
+        EXPECT_NE(why.find("could not be saved"), std::string::npos) << why;
+        EXPECT_EQ(store->State(), StoreState::Failing);
+        EXPECT_FALSE(store->CanSave()) << "the game shows its notice from here";
+        // Later frames keep failing quietly; the values stay readable.
         EXPECT_FALSE(store->SetString("username", "Joe's Gas"));
+        store->EndFrame();
         EXPECT_FALSE(store->SetFloat("totalTime", 12.0f));
+        EXPECT_FALSE(store->Flush());
         EXPECT_EQ(store->GetInt("Doller"), 2000);
         EXPECT_EQ(store->GetString("username"), "Joe's Gas");
         EXPECT_EQ(store->GetFloat("totalTime"), 12.0f);
-        EXPECT_EQ(store->UnsavedCount(), 3u);
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "\"Doller\""), 1);
 
-    // Room again: the next write takes every value kept in memory along.
-    EXPECT_TRUE(store->SetInt("Level", 2));
-    EXPECT_EQ(store->UnsavedCount(), 0u);
+    // Room again: the next commit takes every value kept in memory along.
+    store->SetInt("Level", 2);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->State(), StoreState::Saving);
     EXPECT_EQ(log.Count(LogLevel::Info, "works again"), 1);
     store.reset();
 
@@ -80,54 +63,37 @@ TEST(PrefStoreFailedWrite, KeepsTheValueLogsOnceAndSavesItLater) {
 TEST(PrefStoreFailedWrite, ANewStreakIsLoggedAgain) {
     TempDir dir;
     auto store = PrefStore::Open(dir.path());
-    ASSERT_TRUE(store->SetInt("Doller", 1));
+    store->SetInt("Doller", 1);
+    ASSERT_TRUE(store->Flush());
     const fs::path wal = dir.path() / "prefs.sqlite3-wal";
     LogCapture log;
     for (int streak = 0; streak < 2; ++streak) {
         {
             FileSizeLimit full(fs::file_size(wal));
-            EXPECT_FALSE(store->SetInt("Doller", 10 + streak));
+            store->SetInt("Doller", 10 + streak);
+            EXPECT_FALSE(store->Flush());
         }
-        EXPECT_TRUE(store->SetInt("RP", streak));
+        store->SetInt("RP", streak);
+        EXPECT_TRUE(store->Flush());
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_EQ(log.Count(LogLevel::Info, "works again"), 2);
 }
 
-TEST(PrefStoreFailedWrite, AReadOnlyFileStillLoadsAndKeepsWritesInMemory) {
+TEST(PrefStoreFailedWrite, ValuesStillFailingAtCloseAreReportedLost) {
     TempDir dir;
-    if (geteuid() == 0) {
-        for (fs::path p = dir.path().parent_path(); p != p.root_path(); p = p.parent_path()) {
-            if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none) {
-                GTEST_SKIP() << p << " is closed to other users, so the test cannot give up root";
-            }
-        }
+    auto store = PrefStore::Open(dir.path());
+    store->SetInt("Doller", 1);
+    ASSERT_TRUE(store->Flush());
+    LogCapture log;
+    {
+        FileSizeLimit full(fs::file_size(dir.path() / "prefs.sqlite3-wal"));
+        store->SetInt("Doller", 2);
+        store->SetInt("RP", 3);
+        store.reset();
     }
-    ASSERT_TRUE(PrefStore::Open(dir.path())->SetInt("Doller", 1250));
-    // SQLite makes its -shm beside the file, so the folder stays open to everyone.
-    fs::permissions(dir.path(), fs::perms::all);
-    fs::permissions(dir.path() / PrefStore::kFileName, fs::perms::owner_read | fs::perms::group_read |
-                                                           fs::perms::others_read);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Each failed check exits with its own code, so the parent can say which one it was.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-        LogCapture log;
-        auto store = PrefStore::Open(dir.path());
-        if (!store) _exit(11);
-        if (store->GetInt("Doller") != 1250) _exit(12);
-        if (store->SetInt("Doller", 2000)) _exit(13);
-        if (store->GetInt("Doller") != 2000) _exit(14);
-        if (log.Count(LogLevel::Error, "readonly") != 1) _exit(15);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "see the exit codes in the child above";
-    EXPECT_EQ(PrefStore::Open(dir.path())->GetInt("Doller"), 1250);
+    EXPECT_EQ(log.Count(LogLevel::Error, "2 value(s) could not be saved"), 1);
+    EXPECT_EQ(PrefStore::Open(dir.path())->GetInt("Doller"), 1);
 }
 
 }  // namespace

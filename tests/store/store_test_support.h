@@ -1,11 +1,15 @@
 #pragma once
-// Shared by the store tests: a fresh folder per test and a capture of the log.
+// Shared by the store tests: a fresh folder per test, a capture of the log, file bytes, and a
+// "full disk".
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,5 +69,37 @@ inline std::string ReadBytes(const std::filesystem::path& file) {
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+// Every file of a folder with its bytes, to show that nothing in it changed.
+inline std::map<std::string, std::string> FolderBytes(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        out[entry.path().filename().string()] = ReadBytes(entry.path());
+    }
+    return out;
+}
+
+// While alive, no file of this process may grow past `bytes`; writes beyond fail with EFBIG. The
+// tests run as root, where read-only files and folders do not stop writes, but this limit does.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // the error code is what we want, not the signal
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
 
 }  // namespace rs::test
