@@ -274,6 +274,9 @@ std::string Automation::Execute(const std::string& line) {
             } else {
                 return Error(cmd, "type must be int, float or string");
             }
+            // The answer waits for the disk: ok means the value survives a kill from here on.
+            std::string why;
+            if (!rs::PlayerPrefs::Flush(&why)) return Error(cmd, "the value is kept for this session but not saved: " + why);
             return PrefJson(key);
         }
         return Error(cmd, "usage: store get KEY | store set KEY int|float|string VALUE");

@@ -32,12 +32,28 @@
 namespace app {
 namespace {
 
+// False when another running game holds the data folder. A store that cannot be opened otherwise
+// has been logged; the game still runs, saving nothing.
 bool OpenStore(const Options& o) {
     std::filesystem::path dir = o.dataDir.empty() ? rs::DefaultDataDir() : std::filesystem::path(o.dataDir);
+    bool inUse = false;
+    rs::PlayerPrefs::OpenGlobal(dir, &inUse);
+    if (inUse) return false;
     // Analytics lines sit beside the saved progress.
     rs::Analytics::SetOutputFile(dir / "analytics.jsonl");
-    // A store that cannot be opened has been logged; the game still runs, saving nothing.
-    return rs::PlayerPrefs::OpenGlobal(dir);
+    return true;
+}
+
+// After every frame: the frame's saved writes go to the store thread; when the scene changed they
+// are waited for, so a new scene always starts from progress that is on disk.
+void EndFrameOfStore() {
+    static unsigned long loads = rs::SceneManager::loadCount();
+    if (rs::SceneManager::loadCount() != loads) {
+        loads = rs::SceneManager::loadCount();
+        rs::PlayerPrefs::Flush();
+    } else {
+        rs::PlayerPrefs::EndFrame();
+    }
 }
 
 // The platform's services as this run wants them.
@@ -71,6 +87,7 @@ int RunHeadless(const Options& o) {
     auto audio = rs::OpenAudioDevice(true);
     auto frame = [&] {
         rs::Loop::Frame(o.dt);
+        EndFrameOfStore();
         audio->Advance(o.dt);
     };
     rs::SceneManager::LoadScene(o.scene);
@@ -146,6 +163,7 @@ int RunDrawn(const Options& o) {
             last = now;
         }
         rs::Loop::Frame(dt);
+        EndFrameOfStore();
         audio->Advance(dt);
         if (pace) {
             // No vsync offscreen: hold the frame to about 60 per second.
@@ -192,7 +210,10 @@ int RunHost(const Options& o) {
         std::cerr << "roadside: scene " << o.scene << " is not part of this build yet (see --help)\n";
         return 2;
     }
-    OpenStore(o);
+    if (!OpenStore(o)) {
+        std::cerr << "Roadside is already running with this data folder\n";
+        return 1;
+    }
     SetUpServices(o);
     if (o.quality >= 0) rs::QualitySettings::SetQualityLevel(o.quality);
     rs::Input::Install();

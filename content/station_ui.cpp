@@ -83,29 +83,47 @@ public:
     }
 };
 
-// Tells the player, once per run, when their saved game could not be read or cannot be saved.
+// What the saved-game notice has to tell now ("" when nothing).
+std::string SaveNoticeMessage(const rs::PrefStore& store) {
+    if (!store.SetAsideFile().empty())
+        return "Your saved game could not be read. It was kept as " + store.SetAsideFile().filename().string() +
+               " and a new game has begun.";
+    if (!store.DamageCopy().empty())
+        return "Part of your saved game was damaged and could not be read. A copy was kept as " +
+               store.DamageCopy().filename().string() + ".";
+    if (store.State() == rs::StoreState::NewerFormat)
+        return "This saved game was made by a newer version of Roadside. It is shown but not changed: progress made "
+               "now is not kept.";
+    if (!store.CanSave()) return "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
+    return {};
+}
+
+// Tells the player, once per run, when their saved game could not be read or cannot be saved:
+// at start, or at the first write that fails. Lives on the always-active panel canvas and shows
+// the notice box for a few seconds.
 class SaveNotice : public rs::Component {
 public:
+    rs::Ref<rs::GameObject> box;
     rs::Ref<rs::Text> label;
     void Start() override {
+        if (box) box->SetActive(false);
+        Check();
+    }
+    void Update() override { Check(); }
+
+private:
+    void Check() {
         static bool told = false;
-        const rs::PrefStore& store = rs::PlayerPrefs::Current();
-        std::string message;
-        if (!store.SetAsideFile().empty())
-            message = "Your saved game could not be read. It was kept as " + store.SetAsideFile().filename().string() +
-                      " and a new game has begun.";
-        else if (!store.IsPersistent())
-            message = "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
-        if (told || message.empty() || !label) {
-            gameObject()->SetActive(false);
-            return;
-        }
+        if (told || !box || !label) return;
+        const std::string message = SaveNoticeMessage(rs::PlayerPrefs::Current());
+        if (message.empty()) return;
         told = true;
         label->SetText(message);
-        rs::Ref<rs::GameObject> self(gameObject());
+        box->SetActive(true);
+        rs::Ref<rs::GameObject> shown = box;
         Invoke(
-            [self] {
-                if (self) self->SetActive(false);
+            [shown] {
+                if (shown) shown->SetActive(false);
             },
             9.0f);
     }
@@ -254,7 +272,9 @@ void Panels(StationUi& ui) {
         text->resizeTextForBestFit = true;
         text->resizeTextMinSize = 20;
         text->resizeTextMaxSize = 32;
-        box->gameObject()->AddComponent<SaveNotice>()->label = text;
+        SaveNotice* notice = canvas->gameObject()->AddComponent<SaveNotice>();
+        notice->box = box->gameObject();
+        notice->label = text;
     }
     // Not enough fuel.
     {

@@ -31,6 +31,7 @@ struct Loading {
     size_t stepsDone = 0;
 };
 int g_active = -1;
+unsigned long g_loads = 0;
 std::optional<int> g_pendingLoad;
 std::optional<Loading> g_async;
 std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> g_unloads;
@@ -59,6 +60,7 @@ void Switch(int index, bool prepared) {
     }
     g_unloadsAtSwitch.clear();
     g_active = index;
+    ++g_loads;
     w.currentScene = index;
     const SceneInfo& info = Registry().at(index);
     if (!prepared)
@@ -109,6 +111,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(int buildIndex) {
 }
 
 int SceneManager::GetActiveSceneIndex() { return g_active; }
+unsigned long SceneManager::loadCount() { return g_loads; }
 std::string SceneManager::GetActiveSceneName() {
     auto it = Registry().find(g_active);
     return it == Registry().end() ? std::string() : it->second.name;

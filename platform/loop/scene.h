@@ -50,6 +50,9 @@ public:
     // Runs `hook(buildIndex)` whenever a scene's objects have been destroyed (services drop what
     // they kept for that scene).
     static void AddUnloadHook(std::function<void(int)> hook);
+    // Scenes loaded so far (a reload of the active scene counts too): a host compares it from one
+    // frame to the next to see that the scene changed.
+    static unsigned long loadCount();
 
     // The loop calls this at the end of each frame.
     static void ProcessPending();

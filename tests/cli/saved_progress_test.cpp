@@ -1,0 +1,205 @@
+// Saved progress as the running game handles it: one game per data folder, `store set` answering
+// only for values that are on disk.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir(const std::string& name) {
+    const char* base = std::getenv("RS_TEST_TMP");
+    auto dir = (base ? fs::path(base) : fs::temp_directory_path()) /
+               ("cli-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+std::map<std::string, std::string> FolderBytes(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        out[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return out;
+}
+
+// Runs a shell command line (its output streams merged) to its end: exit code and output.
+std::pair<int, std::string> Shell(const std::string& line) {
+    FILE* p = popen((line + " 2>&1").c_str(), "r");
+    if (!p) return {-1, {}};
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The game running with its standard input and output on pipes, so a test can talk to it.
+class Game {
+public:
+    explicit Game(const std::string& args) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(out[1], 2);
+            close(in[1]);
+            close(out[0]);
+            const std::string line = "exec " + std::string(ROADSIDE_BIN) + " " + args;
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~Game() {
+        if (to_ >= 0) close(to_);
+        if (pid_ > 0 && !waited_) Wait();
+        if (from_ >= 0) close(from_);
+    }
+    void Send(const std::string& line) {
+        const std::string text = line + "\n";
+        (void)!write(to_, text.data(), text.size());
+    }
+    // The next line the game prints ("" when it prints none within `seconds` or has ended).
+    std::string Line(double seconds = 60) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const std::size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd p{from_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+            char chunk[4096];
+            const ssize_t n = read(from_, chunk, sizeof chunk);
+            if (n <= 0) return {};
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    // The first line containing `text`, skipping others ("" when none comes).
+    std::string LineWith(const std::string& text) {
+        for (std::string line = Line(); !line.empty(); line = Line()) {
+            if (line.find(text) != std::string::npos) return line;
+        }
+        return {};
+    }
+    // Closes the game's input and waits: its exit code, or 128 + the signal that ended it.
+    int Wait() {
+        if (to_ >= 0) close(to_);
+        to_ = -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    pid_t pid() const { return pid_; }
+    // Everything printed that no Line call took yet, up to the end of the output.
+    std::string Rest() {
+        std::string out;
+        for (std::string line = Line(5); !line.empty(); line = Line(5)) out += line + "\n";
+        return out + buffer_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    bool waited_ = false;
+    std::string buffer_;
+};
+
+const char* const kInUse = "Roadside is already running with this data folder";
+
+TEST(SavedProgress, ASecondGameOnTheSameDataFolderSaysSoAndTouchesNothing) {
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path dir = DataDir("second");
+    Game first("--headless --script - --data-dir " + dir.string());
+    first.Send("store set Doller int 77");
+    ASSERT_NE(first.LineWith("\"key\":\"Doller\""), "");
+    const auto before = FolderBytes(dir);
+
+    const char* runs[] = {"--headless --frames 30", "--headless --script /dev/null", "--offscreen --frames 3"};
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        const auto [code, out] = Shell(std::string(ROADSIDE_BIN) + " " + run + " --data-dir " + dir.string());
+        EXPECT_EQ(code, 1) << out;
+        EXPECT_NE(out.find(kInUse), std::string::npos) << out;
+        EXPECT_TRUE(FolderBytes(dir) == before) << "the second game changed the data folder";
+    }
+    first.Send("store get Doller");
+    EXPECT_NE(first.LineWith("\"value\":77"), "") << "the first game plays on";
+    EXPECT_EQ(first.Wait(), 0);
+    // Once the first has ended, the folder is free.
+    const auto [code, out] = Shell(std::string(ROADSIDE_BIN) + " --headless --frames 3 --data-dir " + dir.string());
+    EXPECT_EQ(code, 0) << out;
+    fs::remove_all(dir);
+}
+
+TEST(SavedProgress, GamesStartedTogetherOnAnEmptyFolderNeverCallTheStoreDamaged) {
+    signal(SIGPIPE, SIG_IGN);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path dir = DataDir("together");
+        const std::string args = "--headless --script - --data-dir " + dir.string();
+        Game a(args), b(args);
+        for (Game* g : {&a, &b}) g->Send("store set Doller int " + std::to_string(g->pid()));
+        std::string outputs;
+        int played = 0, refused = 0;
+        for (Game* g : {&a, &b}) {
+            g->Send("store get Doller");
+            g->Send("quit");
+            const std::string out = g->Rest();
+            const int code = g->Wait();
+            outputs += out;
+            if (code == 0 && out.find("\"value\":" + std::to_string(g->pid())) != std::string::npos) ++played;
+            if (code == 1 && out.find(kInUse) != std::string::npos) ++refused;
+        }
+        EXPECT_EQ(played, 1) << outputs;
+        EXPECT_EQ(refused, 1) << outputs;
+        EXPECT_EQ(outputs.find("not a usable preference store"), std::string::npos) << outputs;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+        }
+        fs::remove_all(dir);
+    }
+}
+
+TEST(SavedProgress, StoreSetAnswersFalseWhenTheValueCannotBeSavedAndThePlayerIsTold) {
+    const fs::path dir = DataDir("unsaved");
+    const std::string game = std::string(ROADSIDE_BIN) + " --headless --data-dir " + dir.string() + " --script - ";
+    auto [code, out] = Shell(game + "<<'EOF'\nstore set Doller int 500\nquit\nEOF");
+    ASSERT_EQ(code, 0) << out;
+    // A disk that takes no more bytes (the file size limit, with its signal ignored as a full disk
+    // gives none).
+    std::tie(code, out) = Shell("trap '' XFSZ; ulimit -f 0; " + game +
+                                "<<'EOF'\nload 1\nstore set Doller int 900\nframes 1\nstate\nquit\nEOF");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("{\"ok\":false,\"command\":\"store\""), std::string::npos) << out;
+    EXPECT_NE(out.find("not saved"), std::string::npos) << out;
+    EXPECT_NE(out.find("SaveNoticePanel"), std::string::npos) << "the player is told at the first failed write";
+    std::tie(code, out) = Shell(game + "<<'EOF'\nstore get Doller\nquit\nEOF");
+    EXPECT_NE(out.find("\"value\":500"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+}  // namespace
