@@ -13,6 +13,8 @@
 //
 // Bakes are immutable and shared: Get() hands out one bake per mesh version, size and seam
 // setting for as long as someone holds it.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,23 +52,39 @@ public:
     Kind kind(uint32_t p) const { return static_cast<Kind>(kind_[p]); }
     const Bounds& bounds() const { return bounds_; }
 
-    // Calls fn(i) for every covered texel whose cell overlaps the box [lo, hi] (mesh space).
+    // Calls fn(i) for every covered texel whose cell the ball of `radius` around `centre` (mesh
+    // space) overlaps, and for no cell outside it.
     template <class Fn>
-    void ForEachNear(Vec3 lo, Vec3 hi, Fn&& fn) const {
-        if (pixel_.empty()) return;
+    void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
+        if (pixel_.empty() || !(radius > 0)) return;
         int c0[3], c1[3];
+        float g[3];  // the centre in cell units
         for (int a = 0; a < 3; ++a) {
-            float f0 = (lo[a] - origin_[a]) * invCell_, f1 = (hi[a] - origin_[a]) * invCell_;
+            g[a] = (centre[a] - origin_[a]) * invCell_;
+            float f0 = g[a] - radius * invCell_, f1 = g[a] + radius * invCell_;
             if (f1 < 0 || f0 >= static_cast<float>(dims_[a])) return;
             c0[a] = f0 < 0 ? 0 : static_cast<int>(f0);
             c1[a] = f1 >= static_cast<float>(dims_[a]) ? dims_[a] - 1 : static_cast<int>(f1);
         }
-        for (int z = c0[2]; z <= c1[2]; ++z)
+        const float r = radius * invCell_, r2 = r * r;
+        auto gap = [](float p, int c) {  // from p to the cell [c, c + 1] along one axis
+            return p < c ? c - p : (p > c + 1 ? p - (c + 1) : 0.0f);
+        };
+        for (int z = c0[2]; z <= c1[2]; ++z) {
+            float dz = gap(g[2], z);
             for (int y = c0[1]; y <= c1[1]; ++y) {
+                float dy = gap(g[1], y), dyz = dy * dy + dz * dz;
+                if (dyz > r2) continue;
+                // The run of cells along x the ball reaches on this row.
+                float half = std::sqrt(r2 - dyz);
+                int x0 = std::max(c0[0], static_cast<int>(std::floor(g[0] - half)));
+                int x1 = std::min(c1[0], static_cast<int>(std::floor(g[0] + half)));
+                if (x0 > x1) continue;
                 size_t row = (static_cast<size_t>(z) * dims_[1] + y) * dims_[0];
-                uint32_t b = cellStart_[row + c0[0]], e = cellStart_[row + c1[0] + 1];
+                uint32_t b = cellStart_[row + x0], e = cellStart_[row + x1 + 1];
                 for (uint32_t i = b; i < e; ++i) fn(static_cast<size_t>(i));
             }
+        }
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/paint/paintable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/object/transform.h"
@@ -59,31 +60,39 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
         for (int c = 0; c < 3; ++c) frob += inv.at(r, c) * inv.at(r, c);
     float localRadius = s.radius * (similar ? 1.0f / lo : std::sqrt(frob));
     const float r2 = s.radius * s.radius, scale2 = lo * lo;
-    Vec3 reach{localRadius, localRadius, localRadius};
     // Facing test in mesh space: a world normal n_w ~ M^-T n_l, so n_w . h = n_l . (M^-1 h).
     Vec3 towards = s.frontOnly ? inv.MultiplyVector(normal) : Vec3{};
     float towardsLen = towards.Length();
     bool facing = towardsLen > 1e-8f;
 
+    const uint8_t channels = s.lower | s.raise;
+    const float strength = std::fmin(s.strength, 1.0f);
+    const int fullAmount = std::max(1, static_cast<int>(strength * 255.0f + 0.5f));
+    const float hardR = s.radius * std::clamp(s.hardness, 0.0f, 1.0f);
+    const float hard2 = hardR * hardR;
     const int seam = meshOption == PaintMesh::AutoSeamFix ? PaintBake::kSeamFixTexels : 0;
     size_t changed = 0;
     for (PaintableTexture* tex : textures) {
         const PaintBake* bake = tex->BakeFor(m, seam);
         if (!bake) continue;
         const uint8_t* pixels = tex->texture()->pixels.data();
-        bake->ForEachNear(local - reach, local + reach, [&](size_t i) {
+        bake->ForEachNear(local, localRadius, [&](size_t i) {
             Vec3 p = bake->position(i);
             float d2 = similar ? (p - local).SqrLength() * scale2 : (world.MultiplyPoint(p) - point).SqrLength();
             if (d2 >= r2) return;
             if (facing && Dot(bake->normal(i), towards) < -0.2f * towardsLen) return;
-            float f = PaintFalloff(s, std::sqrt(d2)) * s.strength;
-            if (!(f > 0)) return;
-            int amount = std::max(1, static_cast<int>(std::lround(std::fmin(f, 1.0f) * 255.0f)));
+            int amount = fullAmount;
+            if (d2 > hard2) {  // the soft rim: only here is the distance itself needed
+                float f = PaintFalloff(s, std::sqrt(d2)) * strength;
+                if (!(f > 0)) return;
+                amount = std::max(1, static_cast<int>(f * 255.0f + 0.5f));
+            }
             uint32_t pix = bake->pixel(i);
             const uint8_t* old = pixels + static_cast<size_t>(pix) * 4;
-            uint8_t next[4];
+            uint8_t next[4] = {old[0], old[1], old[2], old[3]};
             bool differs = false;
             for (int c = 0; c < 4; ++c) {
+                if (!(channels & (1 << c))) continue;
                 int v = old[c];
                 if (s.lower & (1 << c)) v = std::max(0, v - amount);
                 if (s.raise & (1 << c)) v = std::min(255, v + amount);
@@ -91,10 +100,10 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
                 differs |= next[c] != old[c];
             }
             if (!differs) return;
-            tex->WritePixel(pix, next);
+            tex->WritePixel(pix, next, channels);
             ++changed;
             for (const uint32_t* d = bake->dependentsBegin(i); d != bake->dependentsEnd(i); ++d) {
-                tex->WritePixel(*d, next);
+                tex->WritePixel(*d, next, channels);  // copies always equal their source
                 ++changed;
             }
         });

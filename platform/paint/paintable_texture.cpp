@@ -16,6 +16,9 @@ void PaintableTexture::Create() {
     // Bilinear without mipmaps: a mip chain would have to be rebuilt whole after every stamp.
     texture_->filter = FilterMode::Bilinear;
     texture_->wrap = WrapMode::Clamp;
+    widthShift_ = -1;
+    for (int k = 0; k < 14; ++k)
+        if (width_ == 1 << k) widthShift_ = k;
     tilesX_ = (width_ + 31) >> kTileShift;
     tilesY_ = (height_ + 31) >> kTileShift;
     dirtyTiles_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);

@@ -46,14 +46,24 @@ public:
     // Painting (Paintable): the bake for `mesh` at this texture's size, made when missing or stale.
     const PaintBake* BakeFor(const MeshPtr& mesh, int seamTexels);
     // Sets pixel p (index y * width + x) to `rgba`, keeping the sums and the dirty tiles right.
-    void WritePixel(uint32_t p, const uint8_t* rgba) {
+    // `channels` (bits R 1, G 2, B 4, A 8) names the channels that may differ from the old
+    // value; the others are written but not recounted.
+    void WritePixel(uint32_t p, const uint8_t* rgba, uint8_t channels = 15) {
+        if (!texture_) Create();
+        if (p >= texelCount()) return;
         uint8_t* px = texture_->pixels.data() + static_cast<size_t>(p) * 4;
         for (Tally& t : tallies_)
             for (int c = 0; c < 4; ++c)
-                t.above[static_cast<size_t>(c)] +=
-                    static_cast<int>(rgba[c] > t.threshold) - static_cast<int>(px[c] > t.threshold);
+                if (channels & (1 << c))
+                    t.above[static_cast<size_t>(c)] +=
+                        static_cast<int>(rgba[c] > t.threshold) - static_cast<int>(px[c] > t.threshold);
         px[0] = rgba[0], px[1] = rgba[1], px[2] = rgba[2], px[3] = rgba[3];
-        uint32_t x = p % static_cast<uint32_t>(width_), y = p / static_cast<uint32_t>(width_);
+        uint32_t x, y;
+        if (widthShift_ >= 0) {
+            x = p & static_cast<uint32_t>(width_ - 1), y = p >> widthShift_;
+        } else {
+            x = p % static_cast<uint32_t>(width_), y = p / static_cast<uint32_t>(width_);
+        }
         dirtyTiles_[(y >> kTileShift) * static_cast<uint32_t>(tilesX_) + (x >> kTileShift)] = 1;
         anyDirty_ = true;
     }
@@ -76,6 +86,7 @@ private:
 
     TexturePtr texture_;
     int width_ = 0, height_ = 0;
+    int widthShift_ = -1;  // log2 of the width when it is a power of two
     std::vector<Tally> tallies_;
     std::vector<uint8_t> dirtyTiles_;
     int tilesX_ = 0, tilesY_ = 0;

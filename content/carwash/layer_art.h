@@ -1,0 +1,20 @@
+#pragma once
+// How the layers of a wash car look: see-through materials drawn over a part's own colours,
+// thinned out by the part's painted texture (the material's mask). Dirt is brown grime with
+// streaks running down; foam is white and bubbly; wet is dark, glossy drops.
+#include "content/carwash/car_meshes.h"
+#include "platform/render/material.h"
+
+namespace content {
+
+enum class WashLayer { Dirt, Foam, Wet };
+
+// A fresh layer material for one part: its pattern repeats at the same size in metres on every
+// part whatever the part's texel density.
+rs::MaterialPtr WashLayerMaterial(WashLayer layer, const WashPartMesh& part);
+// The part's own look under the layers (paint, rubber and rims, tinted glass).
+rs::MaterialPtr WashCoatMaterial(const WashPartMesh& part, WashCarPart which);
+// The repeating patterns (shared).
+rs::TexturePtr WashLayerTexture(WashLayer layer);
+
+}  // namespace content

@@ -1,0 +1,115 @@
+// The wash cars as built: three layers of the same six parts, meshes whose UV islands do not
+// overlap, and clean values that match what a fully cleaned part's counter really reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "carwash/car_system.h"
+#include "carwash/car_system_child.h"
+#include "carwash/object_controller.h"
+#include "content/carwash/car_meshes.h"
+#include "content/carwash/wash_cars.h"
+#include "platform/loop/loop.h"
+#include "platform/object/world.h"
+#include "platform/paint/paintable_texture.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace {
+
+class WashCarTest : public ::testing::Test {
+protected:
+    void SetUp() override { rs::Loop::Reset(); }
+    void TearDown() override { rs::Loop::Reset(); }
+};
+
+TEST_F(WashCarTest, EveryPartHasIslandsThatNeitherOverlapNorWasteTheTexture) {
+    for (const content::WashCarModel& car : content::WashCarModels())
+        for (const content::WashPartMesh& part : car.parts) {
+            SCOPED_TRACE(car.name + " " + part.name);
+            const rs::MeshData& m = *part.mesh;
+            ASSERT_EQ(m.uvs.size(), m.positions.size());
+            double uvArea = 0;
+            for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                rs::Vec2 a = m.uvs[m.indices[t]], b = m.uvs[m.indices[t + 1]], c = m.uvs[m.indices[t + 2]];
+                for (rs::Vec2 uv : {a, b, c}) {
+                    ASSERT_GE(uv.x, 0.0f);
+                    ASSERT_LE(uv.x, 1.0f);
+                    ASSERT_GE(uv.y, 0.0f);
+                    ASSERT_LE(uv.y, 1.0f);
+                }
+                uvArea += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5;
+            }
+            auto bake = rs::PaintBake::Build(m, part.textureSize, part.textureSize, rs::PaintBake::kSeamFixTexels);
+            double covered = static_cast<double>(bake->coveredCount()) / (part.textureSize * part.textureSize);
+            // Overlapping islands would cover less than their summed area.
+            EXPECT_NEAR(covered, uvArea, uvArea * 0.04);
+            EXPECT_GT(covered, 0.3) << "islands packed too loosely";
+        }
+}
+
+TEST_F(WashCarTest, EachCarHasThreeLayersOfTheSameSixPaintableParts) {
+    const char* names[6] = {"Body", "BackLeft", "BackRight", "FrontLeft", "FrontRight", "Glass"};
+    for (const rs::Template& t : content::WashCarTemplates()) {
+        rs::Loop::Reset();
+        rs::Ref<rs::GameObject> root = rs::Instantiate(t, {}, rs::Quat::Identity());
+        rs::Loop::Frame(0.02f);
+        auto* car = root->GetComponent<CarSystem>();
+        ASSERT_NE(car, nullptr);
+        ASSERT_EQ(root->transform()->children().size(), 3u);
+        std::vector<rs::Ref<rs::Paintable>>* lists[3] = {&car->dirtPaintables, &car->foamPaintables,
+                                                         &car->wetPaintables};
+        for (int m = 0; m < 3; ++m) {
+            rs::GameObject* mode = car->carModes[static_cast<size_t>(m)].get();
+            ASSERT_EQ(mode, root->transform()->children()[static_cast<size_t>(m)]->gameObject());
+            auto* child = mode->GetComponent<CarSystemChild>();
+            ASSERT_NE(child, nullptr);
+            ASSERT_EQ(child->objectControllers.size(), 6u);
+            ASSERT_EQ(lists[m]->size(), 6u);
+            for (size_t k = 0; k < 6; ++k) {
+                rs::GameObject* part = mode->transform()->children()[k]->gameObject();
+                SCOPED_TRACE(root->name + " " + mode->name + " " + part->name);
+                EXPECT_EQ(part->name, names[k]);
+                EXPECT_EQ(part->tag, "Car");
+                EXPECT_EQ(child->objectControllers[k].get(), part->GetComponent<ObjectController>());
+                EXPECT_EQ((*lists[m])[k].get(), part->GetComponent<rs::Paintable>());
+                EXPECT_EQ((*lists[m])[k]->meshOption, rs::PaintMesh::AutoSeamFix);
+                EXPECT_NE(part->GetComponent<rs::MeshCollider>(), nullptr);
+                EXPECT_EQ(part->GetComponent<rs::MeshRenderer>()->sharedMaterials.size(), 2u);
+                const float values[6] = {car->body, car->bl, car->br, car->fl, car->fr, car->glass};
+                EXPECT_EQ(part->GetComponent<ObjectController>()->min, values[k]);
+            }
+        }
+    }
+}
+
+// The ratio a part's counter reads once every texel a spray can reach is clean, measured on
+// the dirty layer of every car; each car's clean value for that part must be that ratio.
+TEST_F(WashCarTest, CleanValuesAreWhatAFullyCleanedPartReads) {
+    const auto templates = content::WashCarTemplates();
+    for (size_t n = 0; n < templates.size(); ++n) {
+        rs::Loop::Reset();
+        rs::Ref<rs::GameObject> root = rs::Instantiate(templates[n], {}, rs::Quat::Identity());
+        rs::Loop::Frame(0.02f);
+        auto* car = root->GetComponent<CarSystem>();
+        const float values[6] = {car->body, car->bl, car->br, car->fl, car->fr, car->glass};
+        for (size_t k = 0; k < 6; ++k) {
+            rs::Paintable* p = car->dirtPaintables[k].get();
+            SCOPED_TRACE(root->name + " " + p->gameObject()->name);
+            auto* counter = p->GetComponent<rs::PaintedRatioCounter>();
+            EXPECT_EQ(counter->ratioA(), 1.0f) << "a fresh layer covers the whole texture";
+            rs::PaintSettings all;
+            all.radius = 10;
+            all.frontOnly = false;
+            p->Stamp(p->worldBounds().center(), {}, all);
+            float clean = counter->ratioA();
+            EXPECT_NEAR(values[k], clean, 5e-4) << "measured " << clean;
+            // Fully cleaned, the part's remaining layer reads 0 %.
+            auto* part = p->GetComponent<ObjectController>();
+            part->Update();
+            EXPECT_LT(part->current, ObjectController::kCleanBelow);
+        }
+    }
+}
+
+}  // namespace
