@@ -6,6 +6,7 @@
 // RS_PAINT_SHOT=dir also writes pictures of a car part half cleaned (dirty, foamed and wet
 // layers) into that folder, to look at.
 // bench-links: rs_paint rs_content rs_render
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -189,22 +190,33 @@ void BM_HalfCleanedShot(benchmark::State& state) {
                 car->transform()->children()[static_cast<size_t>(m)]->gameObject()->SetActive(m == layer);
             GameObject* cam = NewGameObject("Camera");
             cam->tag = "MainCamera";
-            cam->transform()->SetPosition({4.2f, 1.9f, 3.3f});
-            cam->transform()->LookAt({0, 0.75f, 0.3f});
             cam->AddComponent<Camera>();
             Loop::Frame(1.0f / 60);  // starts: seam fix on, counters counted
-            // Sweep the front half of the right side with a sharp spray, rays from beside the car.
+            // The front of the right side sprayed clean with a sharp spray, rays from beside the
+            // car, up to a wavy edge across the doors.
             PaintSettings s;
-            s.radius = 0.2f;
+            s.radius = 0.12f;
             s.hardness = 0.92f;
-            for (float z = 0.1f; z < 2.4f; z += 0.05f)
-                for (float y = 0.15f; y < 1.7f; y += 0.06f) Paint::SprayRay({{3.0f, y, z}, {-1, 0, 0}}, 10, s);
+            for (float y = 0.1f; y < 1.7f; y += 0.03f)
+                for (float z = 2.4f; z > -0.2f + 0.25f * std::sin(y * 6.0f); z -= 0.03f)
+                    Paint::SprayRay({{3.0f, y, z}, {-1, 0, 0}}, 10, s);
             Loop::Frame(1.0f / 60);
-            RenderSystem::RenderOnly();
-            gl::Finish();
-            if (dir && *dir) {
-                const char* names[3] = {"dirty", "foamed", "wet"};
-                RenderSystem::SaveScreenshot(std::string(dir) + "/half-cleaned-" + names[layer] + ".png");
+            struct View {
+                const char* name;
+                Vec3 eye, at;
+            };
+            const View views[2] = {{"car", {4.2f, 1.9f, 3.3f}, {0, 0.75f, 0.3f}},
+                                   {"part", {2.9f, 1.15f, -0.6f}, {0.8f, 0.75f, 0.2f}}};
+            for (const View& v : views) {
+                cam->transform()->SetPosition(v.eye);
+                cam->transform()->LookAt(v.at);
+                RenderSystem::RenderOnly();
+                gl::Finish();
+                if (dir && *dir) {
+                    const char* names[3] = {"dirty", "foamed", "wet"};
+                    RenderSystem::SaveScreenshot(std::string(dir) + "/half-cleaned-" + names[layer] + "-" + v.name +
+                                                 ".png");
+                }
             }
         }
     }

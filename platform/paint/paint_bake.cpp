@@ -103,14 +103,12 @@ std::shared_ptr<const PaintBake> PaintBake::Build(const MeshData& mesh, int widt
     for (uint32_t r : byPixel) ++b.cellStart_[(cellOfRaw[r] = static_cast<uint32_t>(cellOf(raw[r].position))) + 1];
     for (size_t c = 0; c < cells; ++c) b.cellStart_[c + 1] += b.cellStart_[c];
     std::vector<uint32_t> fill(b.cellStart_.begin(), b.cellStart_.end() - 1);
-    b.pixel_.resize(raw.size());
-    b.position_.resize(raw.size());
+    b.texel_.resize(raw.size());
     b.normal_.resize(raw.size());
     std::vector<int32_t> indexOfPixel(n, -1);
     for (uint32_t r : byPixel) {
         uint32_t i = fill[cellOfRaw[r]]++;
-        b.pixel_[i] = raw[r].pixel;
-        b.position_[i] = raw[r].position;
+        b.texel_[i] = {raw[r].position, raw[r].pixel};
         b.normal_[i] = raw[r].normal;
         indexOfPixel[raw[r].pixel] = static_cast<int32_t>(i);
     }
@@ -144,9 +142,9 @@ std::shared_ptr<const PaintBake> PaintBake::Build(const MeshData& mesh, int widt
             frontier.swap(next);
         }
     }
-    b.depStart_.assign(b.pixel_.size() + 1, 0);
+    b.depStart_.assign(b.texel_.size() + 1, 0);
     for (uint32_t s : sourceOf) ++b.depStart_[s + 1];
-    for (size_t i = 0; i < b.pixel_.size(); ++i) b.depStart_[i + 1] += b.depStart_[i];
+    for (size_t i = 0; i < b.texel_.size(); ++i) b.depStart_[i + 1] += b.depStart_[i];
     b.depPixel_.resize(dilated.size());
     std::vector<uint32_t> at(b.depStart_.begin(), b.depStart_.end() - 1);
     for (size_t k = 0; k < dilated.size(); ++k) b.depPixel_[at[sourceOf[k]]++] = dilated[k];

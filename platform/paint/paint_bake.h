@@ -38,11 +38,11 @@ public:
     int height() const { return height_; }
     int seamTexels() const { return seam_; }
     // Covered texels (inside a triangle), and the texels filled by the seam fix.
-    size_t coveredCount() const { return pixel_.size(); }
+    size_t coveredCount() const { return texel_.size(); }
     size_t dilatedCount() const { return depPixel_.size(); }
     // Covered texel i (in grid order): its pixel index (y * width + x), surface point, normal.
-    uint32_t pixel(size_t i) const { return pixel_[i]; }
-    Vec3 position(size_t i) const { return position_[i]; }
+    uint32_t pixel(size_t i) const { return texel_[i].pixel; }
+    Vec3 position(size_t i) const { return texel_[i].position; }
     Vec3 normal(size_t i) const { return normal_[i]; }
     // Pixel indices that copy covered texel i (seam fix).
     const uint32_t* dependentsBegin(size_t i) const { return depPixel_.data() + depStart_[i]; }
@@ -56,7 +56,7 @@ public:
     // space) overlaps, and for no cell outside it.
     template <class Fn>
     void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
-        if (pixel_.empty() || !(radius > 0)) return;
+        if (texel_.empty() || !(radius > 0)) return;
         int c0[3], c1[3];
         float g[3];  // the centre in cell units
         for (int a = 0; a < 3; ++a) {
@@ -89,8 +89,14 @@ public:
 
 private:
     int width_ = 0, height_ = 0, seam_ = 0;
-    std::vector<uint32_t> pixel_;
-    std::vector<Vec3> position_, normal_;
+    // Point and pixel side by side: a stamp reads them for every candidate, the normal only for
+    // those inside its ball.
+    struct Texel {
+        Vec3 position;
+        uint32_t pixel;
+    };
+    std::vector<Texel> texel_;
+    std::vector<Vec3> normal_;
     std::vector<uint32_t> depStart_, depPixel_;
     std::vector<uint8_t> kind_;
     Bounds bounds_{};

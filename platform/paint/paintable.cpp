@@ -70,6 +70,16 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
     const int fullAmount = std::max(1, static_cast<int>(strength * 255.0f + 0.5f));
     const float hardR = s.radius * std::clamp(s.hardness, 0.0f, 1.0f);
     const float hard2 = hardR * hardR;
+    // How much the soft rim paints, in steps of squared distance between the hard core and the
+    // edge: a square root and a smoothstep per texel otherwise.
+    constexpr int kRimSteps = 128;
+    int rim[kRimSteps];
+    const float rimScale = r2 > hard2 ? kRimSteps / (r2 - hard2) : 0.0f;
+    for (int k = 0; k < kRimSteps; ++k) {
+        float d = std::sqrt(hard2 + (static_cast<float>(k) + 0.5f) / rimScale);
+        float f = r2 > hard2 ? PaintFalloff(s, d) * strength : 0.0f;
+        rim[k] = f > 0 ? std::max(1, static_cast<int>(f * 255.0f + 0.5f)) : 0;
+    }
     const int seam = meshOption == PaintMesh::AutoSeamFix ? PaintBake::kSeamFixTexels : 0;
     size_t changed = 0;
     for (PaintableTexture* tex : textures) {
@@ -82,10 +92,9 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
             if (d2 >= r2) return;
             if (facing && Dot(bake->normal(i), towards) < -0.2f * towardsLen) return;
             int amount = fullAmount;
-            if (d2 > hard2) {  // the soft rim: only here is the distance itself needed
-                float f = PaintFalloff(s, std::sqrt(d2)) * strength;
-                if (!(f > 0)) return;
-                amount = std::max(1, static_cast<int>(f * 255.0f + 0.5f));
+            if (d2 > hard2) {  // the soft rim, from a table by squared distance
+                amount = rim[std::min(kRimSteps - 1, static_cast<int>((d2 - hard2) * rimScale))];
+                if (amount == 0) return;
             }
             uint32_t pix = bake->pixel(i);
             const uint8_t* old = pixels + static_cast<size_t>(pix) * 4;
