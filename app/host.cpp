@@ -215,7 +215,7 @@ int RunHost(const Options& o) {
         return 1;
     }
     SetUpServices(o);
-    if (o.quality >= 0) rs::QualitySettings::SetQualityLevel(o.quality);
+    if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::Input::Install();
     int code = 0;
     if (o.headless && !o.offscreen && o.screenshot.empty()) {

@@ -166,6 +166,8 @@ public:
     void CheckLoanPaidAmount();
     // Pays one instalment of 2000 with money; with less nothing happens.
     void PayLoan();
+    // Asks for a rewarded ad that pays one instalment.
+    void OncLickAdsLoan();
     // Pays one instalment without money (the reward of a watched ad).
     void RewardLOanPay();
 

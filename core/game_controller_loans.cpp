@@ -1,5 +1,7 @@
 // The station's loan: instalments of 2000 toward the 100000 the station was bought with.
 #include "core/game_controller.h"
+
+#include "ads/ad_manager.h"
 #include "core/loan_timer.h"
 #include "core/pref_keys.h"
 #include "platform/store/player_prefs.h"
@@ -36,6 +38,12 @@ void GameController::PayLoan() {
     // A paid instalment also quiets the reminder: without this a player who paid with money
     // would be held in the loan panel (its close button disabled) until they watched an ad.
     if (LoanTimer::instance) LoanTimer::instance->ResetLOanClock();
+}
+
+void GameController::OncLickAdsLoan() {
+    if (!AdManager::instance) return;
+    AdManager::instance->rewardNo = 3;
+    AdManager::instance->ShowRewardedVideo();
 }
 
 void GameController::RewardLOanPay() {

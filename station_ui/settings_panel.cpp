@@ -3,6 +3,7 @@
 // switch and the link buttons.
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
 #include "platform/audio/audio_listener.h"
@@ -10,6 +11,7 @@
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
 #include "platform/services/analytics.h"
+#include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
@@ -18,7 +20,6 @@
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"
-#include "platform/services/web_opener.h"
 
 using rs::PlayerPrefs;
 using station_ui::Show;
@@ -87,6 +88,14 @@ void UIManagerGas::OpenLink(std::string link) {
     PlaySound("tap");
     rs::Time::timeScale = 1.0f;
     rs::WebOpener::OpenURL(link);
+}
+
+void UIManagerGas::OnClickGet100Doller() {
+    PlaySound("tap");
+    Show(notHaveEnoughCashPanel, false);
+    if (!AdManager::instance) return;
+    AdManager::instance->rewardNo = 1;
+    AdManager::instance->ShowRewardedVideo();
 }
 
 void UIManagerGas::ShowBan() {}

@@ -124,6 +124,8 @@ public:
     void OpenSettings();
     void CloseSettings();
     void OpenLink(std::string link);
+    // Offers 100 dollars for watching a rewarded ad (the not-enough-cash panel).
+    void OnClickGet100Doller();
     void ShowBan();
 
 private:

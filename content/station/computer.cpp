@@ -181,8 +181,14 @@ void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     UiImage("Coin", card->transform(), {0.5f, 1}, {0, -50}, {120, 120}, Color::White(), UiIcons().coin);
     Title(card, "Not enough money!", -190, 820, kRed);
     Message(card, "Serve more cars and customers, then try again.", -270, {800, 90});
-    Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46),
+    Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {-220, 40}, {320, 110}, kAccent, "OK", 46),
           panel);
+    rs::Ref<UIManagerGas> u(ui);
+    WhileAdReady(Bound(UiButton("Get100DollerButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue,
+                                "+$100 FOR AN AD", 36),
+                       [u] {
+                           if (u) u->OnClickGet100Doller();
+                       }));
     ui->notHaveEnoughCashPanel = panel;
 }
 

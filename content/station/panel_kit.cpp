@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/ad_manager.h"
 #include "content/icons.h"
 #include "content/station/interface_icons.h"
 #include "platform/loop/time.h"
@@ -33,7 +34,22 @@ private:
     rs::Vec2 home_;
 };
 
+class AdReady : public rs::Component {
+public:
+    rs::Ref<rs::Button> button;
+    void LateUpdate() override {
+        if (!button) return;
+        button->interactable = AdManager::instance && AdManager::instance->IsRewardedAdReady();
+    }
+};
+
 }  // namespace
+
+rs::Button* WhileAdReady(rs::Button* button) {
+    button->gameObject()->AddComponent<AdReady>()->button = button;
+    button->interactable = false;
+    return button;
+}
 
 rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder) {
     return rs::NewCanvas(name, sortingOrder);

@@ -36,6 +36,9 @@ rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::func
 rs::Button* Bound(rs::Button* button, std::function<void()> onClick);
 // A button that hides `panel` with a tap.
 rs::Button* Hides(rs::Button* button, rs::GameObject* panel);
+// Keeps `button` pressable only while a rewarded ad is ready to be shown, so an ad button never
+// answers a press with nothing.
+rs::Button* WhileAdReady(rs::Button* button);
 // A title and a wrapped message, top-aligned in `card`, `width` wide.
 rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color = kInk);
 rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize = 34,

@@ -107,10 +107,16 @@ void Loan(GameController* gc, rs::Transform* canvas, rs::Transform* hud) {
     rs::Text* amount = UiLabel("LoanPaidText", card->transform(), {0.5f, 1}, {0, -450}, {900, 56}, "", 36, kInk,
                                TextAnchor::MiddleCenter, true);
     panel->AddComponent<LoanAmountLabel>()->label = amount;
-    Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "PAY $2000", 50), [g] {
-        PlaySound("tap");
-        if (g) g->PayLoan();
-    });
+    Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
+          [g] {
+              PlaySound("tap");
+              if (g) g->PayLoan();
+          });
+    WhileAdReady(Bound(
+        UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46), [g] {
+            PlaySound("tap");
+            if (g) g->OncLickAdsLoan();
+        }));
     rs::Button* close = CloseButton("LoanCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
     });

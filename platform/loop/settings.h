@@ -12,11 +12,23 @@ struct Screen {
 struct QualitySettings {
     static constexpr int kLevels = 3;  // 0 low, 1 medium, 2 high
     static int GetQualityLevel() { return level_; }
-    // Clamped into [0, kLevels - 1].
-    static void SetQualityLevel(int level) { level_ = level < 0 ? 0 : (level >= kLevels ? kLevels - 1 : level); }
+    // Clamped into [0, kLevels - 1]. Ignored while a level is pinned.
+    static void SetQualityLevel(int level) {
+        if (!pinned_) level_ = Clamp(level);
+    }
+    // A level the player asked for when starting the game (the command line) holds for the whole
+    // run: the game's own choice is still stored, and applies on a run without one.
+    static void Pin(int level) {
+        level_ = Clamp(level);
+        pinned_ = true;
+    }
+    static void Unpin() { pinned_ = false; }
+    static bool pinned() { return pinned_; }
 
 private:
+    static int Clamp(int level) { return level < 0 ? 0 : (level >= kLevels ? kLevels - 1 : level); }
     static inline int level_ = 2;
+    static inline bool pinned_ = false;
 };
 
 }  // namespace rs

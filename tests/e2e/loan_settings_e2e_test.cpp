@@ -9,7 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
-#include "station_fixture.h"
+#include "start_fixture.h"
 
 namespace {
 
@@ -108,4 +108,33 @@ TEST_F(StationE2E, WithTheSettingsOpenForAMinuteNothingMoves) {
     EXPECT_FALSE(HasPanel(State(), "SettingsPanel"));
     EXPECT_GT(rs::Distance(carAt, car->transform()->position()), 0.5f) << "the car drives on";
     EXPECT_GT(LoanTimer::instance->totalTime, clock);
+}
+
+// The ad path of the loan and of the not-enough-cash panel, with the game started as a player
+// starts it (the ad manager lives in the start scene).
+class AdPaymentE2E : public StartE2E {};
+
+TEST_F(AdPaymentE2E, AWatchedAdPaysAnInstalmentAndFreesTheLoanPanel) {
+    for (auto& [k, v] : kPlaying)
+        if (auto* i = std::get_if<int>(&v)) rs::PlayerPrefs::SetInt(k, *i);
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    rs::PlayerPrefs::SetInt(keys::Doller, 300);
+    rs::PlayerPrefs::SetFloat(keys::totalTime, 950.0f);
+    Boot(rs::AdMode::Instant);
+    UntilStation();
+    Cmd("frames 3");
+    ASSERT_TRUE(HasPanel(State(), "LoanPanel")) << "the bell rang at once";
+    ASSERT_FALSE(Interactable("LoanCloseButton"));
+    for (int i = 0; i < 600 && !Interactable("LoanAdButton"); ++i) Cmd("frames 1");
+    ASSERT_TRUE(Interactable("LoanAdButton")) << "a rewarded ad was never ready";
+    Cmd("click LoanAdButton");
+    CloseAd();
+    Cmd("frames 3");
+    EXPECT_EQ(2000, Cmd("store get LoanPaidAmount")["value"].i());
+    EXPECT_EQ(0.0, Cmd("store get totalTime")["value"].n);
+    EXPECT_EQ(300, State()["money"].i()) << "an ad payment costs no money";
+    EXPECT_TRUE(Interactable("LoanCloseButton"));
+    Cmd("click LoanCloseButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "LoanPanel"));
 }

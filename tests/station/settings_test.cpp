@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/loan_timer.h"
@@ -67,6 +71,41 @@ TEST_F(SettingsUnit, TheQualityChoiceIsAskedOnceAppliedAndStored) {
     Frame();
     EXPECT_FALSE(qualityPanel->activeSelf());
     EXPECT_EQ(1, rs::QualitySettings::GetQualityLevel());
+    rs::QualitySettings::SetQualityLevel(2);
+}
+
+TEST_F(SettingsUnit, AQualityGivenAtLaunchHoldsOverTheStoredChoice) {
+    PlayerPrefs::SetInt("QualityShowed", 1);
+    PlayerPrefs::SetInt("QualitySetting", 2);
+    rs::QualitySettings::Pin(0);
+    StartSettings();
+    Frame();
+    EXPECT_EQ(0, rs::QualitySettings::GetQualityLevel());
+    ui->SetQuality(1);
+    EXPECT_EQ(0, rs::QualitySettings::GetQualityLevel());
+    EXPECT_EQ(1, PlayerPrefs::GetInt("QualitySetting")) << "the choice is kept for the next run";
+    rs::QualitySettings::Unpin();
+    rs::QualitySettings::SetQualityLevel(2);
+}
+
+TEST_F(SettingsUnit, TheChosenQualityIsSentAsAnAnalyticsLine) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("quality-analytics-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    rs::Analytics::Reset();
+    rs::Analytics::SetOutputFile(file);
+    StartSettings();
+    Frame();  // the station's start-up starts the client
+    ui->SetQuality(2);
+    rs::Analytics::Flush();
+    std::ifstream in(file);
+    std::string line, quality;
+    while (std::getline(in, line))
+        if (line.find("\"event\":\"Quality\"") != std::string::npos) quality = line;
+    EXPECT_NE(std::string::npos, quality.find("\"value\":\"Quality Selected= 2;\"")) << quality;
+    EXPECT_NE(std::string::npos, quality.find("\"time\":\"")) << quality;
+    rs::Analytics::SetOutputFile({});
+    std::filesystem::remove(file);
     rs::QualitySettings::SetQualityLevel(2);
 }
 
