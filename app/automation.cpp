@@ -120,8 +120,14 @@ bool NameIsPanel(const std::string& name) {
 
 Automation::Automation(float dt, Hooks hooks) : dt_(dt), hooks_(std::move(hooks)) {}
 
+bool Automation::Stopping() {
+    if (!stopped_ && hooks_.stop && hooks_.stop()) stopped_ = true;
+    return stopped_;
+}
+
 void Automation::Frames(long long n) {
     for (long long i = 0; i < n; ++i) {
+        if (Stopping()) return;
         if (hooks_.frame)
             hooks_.frame();
         else
@@ -351,8 +357,12 @@ std::string Automation::Execute(const std::string& line) {
 
 void Automation::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    while (!quit_ && !Stopping() && std::getline(in, line)) {
         std::string answer = Execute(line);
+        if (stopped_ && !answer.empty()) {  // its frames were cut short
+            const std::vector<std::string> w = Split(line);
+            answer = Error(w[0], "the game was asked to end before this command finished");
+        }
         if (!answer.empty()) out << answer << '\n' << std::flush;
     }
 }

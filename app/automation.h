@@ -15,21 +15,26 @@ public:
         std::function<void()> frame;  // runs one frame of the game (loop, draw, sound)
         // Writes the current frame to `path`; false with `error` set when it cannot.
         std::function<bool(const std::string& path, std::string& error)> screenshot;
+        // True when the game was asked to end: the frames of a command stop, and so does Run.
+        std::function<bool()> stop;
     };
     Automation(float dt, Hooks hooks);
 
     // Runs one command line and returns its one-line JSON answer (empty for a blank line or a
     // comment starting with '#').
     std::string Execute(const std::string& line);
-    // Reads commands until the input ends or `quit`; answers go to `out`, one per line.
+    // Reads commands until the input ends, `quit`, or a stop; answers go to `out`, one per line (a
+    // command cut short by a stop answers ok:false).
     void Run(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }
 
 private:
     void Frames(long long n);
+    bool Stopping();
     float dt_;
     Hooks hooks_;
     bool quit_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace app

@@ -6,11 +6,13 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 
 #include "app/automation.h"
 #include "app/sdl_events.h"
+#include "app/stop_signal.h"
 #include "content/content.h"
 #include "platform/audio/audio_device.h"
 #include "platform/input/input.h"
@@ -92,11 +94,11 @@ int RunHeadless(const Options& o) {
     };
     rs::SceneManager::LoadScene(o.scene);
     if (!o.script.empty()) {
-        Automation automation(o.dt, {frame, {}});
+        Automation automation(o.dt, {frame, {}, StopRequested});
         return RunScript(automation, o.script);
     }
     int frames = o.frames < 0 ? 600 : o.frames;
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < frames && !StopRequested(); ++i) frame();
     std::cout << "roadside: ran " << frames << (frames == 1 ? " headless frame\n" : " headless frames\n");
     return 0;
 }
@@ -170,7 +172,7 @@ int RunDrawn(const Options& o) {
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
             if (spent < o.dt) SDL_Delay(static_cast<Uint32>((o.dt - spent) * 1000.0f));
         }
-        return open;
+        return open && !StopRequested();
     };
     rs::SceneManager::LoadScene(o.scene);
     int code = 0;
@@ -180,7 +182,8 @@ int RunDrawn(const Options& o) {
                                          if (rs::RenderSystem::SaveScreenshot(path)) return true;
                                          error = "could not write the screenshot to '" + path + "'";
                                          return false;
-                                     }});
+                                     },
+                                     StopRequested});
         code = RunScript(automation, o.script);
     } else {
         long long frames = 0;
@@ -204,6 +207,7 @@ int RunDrawn(const Options& o) {
 }  // namespace
 
 int RunHost(const Options& o) {
+    InstallStopSignals();
     content::RegisterScenes();
     // Checked before anything is opened, so a wrong scene touches no saved progress.
     if (!rs::SceneManager::IsRegistered(o.scene)) {
@@ -231,7 +235,12 @@ int RunHost(const Options& o) {
     }
     rs::Loop::Reset();
     rs::Analytics::Flush();
+    // Closing saves whatever the last frames wrote.
     rs::PlayerPrefs::CloseGlobal();
+    if (StopRequested()) {
+        std::cerr << "roadside: stopped by " << (StopSignal() == SIGINT ? "SIGINT" : "SIGTERM") << "\n";
+        return 128 + StopSignal();
+    }
     return code;
 }
 

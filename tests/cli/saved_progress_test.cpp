@@ -1,5 +1,5 @@
 // Saved progress as the running game handles it: one game per data folder, `store set` answering
-// only for values that are on disk.
+// only for values that are on disk, and a game asked to end by SIGTERM closing its store cleanly.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -200,6 +202,59 @@ TEST(SavedProgress, StoreSetAnswersFalseWhenTheValueCannotBeSavedAndThePlayerIsT
     std::tie(code, out) = Shell(game + "<<'EOF'\nstore get Doller\nquit\nEOF");
     EXPECT_NE(out.find("\"value\":500"), std::string::npos) << out;
     fs::remove_all(dir);
+}
+
+TEST(SavedProgress, SigtermEndsEveryKindOfRunCleanlyWithItsProgressSaved) {
+    signal(SIGPIPE, SIG_IGN);
+    struct Case {
+        const char* name;
+        const char* args;
+        std::vector<std::string> commands;  // sent first, each answered
+        const char* cutShort;               // a command still running when the signal comes, if any
+    };
+    const Case cases[] = {
+        {"offscreen script inside a long command", "--offscreen --script -", {"load 1", "store set Doller int 3"},
+         "seconds 100000"},
+        {"offscreen script waiting for its next command", "--offscreen --script -",
+         {"load 1", "store set Doller int 3"}, nullptr},
+        {"headless script inside a long command", "--headless --script -", {"load 1", "store set Doller int 3"},
+         "frames 100000000"},
+        {"offscreen frames", "--offscreen --frames 100000000", {}, nullptr},
+        {"headless frames", "--headless --frames 100000000", {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = DataDir("sigterm");
+        Game game(std::string(c.args) + " --data-dir " + dir.string());
+        for (const std::string& command : c.commands) {
+            game.Send(command);
+            ASSERT_NE(game.LineWith("\"ok\":true"), "") << command;
+        }
+        if (c.cutShort) game.Send(c.cutShort);
+        // Running frames: the store file exists once the game has started.
+        for (int i = 0; i < 600 && !fs::exists(dir / "prefs.sqlite3"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(game.pid(), SIGTERM);
+        const std::string out = game.Rest();
+        EXPECT_EQ(game.Wait(), 128 + SIGTERM) << out;
+        EXPECT_NE(out.find("stopped by SIGTERM"), std::string::npos) << out;
+        if (c.cutShort) {
+            EXPECT_NE(out.find("{\"ok\":false,\"command\":\"" + std::string(c.cutShort).substr(0, 5)), std::string::npos)
+                << out;
+        }
+        // Closed, not killed: the log of recent changes was folded into the file and emptied.
+        EXPECT_EQ(fs::file_size(dir / "prefs.sqlite3-wal"), 0u);
+        const auto [code, next] = Shell(std::string(ROADSIDE_BIN) + " --headless --data-dir " + dir.string() +
+                                        " --script - <<'EOF'\nstore get Doller\nquit\nEOF");
+        EXPECT_EQ(code, 0) << next;
+        EXPECT_EQ(next.find("[error]"), std::string::npos) << next;
+        if (!c.commands.empty()) {
+            EXPECT_NE(next.find("\"value\":3"), std::string::npos) << next;
+        }
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace
