@@ -58,9 +58,8 @@ size_t Paint::StampSphere(Vec3 point, Vec3 normal, const PaintSettings& settings
     if (!(settings.radius > 0)) return 0;
     Bounds ball = Bounds::FromCenterExtents(point, {settings.radius, settings.radius, settings.radius});
     size_t changed = 0;
-    // A copy: painting runs no game code, but keep the walk safe against registrations anyway.
-    std::vector<Paintable*> all = R().paintables;
-    for (Paintable* p : all)
+    // Painting runs no game code, so the list cannot change during the walk.
+    for (Paintable* p : R().paintables)
         if (p->isActiveAndEnabled() && p->worldBounds().Intersects(ball)) changed += p->Stamp(point, normal, settings);
     return changed;
 }

@@ -23,7 +23,12 @@ Bounds Paintable::worldBounds() const {
     MeshPtr m = paintedMesh();
     Vec3 at = transform()->position();
     if (!m || m->positions.empty()) return {at, at};
-    return ComputeBounds(*m).Transformed(transform()->localToWorldMatrix());
+    if (boundsMesh_.lock() != m || boundsVersion_ != m->version) {
+        localBounds_ = ComputeBounds(*m);
+        boundsMesh_ = m;
+        boundsVersion_ = m->version;
+    }
+    return localBounds_.Transformed(transform()->localToWorldMatrix());
 }
 
 void Paintable::OnEnable() {

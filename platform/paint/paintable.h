@@ -5,6 +5,8 @@
 //
 // A disabled paintable (or one on an inactive object) takes no paint at all.
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "platform/math/bounds.h"
 #include "platform/math/math.h"
@@ -34,6 +36,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The mesh's own box, kept until the mesh changes (every stamp near the model asks).
+    mutable Bounds localBounds_{};
+    mutable std::weak_ptr<MeshData> boundsMesh_;
+    mutable uint64_t boundsVersion_ = 0;
 };
 
 }  // namespace rs
