@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "ads/promo_ad.h"
 #include "content/icons.h"
 #include "content/start/settings.h"
 #include "content/ui_build.h"
@@ -65,13 +66,13 @@ void Title(rs::Transform* root) {
 
     // The name: the player's station name once it has one.
     std::string name = rs::PlayerPrefs::GetString(keys::username);
-    rs::Text* title = UiLabel("TitleText", root, {0.5f, 1}, {0, -150}, {1500, 170}, name.empty() ? "ROADSIDE" : name,
+    rs::Text* title = UiLabel("TitleText", root, {0.5f, 1}, {0, -70}, {1500, 170}, name.empty() ? "ROADSIDE" : name,
                               130, Color::White(), TextAnchor::MiddleCenter, true);
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 48;
     title->resizeTextMaxSize = 130;
     title->raycastTarget = false;
-    UiLabel("TitleTagline", root, {0.5f, 1}, {0, -270}, {1400, 60},
+    UiLabel("TitleTagline", root, {0.5f, 1}, {0, -250}, {1400, 60},
             name.empty() ? "Fuel station  \xc2\xb7  Shop  \xc2\xb7  Car wash" : "Your roadside station", 40,
             Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter)
         ->raycastTarget = false;
@@ -120,15 +121,16 @@ void AgePanel(rs::Transform* root, AdManager* am) {
     am->monthDropdown = UiDropdown(kMonthDropdown, card->transform(), {-360, 0}, {400, 110}, "Month", months);
     am->dateDropdown = UiDropdown(kDateDropdown, card->transform(), {40, 0}, {260, 110}, "Day", days);
     am->yearDropdown = UiDropdown(kYearDropdown, card->transform(), {360, 0}, {300, 110}, "Year", years);
-    rs::Ref<AdManager> ref(am);
+    // Bound through the live manager: when the start scene comes back, the manager that lived on
+    // (not this scene's copy) answers.
     for (rs::Dropdown* d : {am->monthDropdown.get(), am->dateDropdown.get(), am->yearDropdown.get()})
-        d->onValueChanged.AddListener([ref](int) {
-            if (ref) ref->OnValueChange();
+        d->onValueChanged.AddListener([](int) {
+            if (AdManager::instance) AdManager::instance->OnValueChange();
         });
     am->ageDoneButton =
         UiButton(kAgeDoneButton, card->transform(), {0.5f, 0}, {0, 110}, {420, 110}, kGreen, "DONE", 48);
-    am->ageDoneButton->onClick.AddListener([ref] {
-        if (ref) ref->SetCoppa();
+    am->ageDoneButton->onClick.AddListener([] {
+        if (AdManager::instance) AdManager::instance->SetCoppa();
     });
     am->ageDoneButton->interactable = false;
     am->_coppaPanel = panel;
@@ -150,12 +152,49 @@ LoadingPanel* Loading(rs::Transform* root) {
     return lp;
 }
 
+// The promotion strip, bottom left: the makers' other games, one card at a time.
+void Promotions(rs::Transform* root) {
+    const Icons& ic = UiIcons();
+    auto* promo = rs::NewGameObject("PromoAd")->AddComponent<PromoAd>();
+    struct Card {
+        const char* title;
+        Color color;
+        rs::SpritePtr icon;
+    };
+    const Card cards[] = {{"Tow Truck Days", Color::Hex(0x3a8fd6), ic.fuel},
+                          {"Night Diner", Color::Hex(0xd9473a), ic.star},
+                          {"Motel Keys", Color::Hex(0x3fae5a), ic.coin}};
+    rs::Ref<PromoAd> ref(promo);
+    for (size_t i = 0; i < std::size(cards); ++i) {
+        rs::Image* card = UiImage("PromoImage" + std::to_string(i), root, {0, 0}, {40, 40}, {470, 150}, cards[i].color,
+                                  ic.panel);
+        card->rectTransform()->pivot = {0, 0};
+        UiImage("PromoIcon" + std::to_string(i), card->transform(), {0, 0.5f}, {20, 0}, {100, 100}, Color::White(),
+                cards[i].icon)
+            ->raycastTarget = false;
+        UiLabel("PromoTitle" + std::to_string(i), card->transform(), {0, 0.5f}, {140, 22}, {310, 60}, cards[i].title,
+                34, Color::White(), TextAnchor::MiddleCenter, true)
+            ->raycastTarget = false;
+        UiLabel("PromoMore" + std::to_string(i), card->transform(), {0, 0.5f}, {140, -30}, {310, 44},
+                "More from us \xe2\x80\xba", 28, Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter)
+            ->raycastTarget = false;
+        auto* b = card->gameObject()->AddComponent<rs::Button>();
+        b->targetGraphic = card;
+        b->onClick.AddListener([ref] {
+            if (ref) ref->OpenURL(settings::kPromotionPage);
+        });
+        card->gameObject()->SetActive(false);
+        promo->ads.push_back(card->gameObject());
+    }
+}
+
 }  // namespace
 
 void BuildStartScene() {
     rs::Canvas* canvas = rs::NewCanvas("StartCanvas", 0);
     rs::Transform* root = canvas->transform();
     Title(root);
+    Promotions(root);
 
     rs::GameObject* amObj = rs::NewGameObject("AdManager");
     auto* am = amObj->AddComponent<AdManager>();

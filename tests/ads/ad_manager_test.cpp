@@ -1,5 +1,8 @@
 #include "ads_fixture.h"
+#include <functional>
+
 #include "core/game_controller.h"
+#include "station_ui/ui_manager_gas.h"
 
 class AdFlow : public AdsTest {
 public:
@@ -114,4 +117,30 @@ TEST_F(AdFlow, OneAppOpenAdFiveSecondsAfterStartUpThatPausesNothing) {
     rs::AdClient::CardClosed(cards[0].id, true);
     RunSeconds(20.0f);
     EXPECT_EQ(1u, cards.size()) << "one app-open ad per run";
+}
+
+TEST_F(AdFlow, TheStationsAdButtonsAskForTheirOwnRewards) {
+    StartTheGame(rs::AdMode::Instant);
+    GameController* gc = rs::NewGameObject("GameController")->AddComponent<GameController>();
+    UIManagerGas* ui = rs::NewGameObject("UIManagerGas")->AddComponent<UIManagerGas>();
+    ui->notHaveEnoughCashPanel = rs::NewGameObject("NotHaveEnoughCashPanel");
+    Run(2);
+    int money = rs::PlayerPrefs::GetInt(keys::Doller);
+    int loan = rs::PlayerPrefs::GetInt(keys::LoanPaidAmount);
+    // Loan first, cash second: each ad pays what its own button asked for.
+    const std::pair<std::function<void()>, int> asks[] = {{[gc] { gc->OncLickAdsLoan(); }, 3},
+                                                          {[ui] { ui->OnClickGet100Doller(); }, 1}};
+    for (auto& [ask, no] : asks) {
+        ASSERT_TRUE(RunUntil([this] { return am->IsRewardedAdReady(); }, 200));
+        size_t before = cards.size();
+        ask();
+        ASSERT_EQ(before + 1, cards.size());
+        EXPECT_EQ(no, am->rewardNo);
+        Run(3);
+        rs::AdClient::CardClosed(cards.back().id, true);
+        Run(3);
+    }
+    EXPECT_FALSE(ui->notHaveEnoughCashPanel->activeSelf());
+    EXPECT_EQ(money + 100, rs::PlayerPrefs::GetInt(keys::Doller));
+    EXPECT_EQ(loan + 2000, rs::PlayerPrefs::GetInt(keys::LoanPaidAmount));
 }
