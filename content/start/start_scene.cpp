@@ -102,7 +102,7 @@ rs::Dropdown* UiDropdown(const std::string& name, rs::Transform* parent, Vec2 po
 // The age question: month, day and year of birth, and the done button.
 void AgePanel(rs::Transform* root, AdManager* am) {
     rs::GameObject* panel = UiRect("CoppaPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rs::GameObject* card = UiCard(panel, {1240, 620}, kCard);
+    rs::GameObject* card = UiCard(panel, {1240, 580}, kCard);
     UiImage("CoppaStripe", card->transform(), {0.5f, 1}, {0, -10}, {1180, 12}, kAccent)->raycastTarget = false;
     UiLabel("CoppaTitle", card->transform(), {0.5f, 1}, {0, -80}, {1100, 80}, "When were you born?", 60, kInk,
             TextAnchor::MiddleCenter, true);
@@ -128,7 +128,7 @@ void AgePanel(rs::Transform* root, AdManager* am) {
             if (AdManager::instance) AdManager::instance->OnValueChange();
         });
     am->ageDoneButton =
-        UiButton(kAgeDoneButton, card->transform(), {0.5f, 0}, {0, 110}, {420, 110}, kGreen, "DONE", 48);
+        UiButton(kAgeDoneButton, card->transform(), {0.5f, 0}, {0, 70}, {420, 110}, kGreen, "DONE", 48);
     am->ageDoneButton->onClick.AddListener([] {
         if (AdManager::instance) AdManager::instance->SetCoppa();
     });

@@ -40,7 +40,7 @@ void RatingPanel(rs::Transform* root) {
     const Icons& ic = UiIcons();
     auto* rm = rs::NewGameObject("MyReviewManager")->AddComponent<MyReviewManager>();
     rs::GameObject* panel = UiRect("RatingPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    rs::GameObject* card = UiCard(panel, {1100, 560}, kCard);
+    rs::GameObject* card = UiCard(panel, {1100, 600}, kCard);
     UiImage("RatingStripe", card->transform(), {0.5f, 1}, {0, -10}, {1040, 12}, kAccent)->raycastTarget = false;
     UiLabel("RatingTitle", card->transform(), {0.5f, 1}, {0, -90}, {1000, 80}, "Enjoying your station?", 60, kInk,
             TextAnchor::MiddleCenter, true);
@@ -59,6 +59,14 @@ void RatingPanel(rs::Transform* root) {
         });
         rm->_allStarImages.push_back(star);
     }
+    // Not everyone wants to rate now: the panel can be put away without a rating.
+    rs::Ref<rs::GameObject> panelRef(panel);
+    rs::Button* later = UiButton("RatingLaterButton", card->transform(), {0.5f, 0}, {0, 60}, {300, 90},
+                                 Color::Hex(0x8a8f96), "Not now", 38);
+    later->onClick.AddListener([panelRef] {
+        PlaySound("tap");
+        if (panelRef) panelRef->SetActive(false);
+    });
     rm->fillStar = ic.star;
     rm->fakePanel = panel;
     rm->storePageUrl = settings::kStorePage;
