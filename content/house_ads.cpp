@@ -77,15 +77,17 @@ void Present(const rs::HouseAdCard& card) {
     rs::Transform* root = canvas->transform();
     UiFill("AdBackdrop", root)->AddComponent<rs::Image>()->color = Color(0.03f, 0.04f, 0.06f, 0.94f);
     rs::Image* frame = UiImage("AdPanel", root, {0.5f, 0.5f}, {0, 10}, {1500, 900}, c.sky, ic.panel);
-    rs::Image* ground = UiImage("AdGround", frame->transform(), {0.5f, 0}, {0, 0}, {1500, 330}, c.ground, ic.panel);
+    rs::Image* ground = UiImage("AdGround", frame->transform(), {0.5f, 0}, {0, 0}, {1500, 250}, c.ground, ic.panel);
     ground->rectTransform()->pivot = {0.5f, 0};
     ground->raycastTarget = false;
-    rs::GameObject* art = UiRect("AdArt", frame->transform(), {0.5f, 0.5f}, {-330, 60}, {600, 500});
+    rs::GameObject* art = UiRect("AdArt", frame->transform(), {0.5f, 0.5f}, {-330, -20}, {600, 500});
     Art(art->transform(), card.creative);
-    UiLabel("AdHeadline", frame->transform(), {0.5f, 0.5f}, {330, 150}, {700, 160}, c.headline, 68, Color::White(),
-            TextAnchor::MiddleCenter, true)
-        ->resizeTextForBestFit = true;
-    UiLabel("AdText", frame->transform(), {0.5f, 0.5f}, {330, -20}, {680, 190}, c.text, 38, Color::White(),
+    rs::Text* headline = UiLabel("AdHeadline", frame->transform(), {0.5f, 0.5f}, {330, 170}, {700, 130}, c.headline,
+                                 72, Color::White(), TextAnchor::MiddleCenter, true);
+    headline->resizeTextForBestFit = true;
+    headline->resizeTextMinSize = 48;
+    headline->resizeTextMaxSize = 72;
+    UiLabel("AdText", frame->transform(), {0.5f, 0.5f}, {330, 10}, {680, 190}, c.text, 40, Color::White(),
             TextAnchor::MiddleCenter);
     rs::Image* badge = UiImage("AdBadge", frame->transform(), {0, 1}, {40, -36}, {200, 64}, Color(0, 0, 0, 0.35f), ic.pill);
     badge->rectTransform()->pivot = {0, 1};
