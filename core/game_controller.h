@@ -170,8 +170,6 @@ public:
     void OncLickAdsLoan();
     // Pays one instalment without money (the reward of a watched ad).
     void RewardLOanPay();
-    // The loan panel's watch-an-ad button: asks for a rewarded ad that pays an instalment.
-    void OncLickAdsLoan();
 
     // ---- fuel: reserve, tanker, pump ----
     void CheckReservedGas();

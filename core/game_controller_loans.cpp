@@ -50,9 +50,3 @@ void GameController::RewardLOanPay() {
     if (LoanTimer::instance) LoanTimer::instance->ResetLOanClock();
     PayInstalment(*this);
 }
-
-void GameController::OncLickAdsLoan() {
-    if (!AdManager::instance) return;
-    AdManager::instance->rewardNo = 3;
-    AdManager::instance->ShowRewardedVideo();
-}

@@ -99,11 +99,3 @@ void UIManagerGas::OnClickGet100Doller() {
 }
 
 void UIManagerGas::ShowBan() {}
-
-void UIManagerGas::OnClickGet100Doller() {
-    PlaySound("tap");
-    Show(notHaveEnoughCashPanel, false);
-    if (!AdManager::instance) return;
-    AdManager::instance->rewardNo = 1;
-    AdManager::instance->ShowRewardedVideo();
-}

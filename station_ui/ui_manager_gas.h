@@ -127,8 +127,6 @@ public:
     // Offers 100 dollars for watching a rewarded ad (the not-enough-cash panel).
     void OnClickGet100Doller();
     void ShowBan();
-    // The not-enough-cash panel's ad button: a rewarded ad that pays 100.
-    void OnClickGet100Doller();
 
 private:
     void MainMenuShortcut(int tab);
