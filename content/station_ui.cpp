@@ -99,8 +99,8 @@ std::string SaveNoticeMessage(const rs::PrefStore& store) {
 }
 
 // Tells the player, once per run, when their saved game could not be read or cannot be saved:
-// at start, or at the first write that fails. Lives on the always-active panel canvas and shows
-// the notice box for a few seconds.
+// at start, or at the first write that fails. Lives on its always-active layer and shows the
+// notice box for a few seconds.
 class SaveNotice : public rs::Component {
 public:
     rs::Ref<rs::GameObject> box;
@@ -262,9 +262,11 @@ void Panels(StationUi& ui) {
     ui.panelCanvas = canvas->gameObject();
     rs::Transform* root = canvas->transform();
 
-    // The saved-game notice.
+    // The saved-game notice, on a layer of its own above every panel (below the scene curtain), so
+    // a panel open at start never hides it.
     {
-        rs::Image* box = UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150},
+        rs::Canvas* layer = rs::NewCanvas("SaveNoticeLayer", 800);
+        rs::Image* box = UiImage("SaveNoticePanel", layer->transform(), {0.5f, 1}, {0, -160}, {1100, 150},
                                  Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
         box->raycastTarget = false;
         rs::Text* text = UiLabel("SaveNoticeText", box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}, "", 32,
@@ -272,7 +274,7 @@ void Panels(StationUi& ui) {
         text->resizeTextForBestFit = true;
         text->resizeTextMinSize = 20;
         text->resizeTextMaxSize = 32;
-        SaveNotice* notice = canvas->gameObject()->AddComponent<SaveNotice>();
+        SaveNotice* notice = layer->gameObject()->AddComponent<SaveNotice>();
         notice->box = box->gameObject();
         notice->label = text;
     }
