@@ -38,6 +38,10 @@ void PaintableTexture::OnDestroy() {
     Paint::Unregister(this);
 }
 
+PaintableTexture::~PaintableTexture() {
+    Paint::Unregister(this);
+}
+
 void PaintableTexture::BindToMaterial() {
     if (bound_) return;
     auto* r = GetComponent<MeshRenderer>();

@@ -71,6 +71,9 @@ public:
     void FlushDirty();
     bool hasDirty() const { return anyDirty_; }
 
+    // Leaves the paint service also when it was used without ever being awoken (an object built
+    // inactive and destroyed so).
+    ~PaintableTexture() override;
     void Start() override;
     void OnDestroy() override;
 

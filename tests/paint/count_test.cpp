@@ -116,4 +116,24 @@ TEST_F(PaintTest, FrameHandsOnlyTheChangedTilesToTheRenderer) {
     EXPECT_EQ(tex->dirtyRects.size(), rects) << "a frame without stamps adds nothing";
 }
 
+TEST_F(PaintTest, TextureUsedOnAnObjectThatNeverWokeLeavesTheServiceWhenDestroyed) {
+    rs::GameObject* parent = rs::NewGameObject("hidden");
+    parent->SetActive(false);
+    Model m = MakeModel(Cube(), 32);
+    m.object->transform()->SetParent(parent->transform());
+    rs::Destroy(parent);
+    rs::Loop::Frame(0.02f);
+    {
+        rs::BuildScope scope;  // built inactive: never awoken
+        rs::GameObject* g = rs::NewGameObject("asleep");
+        g->SetActive(false);
+        auto* t = g->AddComponent<rs::PaintableTexture>();
+        t->width = t->height = 16;
+        const uint8_t clear[4] = {0, 0, 0, 0};
+        t->WritePixel(3, clear);  // makes the texture and marks a tile
+        rs::Destroy(g);
+    }
+    rs::Loop::Run(3, 0.02f);  // the service's pass must not reach the freed texture
+}
+
 }  // namespace
