@@ -49,8 +49,8 @@ rs::TexturePtr Dirt() {
             };
             float s = streak(c0) * (1 - w) + streak(c0 + 1) * w;
             float speck = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y) + 999) > 0.985f ? 1.0f : 0.0f;
-            Color mud = rs::Lerp(Color::Hex(0x6b5236), Color::Hex(0x4a3522), fine);
-            mud = rs::Lerp(mud, Color::Hex(0x2e2216), s * 0.7f + speck * 0.6f);
+            Color mud = rs::Lerp(Color::Hex(0x625140), Color::Hex(0x43362a), fine);
+            mud = rs::Lerp(mud, Color::Hex(0x2b241c), s * 0.7f + speck * 0.6f);
             mud.a = std::clamp(0.72f + 0.26f * Smooth(0.3f, 0.7f, patch) + 0.2f * s + 0.2f * speck, 0.0f, 1.0f);
             t->SetPixel(x, y, mud);
         }
