@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -14,12 +15,14 @@
 #include "app/sdl_events.h"
 #include "app/stop_signal.h"
 #include "content/content.h"
+#include "content/demo.h"
 #include "platform/audio/audio_device.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/loop/settings.h"
+#include "platform/loop/time.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_client.h"
@@ -85,14 +88,41 @@ int RunScript(Automation& automation, const std::string& path) {
     return 0;
 }
 
+// The demo player of --demo: put into the station once it stands; its lines go to standard
+// output, with a status line every three game minutes.
+class DemoRun {
+public:
+    explicit DemoRun(const Options& o) : on_(o.demo >= 0.0f), seconds_(o.demo) {}
+    void AfterFrame() {
+        if (!on_ || attached_) return;
+        content::DemoSettings s;
+        s.report = [](const std::string& line) { std::cout << "demo: " << line << std::endl; };
+        s.statusEvery = 180.0;
+        attached_ = content::AttachDemoPlayer(s);
+    }
+    // The demo has played its seconds of game time.
+    bool over() const { return on_ && seconds_ > 0.0f && rs::Time::timeExact + 1e-9 >= seconds_; }
+
+private:
+    bool on_;
+    float seconds_;
+    bool attached_ = false;
+};
+
 int RunHeadless(const Options& o) {
     auto audio = rs::OpenAudioDevice(true);
+    DemoRun demo(o);
     auto frame = [&] {
         rs::Loop::Frame(o.dt);
         EndFrameOfStore();
         audio->Advance(o.dt);
+        demo.AfterFrame();
     };
     rs::SceneManager::LoadScene(o.scene);
+    if (o.demo > 0.0f) {
+        while (!demo.over() && !StopRequested()) frame();
+        return 0;
+    }
     if (!o.script.empty()) {
         Automation automation(o.dt, {frame, {}, StopRequested});
         return RunScript(automation, o.script);
@@ -129,13 +159,14 @@ int RunDrawn(const Options& o) {
     auto audio = rs::OpenAudioDevice(o.offscreen);
     // Offscreen runs with a script or a frame count step at the fixed frame time, as fast as they
     // can; an open-ended offscreen run keeps to real time like a window does.
-    bool fixedStep = o.offscreen && (!o.script.empty() || o.frames >= 0);
+    bool fixedStep = o.offscreen && (!o.script.empty() || o.frames >= 0 || o.demo > 0.0f);
     bool pace = o.offscreen && !fixedStep;
     // Fixed-step runs take the services' reports in lockstep with the frames (repeatable runs);
     // a game in real time takes them as they come.
     rs::MainThreadExecutor::SetLockstep(fixedStep);
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
+    DemoRun demo(o);
     auto frame = [&]() -> bool {
         // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
         bool shot = false;
@@ -167,6 +198,7 @@ int RunDrawn(const Options& o) {
         rs::Loop::Frame(dt);
         EndFrameOfStore();
         audio->Advance(dt);
+        demo.AfterFrame();
         if (pace) {
             // No vsync offscreen: hold the frame to about 60 per second.
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
@@ -189,6 +221,7 @@ int RunDrawn(const Options& o) {
         long long frames = 0;
         while (frame()) {
             if (o.frames >= 0 && ++frames >= o.frames) break;
+            if (demo.over()) break;
         }
     }
     const rs::FrameStats& st = rs::RenderSystem::stats();
@@ -204,6 +237,9 @@ int RunDrawn(const Options& o) {
     return code;
 }
 
+// The run once the folder of saved progress is known.
+int RunWithStore(const Options& o);
+
 }  // namespace
 
 int RunHost(const Options& o) {
@@ -214,9 +250,41 @@ int RunHost(const Options& o) {
         std::cerr << "roadside: scene " << o.scene << " is not part of this build yet (see --help)\n";
         return 2;
     }
+    // The demo never plays in someone's saved progress unless told to: by default it has a
+    // fresh folder of its own, removed at the end.
+    Options run = o;
+    std::filesystem::path demoDir;
+    if (o.demo >= 0.0f && o.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "roadside-demo-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::cerr << "roadside: no folder could be made for the demo\n";
+            return 1;
+        }
+        demoDir = pattern;
+        run.dataDir = pattern;
+    }
+    int code = RunWithStore(run);
+    if (!demoDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(demoDir, ec);
+    }
+    return code;
+}
+
+namespace {
+
+int RunWithStore(const Options& o) {
     if (!OpenStore(o)) {
         std::cerr << "Roadside is already running with this data folder\n";
         return 1;
+    }
+    if (o.demo >= 0.0f) {
+        std::string why;
+        if (!content::PrepareDemoStore(why)) {
+            std::cerr << "roadside: " << why << "\n";
+            rs::PlayerPrefs::CloseGlobal();
+            return 2;
+        }
     }
     SetUpServices(o);
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
@@ -243,5 +311,7 @@ int RunHost(const Options& o) {
     }
     return code;
 }
+
+}  // namespace
 
 }  // namespace app

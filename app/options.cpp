@@ -48,12 +48,17 @@ std::string UsageText() {
            "  --ads MODE            advertising: house (the default), none (no ad ever loads),\n"
            "                        fail-show (ads load but never show), instant (no waits)\n"
            "  --quality LEVEL       graphics quality 0 (fastest), 1 or 2 (finest, the default)\n"
+           "  --demo [SECONDS]      a built-in player serves the station's cars by itself for SECONDS\n"
+           "                        of game time (300 unless given; 0 until the window closes) and\n"
+           "                        prints a line per served car; without --data-dir it plays in a\n"
+           "                        fresh folder of its own\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    bool sceneGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) -> bool {
@@ -85,7 +90,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 error = "--dt wants seconds between 0 and 1, not '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--demo") {
+            o.demo = 300.0f;
+            // The length is optional: a number next is it.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+                if (!ParseFloat(args[++i], o.demo) || o.demo < 0.0f || o.demo > 1e7f) {
+                    error = "--demo wants game seconds (0 or more), not '" + args[i] + "'";
+                    return std::nullopt;
+                }
+            }
         } else if (a == "--scene") {
+            sceneGiven = true;
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.scene) || o.scene > 2) {
                 error = "--scene wants 0, 1 or 2, not '" + v + "'";
@@ -132,6 +147,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             "--frames cannot be used with --script: the script's own frames and seconds commands decide "
             "how long the game runs";
         return std::nullopt;
+    }
+    if (o.demo >= 0.0f) {
+        if (!o.script.empty() || o.frames >= 0) {
+            error = "--demo plays by itself for the seconds it is given: it cannot be used with --script or --frames";
+            return std::nullopt;
+        }
+        if (sceneGiven && o.scene != 1) {
+            error = "--demo plays the station (scene 1)";
+            return std::nullopt;
+        }
+        if (o.demo == 0.0f && o.headless) {
+            error = "--demo 0 plays until the window closes, and --headless has none: give it seconds";
+            return std::nullopt;
+        }
+        o.scene = 1;
     }
     if (!o.script.empty() && o.script != "-" && std::filesystem::is_directory(o.script)) {
         error = "--script wants a file of commands, and '" + o.script + "' is a folder";

@@ -17,6 +17,7 @@ struct Options {
     int scene = 0;            // build index to start in (the start scene)
     std::string ads = "house";  // how the advertising client behaves: house, none, fail-show, instant
     int quality = -1;         // graphics quality level 0..2 (-1: the default, the highest)
+    float demo = -1.0f;       // game seconds the demo player plays (-1: no demo; 0: until quit)
     bool help = false;
     bool version = false;
 };

@@ -54,7 +54,7 @@ TEST(CommandLine, HelpVersionAndHeadlessRunExitZero) {
 TEST(CommandLine, BadFlagsAndValuesExitTwoWithOneClearLine) {
     const char* bad[] = {"--fly",    "--frames",   "--frames ten", "--frames -1", "--dt 0",       "--dt 5",
                          "--dt nan", "--data-dir", "--scene 7",    "--quality 3", "--quality low",
-                         "--ads",    "--ads sometimes"};
+                         "--ads",    "--ads sometimes", "--demo ten"};
     for (const char* args : bad) {
         Outcome r = Roadside(args);
         EXPECT_EQ(2, r.code) << args << ": " << r.out;
@@ -74,6 +74,9 @@ TEST(CommandLine, CombinationsThatCannotMeanWhatTheySayExitTwoTouchingNothing) {
         {"--headless --frames 5 --script -", "--frames cannot be used with --script"},
         {"--headless --script ", "is a folder"},  // the folder is appended below
         {"--headless --scene 2", "scene 2 is not part of this build"},
+        {"--headless --demo 0", "plays until the window closes"},
+        {"--headless --demo 60 --script -", "cannot be used with --script"},
+        {"--headless --demo 60 --scene 0", "plays the station"},
     };
     for (const Case& c : cases) {
         std::string args = c.args;
@@ -124,4 +127,22 @@ TEST(CommandLine, DamagedSaveIsSetAsideAndTheGameStartsAfresh) {
         if (e.path().filename().string().find("prefs.sqlite3.corrupt-") == 0) ++kept;
     EXPECT_EQ(1, kept) << "the damaged file is kept aside, not deleted";
     std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, DemoServesCarsByItselfAndLeavesProgressItCannotPlayAlone) {
+    const std::string dir = DataDir("demo");
+    Outcome r = Roadside("--headless --demo 100 --data-dir " + dir);
+    EXPECT_EQ(0, r.code) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("demo: car 1 served: ")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("demo: car 2 served: ")) << r.out;
+    std::filesystem::remove_all(dir);
+    // A station still in its guided first play is the player's: the demo leaves it alone.
+    std::string mid = DataDir("demo-mid");
+    Roadside("--headless --script - --data-dir " + mid + " <<'EOF'\nstore set GateTutorialFinished int 1\nquit\nEOF");
+    auto stamp = std::filesystem::last_write_time(std::filesystem::path(mid) / "prefs.sqlite3");
+    Outcome refused = Roadside("--headless --demo 30 --data-dir " + mid);
+    EXPECT_EQ(2, refused.code) << refused.out;
+    EXPECT_NE(std::string::npos, refused.out.find("fuel service has not started")) << refused.out;
+    EXPECT_EQ(stamp, std::filesystem::last_write_time(std::filesystem::path(mid) / "prefs.sqlite3"));
+    std::filesystem::remove_all(mid);
 }
