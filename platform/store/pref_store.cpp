@@ -124,7 +124,16 @@ std::uint64_t PrefStore::HandOver() {
 }
 
 void PrefStore::EndFrame() {
-    if (writer_) HandOver();
+    if (!writer_) return;
+    if (!frame_.empty()) {
+        HandOver();
+        return;
+    }
+    // A frame without writes only hears the news: values that failed wait for the next write (or
+    // Flush) to be tried again, rather than making the disk fail 60 times a second.
+    store::Writer::Report report;
+    writer_->Poll(report);
+    Absorb(report, state_, problem_);
 }
 
 bool PrefStore::Flush(std::string* why) {

@@ -113,7 +113,8 @@ public:
     bool SetString(std::string_view key, std::string_view value) { return Set(key, std::string(value)); }
 
     // Hands this frame's writes to the store thread and picks up what it reported (failures are
-    // logged here, on the calling thread). Never waits for the disk.
+    // logged here, on the calling thread). Never waits for the disk. A frame without writes hands
+    // nothing over: values whose commit failed go again with the next write or Flush.
     void EndFrame();
     // Waits until every write so far is on disk. False, with `why` set, when it could not be saved
     // (State() says whether it will be retried).
