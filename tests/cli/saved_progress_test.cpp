@@ -165,12 +165,22 @@ TEST(SavedProgress, GamesStartedTogetherOnAnEmptyFolderNeverCallTheStoreDamaged)
         const std::string args = "--headless --script - --data-dir " + dir.string();
         Game a(args), b(args);
         for (Game* g : {&a, &b}) g->Send("store set Doller int " + std::to_string(g->pid()));
+        // Both have made their choice (saved a value, or said the folder is taken) before either
+        // ends, so the second never finds the folder free because the first has already quit.
+        std::string first[2];
+        for (int i = 0; i < 2; ++i) {
+            Game& g = i == 0 ? a : b;
+            for (std::string line = g.Line(); !line.empty(); line = g.Line()) {
+                first[i] += line + "\n";
+                if (line.find("\"key\":\"Doller\"") != std::string::npos || line.find(kInUse) != std::string::npos) break;
+            }
+        }
         std::string outputs;
         int played = 0, refused = 0;
         for (Game* g : {&a, &b}) {
             g->Send("store get Doller");
             g->Send("quit");
-            const std::string out = g->Rest();
+            const std::string out = first[g == &a ? 0 : 1] + g->Rest();
             const int code = g->Wait();
             outputs += out;
             if (code == 0 && out.find("\"value\":" + std::to_string(g->pid())) != std::string::npos) ++played;
