@@ -19,6 +19,7 @@ constexpr int kLayerDefault = 0;
 constexpr int kLayerIgnoreRaycast = 2;
 constexpr int kLayerInteract = 8;  // things the player's aim ray looks for
 constexpr int kLayerUI = 5;
+constexpr int kLayerPlayer = 9;
 
 // An empty object at a local position and Euler rotation under `parent` (or at the root).
 rs::GameObject* Node(const std::string& name, rs::Transform* parent, rs::Vec3 position = {}, rs::Vec3 euler = {});

@@ -3,14 +3,11 @@
 #include "content/art.h"
 #include "content/billboard.h"
 #include "content/build.h"
-#include "content/station_layout.h"
 #include "fuel/car_ai.h"
-#include "fuel/gas_car.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/shapes.h"
-#include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "station/item.h"
@@ -149,18 +146,6 @@ rs::GameObject* FuelCar(const Look& look) {
     return car;
 }
 
-// Drives the tanker in from the road when it is shown, and back out before it goes.
-class TankerVisit : public rs::Component {
-public:
-    rs::Vec3 park;
-    rs::Vec3 road;
-    void OnEnable() override {
-        transform()->SetPosition(road);
-        rs::Tweens::Kill(gameObject());
-        rs::Tweens::Move(transform(), park, 4.0f);
-    }
-};
-
 }  // namespace
 
 std::vector<rs::Template> FuelCarTemplates() {
@@ -171,34 +156,6 @@ std::vector<rs::Template> FuelCarTemplates() {
     std::vector<rs::Template> out;
     for (const Look& l : looks) out.push_back([l] { return FuelCar(l); });
     return out;
-}
-
-rs::GameObject* BuildTanker(rs::Transform* parent) {
-    const Palette& a = Art();
-    rs::GameObject* truck = Node("GasCarrierCar", parent, layout::kTankerPark, {0, 0, 0});
-    rs::MeshBuilder cab;
-    cab.Add(rs::MakeBox({2.3f, 1.9f, 2.0f}), {0, 1.55f, 3.2f});
-    cab.Add(rs::MakeBox({2.4f, 0.5f, 8.4f}), {0, 0.75f, 0.4f}, {}, {1, 1, 1}, Color::Hex(0x3c4248));
-    AddMesh(Node("Cab", truck->transform()), cab.Build("tanker-cab"), a.plasticRed);
-    AddMesh(Node("Tank", truck->transform(), {0, 1.9f, -0.9f}, {90, 0, 0}), rs::MakeCylinder(1.15f, 5.6f, 18),
-            a.tankerWhite);
-    AddMesh(Node("Band", truck->transform(), {0, 1.9f, -0.9f}, {90, 0, 0}), rs::MakeCylinder(1.17f, 0.4f, 18),
-            a.plasticRed);
-    rs::MeshBuilder wheels;
-    auto wheel = rs::MakeCylinder(0.5f, 0.35f, 14);
-    for (float s : {-1.0f, 1.0f})
-        for (float z : {3.2f, -1.2f, -2.6f})
-            wheels.Add(wheel, {s * 1.1f, 0.5f, z}, rs::Quat::Euler(0, 0, 90), {1, 1, 1}, Color::Hex(0x1c1d20));
-    wheels.Add(rs::MakeBox({2.1f, 0.8f, 0.05f}), {0, 2.0f, 4.22f}, {}, {1, 1, 1}, Color::Hex(0x22313d));
-    AddMesh(Node("Wheels", truck->transform()), wheels.Build("tanker-wheels"), a.plasticWhite);
-    AddBox(truck, {2.4f, 3.0f, 8.6f}, {0, 1.5f, 0.4f});
-    auto* visit = truck->AddComponent<TankerVisit>();
-    visit->park = layout::kTankerPark;
-    visit->road = {layout::kTankerPark.x, 0, layout::kFenceZ - 4.0f};
-    auto* gas = truck->AddComponent<GasCar>();
-    gas->timeToWait = 20.0f;
-    truck->SetActive(false);
-    return truck;
 }
 
 }  // namespace content

@@ -41,6 +41,14 @@ public:
         Attach(std::move(c));
         return raw;
     }
+    // Adds a component made beforehand, its fields already filled: from here on as above (a
+    // scene lets its builders fill its controllers before each takes its place).
+    template <class T>
+    T* AddComponent(std::unique_ptr<T> c) {
+        T* raw = c.get();
+        if (raw) Attach(std::move(c));
+        return raw;
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)

@@ -26,6 +26,23 @@ TEST_F(EngineTest, InstantiateAwakesWholeTreeAfterBuildAndStartsBeforeFirstUpdat
     EXPECT_EQ((std::vector<std::string>{"root.Update", "child.Update"}), j.lines);
 }
 
+TEST_F(EngineTest, ComponentMadeBeforehandTakesItsTurnWhereItJoins) {
+    j.lines.clear();
+    auto early = std::make_unique<Recorder>(&j, "early");
+    Ref<Recorder> handle(early.get());  // a builder may keep a handle before it joins
+    {
+        BuildScope scope;
+        NewGameObject("first")->AddComponent<Recorder>(&j, "first");
+        NewGameObject("second")->AddComponent(std::move(early));
+    }
+    EXPECT_EQ((std::vector<std::string>{"first.Awake", "first.OnEnable", "early.Awake", "early.OnEnable"}), j.lines);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ("second", handle->gameObject()->name);
+    j.lines.clear();
+    Loop::Frame(kDt);
+    EXPECT_EQ((std::vector<std::string>{"first.Start", "first.Update", "early.Start", "early.Update"}), j.lines);
+}
+
 TEST_F(EngineTest, ActiveFlagDrivesEnableDisableThroughTheHierarchy) {
     j.lines.clear();
     GameObject* parent = NewGameObject("parent");

@@ -1,0 +1,135 @@
+// The main controls and counters: money, level and RP at the top left, the fuel reserve at the
+// top right, the instruction box at the top centre, the walking stick, look area, jump and use
+// buttons.
+#include <functional>
+
+#include "content/icons.h"
+#include "content/station/station_parts.h"
+#include "content/station/panel_kit.h"
+#include "content/ui_build.h"
+#include "core/game_controller.h"
+#include "platform/input/touch_controls.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "station/player_controller_gas.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace content {
+using namespace panels;
+using rs::Color;
+using rs::TextAnchor;
+using rs::Vec2;
+
+namespace {
+
+const Color kHud = Color(0.07f, 0.09f, 0.12f, 0.72f);
+
+// Maps an element's rectangle to the screen, for the touch kit's controls.
+std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
+    rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
+    return [rt]() -> rs::Rect {
+        if (!rt) return {};
+        rs::Rect r = rt->WorldRect();
+        rs::Canvas* c = rt->canvas();
+        if (!c) return r;
+        Vec2 a = c->CanvasToScreen({r.x, r.y});
+        Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+}
+
+// Draws the walking stick's knob where the thumb holds it.
+class StickKnob : public rs::Component {
+public:
+    rs::Ref<rs::WalkStick> stick;
+    rs::Ref<rs::RectTransform> knob;
+    void LateUpdate() override {
+        rs::WalkStick* s = stick.get();
+        rs::RectTransform* k = knob.get();
+        if (!s || !k) return;
+        rs::Canvas* c = k->canvas();
+        float scale = c ? c->scaleFactor() : 1.0f;
+        Vec2 offset = s->knobOffset();
+        k->anchoredPosition = scale > 0 ? Vec2{offset.x / scale, offset.y / scale} : Vec2{};
+    }
+};
+
+}  // namespace
+
+void BuildHud(StationControllers& c) {
+    const Icons& ic = UiIcons();
+    rs::Canvas* canvas = rs::NewCanvas("MainGameplayCanvas", 0);
+    c.gc->mainGameplayCanvas = canvas->gameObject();
+    c.gc->mainCanvas = canvas->gameObject();
+    rs::Transform* root = canvas->transform();
+
+    // Money, level and RP, top left.
+    rs::Image* money = UiImage("MoneyPill", root, {0, 1}, {210, -34}, {300, 76}, kHud, ic.pill);
+    money->raycastTarget = false;
+    UiImage("Coin", money->transform(), {0, 0.5f}, {8, 0}, {62, 62}, Color::White(), ic.coin)->raycastTarget = false;
+    c.gc->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {84, 0}, {200, 60}, "0", 44,
+                               Color::White(), TextAnchor::MiddleLeft, true);
+    rs::Image* level = UiImage("LevelBadge", root, {0, 1}, {30, -34}, {160, 76}, kAccent, ic.pill);
+    level->raycastTarget = false;
+    c.gc->levelText = UiLabel("LevelText", level->transform(), {0.5f, 0.5f}, {0, 0}, {150, 60}, "Lv. 1", 40, kInk,
+                              TextAnchor::MiddleCenter, true);
+    UiLabel("RpCaption", root, {0, 1}, {30, -124}, {80, 40}, "RP", 30, Color::White(), TextAnchor::MiddleLeft, true);
+    c.gc->rpFiller = UiBar("RpFiller", root, {0, 1}, {80, -122}, {430, 34}, Color::Hex(0x7bd3ff));
+
+    // The fuel reserve, top right.
+    rs::Image* reserve = UiImage("ReservePill", root, {1, 1}, {-30, -34}, {420, 76}, kHud, ic.pill);
+    reserve->raycastTarget = false;
+    UiImage("FuelIcon", reserve->transform(), {0, 0.5f}, {12, 0}, {56, 56}, Color::White(), ic.fuel)->raycastTarget =
+        false;
+    c.gc->mainMenuGasFiller =
+        UiBar("MainMenuGasFiller", reserve->transform(), {0, 0.5f}, {80, 0}, {200, 30}, kAccent);
+    c.ui->currentReservedGasText = UiLabel("ReserveText", reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}, "0L",
+                                           34, Color::White(), TextAnchor::MiddleRight, true);
+
+    // The instruction box, top centre.
+    rs::Image* box =
+        UiImage("InstructionPanel", root, {0.5f, 1}, {0, -40}, {900, 96}, Color(0.99f, 0.97f, 0.9f, 0.94f), ic.panel);
+    box->raycastTarget = false;
+    UiImage("InstructionStripe", box->transform(), {0, 0.5f}, {0, 0}, {14, 80}, kAccent)->raycastTarget = false;
+    c.gc->instructionPanel = box->gameObject();
+    rs::Text* instruction = UiLabel("InstructionText", box->transform(), {0.5f, 0.5f}, {10, 0}, {840, 84}, "", 38,
+                                    kInk, TextAnchor::MiddleCenter, true);
+    instruction->resizeTextForBestFit = true;
+    instruction->resizeTextMinSize = 24;
+    instruction->resizeTextMaxSize = 38;
+    c.ui->instructionText = instruction;
+
+    // Walking stick, bottom left; look area over the right part; jump and use, bottom right.
+    rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
+    auto* lookArea = look->AddComponent<rs::LookArea>();
+    lookArea->areaSource = ScreenArea(look);
+    rs::Image* stickBase = UiImage("WalkStick", root, {0, 0}, {110, 90}, {300, 300}, Color(1, 1, 1, 0.18f), ic.circle);
+    stickBase->raycastTarget = false;
+    rs::Image* knob = UiImage("WalkStickKnob", stickBase->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130},
+                              Color(1, 1, 1, 0.55f), ic.circle);
+    knob->raycastTarget = false;
+    auto* stick = stickBase->gameObject()->AddComponent<rs::WalkStick>();
+    stick->areaSource = ScreenArea(stickBase->gameObject());
+    auto* knobDriver = stickBase->gameObject()->AddComponent<StickKnob>();
+    knobDriver->stick = stick;
+    knobDriver->knob = knob->gameObject()->GetComponent<rs::RectTransform>();
+    rs::Image* jump = UiImage("JumpButton", root, {1, 0}, {-60, 70}, {130, 130}, Color(1, 1, 1, 0.25f), ic.circle);
+    jump->raycastTarget = false;
+    UiImage("JumpIcon", jump->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}, Color::White(), ic.arrowUp)->raycastTarget =
+        false;
+    jump->gameObject()->AddComponent<rs::JumpButton>()->areaSource = ScreenArea(jump->gameObject());
+    rs::Image* use =
+        UiImage("UseButton", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
+    use->raycastTarget = false;
+    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
+        false;
+    UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
+            TextAnchor::MiddleCenter, true);
+    use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
+    use->gameObject()->SetActive(false);
+    c.hands->clickButton = use->gameObject();
+}
+
+}  // namespace content

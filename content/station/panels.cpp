@@ -1,0 +1,213 @@
+// The panels over the game: the saved-game notice, not enough fuel, opening the station, level
+// up, and the floating reward that flies to the counters.
+#include <string>
+
+#include "content/icons.h"
+#include "content/station/station_parts.h"
+#include "content/station/panel_kit.h"
+#include "content/ui_build.h"
+#include "core/game_controller.h"
+#include "core/level_up.h"
+#include "platform/store/player_prefs.h"
+#include "platform/store/pref_store.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace content {
+using namespace panels;
+using rs::Color;
+using rs::TextAnchor;
+using rs::Vec2;
+
+namespace {
+
+// Plays the level-up panel: pops in, shows the level being left, then the new one.
+class LevelUpAnimation : public rs::Component {
+public:
+    rs::Ref<LevelUp> levelUp;
+    rs::Ref<rs::RectTransform> card;
+    void OnEnable() override {
+        rs::RectTransform* c = card.get();
+        if (!c) return;
+        c->transform()->SetLocalScale({0.3f, 0.3f, 1});
+        rs::Ref<LevelUp> lu = levelUp;
+        rs::Tweens::Kill(gameObject());
+        rs::Tweens::NewSequence()
+            .Append(rs::Tweens::Scale(c, 1.0f, 0.35f).SetEase(rs::Ease::OutBack))
+            .AppendCallback([lu] {
+                if (lu) lu->FirstTransition();
+            })
+            .AppendInterval(1.2f)
+            .Append(rs::Tweens::Scale(c, 1.15f, 0.12f))
+            .AppendCallback([lu] {
+                if (lu) lu->FinalTransition();
+            })
+            .Append(rs::Tweens::Scale(c, 1.0f, 0.2f))
+            .SetTarget(gameObject());
+    }
+};
+
+// What the saved-game notice has to tell now ("" when nothing).
+std::string SaveNoticeMessage(const rs::PrefStore& store) {
+    if (!store.SetAsideFile().empty())
+        return "Your saved game could not be read. It was kept as " + store.SetAsideFile().filename().string() +
+               " and a new game has begun.";
+    if (!store.DamageCopy().empty())
+        return "Part of your saved game was damaged and could not be read. A copy was kept as " +
+               store.DamageCopy().filename().string() + ".";
+    if (store.State() == rs::StoreState::NewerFormat)
+        return "This saved game was made by a newer version of Roadside. It is shown but not changed: progress made "
+               "now is not kept.";
+    if (!store.CanSave()) return "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
+    return {};
+}
+
+// Tells the player, once per run, when their saved game could not be read or cannot be saved:
+// at start, or at the first write that fails. Lives on its always-active layer and shows the
+// notice box for a few seconds.
+class SaveNotice : public rs::Component {
+public:
+    rs::Ref<rs::GameObject> box;
+    rs::Ref<rs::Text> label;
+    void Start() override {
+        if (box) box->SetActive(false);
+        Check();
+    }
+    void Update() override { Check(); }
+
+private:
+    void Check() {
+        static bool told = false;
+        if (told || !box || !label) return;
+        const std::string message = SaveNoticeMessage(rs::PlayerPrefs::Current());
+        if (message.empty()) return;
+        told = true;
+        label->SetText(message);
+        box->SetActive(true);
+        rs::Ref<rs::GameObject> shown = box;
+        Invoke(
+            [shown] {
+                if (shown) shown->SetActive(false);
+            },
+            9.0f);
+    }
+};
+
+// On a layer of its own above every panel (below the scene curtain), so a panel open at start
+// never hides it.
+void SaveNoticePanel() {
+    const Icons& ic = UiIcons();
+    rs::Canvas* layer = rs::NewCanvas("SaveNoticeLayer", 800);
+    rs::Transform* root = layer->transform();
+    rs::Image* box = UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150},
+                             Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
+    box->raycastTarget = false;
+    rs::Text* text = UiLabel("SaveNoticeText", box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}, "", 32,
+                             Color::White(), TextAnchor::MiddleCenter, true);
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 20;
+    text->resizeTextMaxSize = 32;
+    SaveNotice* notice = layer->gameObject()->AddComponent<SaveNotice>();
+    notice->box = box->gameObject();
+    notice->label = text;
+}
+
+void NotEnoughGasPanel(rs::Transform* root, StationControllers& c) {
+    const Icons& ic = UiIcons();
+    rs::GameObject* panel = rs::NewUiObject("NotHaveEnoughGasPanel", root);
+    rs::GameObject* card = UiCard(panel, {900, 480}, kCard);
+    UiImage("Icon", card->transform(), {0.5f, 1}, {0, -60}, {120, 120}, Color::White(), ic.fuel);
+    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -200}, {820, 70}, "Not enough fuel!", 54, kRed,
+            TextAnchor::MiddleCenter, true);
+    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -280}, {820, 90},
+            "The reserve cannot fill this car. Order fuel on the station computer.", 34, kInk,
+            TextAnchor::MiddleCenter);
+    rs::Button* ok =
+        UiButton("NotEnoughGasOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46);
+    rs::Ref<rs::GameObject> p(panel);
+    ok->onClick.AddListener([p] {
+        if (p) p->SetActive(false);
+    });
+    c.ui->notHaveEnoughGasPanel = panel;
+    panel->SetActive(false);
+}
+
+void StartGasPanel(rs::Transform* root, StationControllers& c) {
+    rs::GameObject* panel = rs::NewUiObject("StartGasPanel", root);
+    rs::GameObject* card = UiCard(panel, {900, 440}, kCard);
+    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -80}, {820, 70}, "Open the station?", 54, kInk,
+            TextAnchor::MiddleCenter, true);
+    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -170}, {820, 90}, "Cars will start to arrive at the pump.", 34,
+            kInk, TextAnchor::MiddleCenter);
+    rs::Button* start = UiButton("StartGasStationServiceButton", card->transform(), {0.5f, 0}, {0, 40}, {560, 110},
+                                 kGreen, "Start Gas Station Service", 36);
+    rs::Ref<GameController> gcr(c.gc);
+    rs::Ref<rs::GameObject> startPanel(panel);
+    start->onClick.AddListener([gcr, startPanel] {
+        PlaySound("tap");
+        if (startPanel) startPanel->SetActive(false);
+        if (gcr) gcr->StartGasStationService();
+    });
+    c.gc->startGasPanel = panel;
+    panel->SetActive(false);
+}
+
+void LevelUpPanel(rs::Transform* root, StationControllers& c) {
+    const Icons& ic = UiIcons();
+    rs::GameObject* panel = rs::NewUiObject("LevelUpPanel", root);
+    panel->GetComponent<rs::RectTransform>()->Stretch();
+    panel->AddComponent<rs::Image>()->color = Color(0, 0, 0, 0.35f);
+    rs::Image* card = UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
+    UiLabel("LevelUpTitle", card->transform(), {0.5f, 0}, {0, -40}, {700, 90}, "LEVEL UP!", 72, Color::White(),
+            TextAnchor::MiddleCenter, true);
+    rs::Text* number = UiLabel("LevelUpUIText", card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}, "1", 150,
+                               Color::Hex(0x8a4b00), TextAnchor::MiddleCenter, true);
+    auto* lu = panel->AddComponent<LevelUp>();
+    lu->levelUpUIText = number;
+    auto* anim = panel->AddComponent<LevelUpAnimation>();
+    anim->levelUp = lu;
+    anim->card = card->gameObject()->GetComponent<rs::RectTransform>();
+    c.gc->levelUpPanel = panel;
+    c.gc->dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {0, 80}, {500, 60}, "0", 44,
+                                Color::White(), TextAnchor::MiddleCenter, true);
+    panel->SetActive(false);
+}
+
+// Two tags that fly to the counters at the top left.
+void FloatingRewardPanel(rs::Transform* root, StationControllers& c) {
+    const Icons& ic = UiIcons();
+    rs::GameObject* panel = UiRect("FloatingRewardPanel", root, {0, 1}, {0, -260}, {0, 0}, {0.5f, 0.5f});
+    auto tag = [&](const char* name, Vec2 at, const rs::SpritePtr& icon, Color bg, rs::Ref<rs::Text>& label) {
+        rs::Image* img = UiImage(name, panel->transform(), {0.5f, 0.5f}, at, {300, 96}, bg, ic.pill);
+        img->raycastTarget = false;
+        UiImage("Icon", img->transform(), {0, 0.5f}, {10, 0}, {76, 76}, Color::White(), icon)->raycastTarget = false;
+        label = UiLabel("Amount", img->transform(), {0, 0.5f}, {100, 0}, {190, 80}, "0", 50, Color::White(),
+                        TextAnchor::MiddleLeft, true);
+        return img->gameObject()->GetComponent<rs::RectTransform>();
+    };
+    c.ui->dollerRewardRect =
+        tag("DollerReward", {960, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), c.ui->dollerRewardText);
+    c.ui->xpRewardRect = tag("XpReward", {960, -372}, ic.star, Color(0.1f, 0.3f, 0.55f, 0.92f), c.ui->xpRewardText);
+    c.ui->floatingRewardPanel = panel;
+    panel->SetActive(false);
+}
+
+}  // namespace
+
+void BuildPanels(StationControllers& c) {
+    rs::Canvas* canvas = rs::NewCanvas("PanelCanvas", 10);
+    rs::Transform* root = canvas->transform();
+    SaveNoticePanel();
+    NotEnoughGasPanel(root, c);
+    StartGasPanel(root, c);
+    LevelUpPanel(root, c);
+    FloatingRewardPanel(root, c);
+}
+
+}  // namespace content

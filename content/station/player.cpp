@@ -1,0 +1,57 @@
+// The player: a kinematic capsule with the first-person walker, the view at eye height, the
+// place the nozzle is held and the bag that collects waste.
+#include "content/art.h"
+#include "content/build.h"
+#include "content/station/station_parts.h"
+#include "core/game_controller.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/object/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/shapes.h"
+#include "station/player_controller_gas.h"
+
+namespace content {
+
+void BuildPlayer(StationControllers& c) {
+    rs::Transform* at = c.gc->prePlayerSpawnPoint.get();
+    rs::GameObject* p = rs::NewGameObject("Player");
+    p->tag = "Player";
+    p->layer = kLayerPlayer;
+    p->transform()->SetPosition(at->position());
+    p->transform()->SetRotation(at->rotation());
+    auto* capsule = p->AddComponent<rs::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    auto* body = p->AddComponent<rs::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    rs::GameObject* cam = Node("PlayerCamera", p->transform(), {0, 1.62f, 0});
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<rs::Camera>();
+    camera->fieldOfView = 62.0f;
+    camera->nearClipPlane = 0.05f;
+    camera->farClipPlane = 400.0f;
+    auto* walker = p->AddComponent<rs::FirstPersonController>();
+    walker->cameraTransform = cam->transform();
+    walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
+    walker->SetEnabled(false);  // the start-up switches it on once the player stands in place
+    rs::GameObject* hold = Node("PipePos", cam->transform(), {0.3f, -0.34f, 0.62f}, {10, -8, 0});
+    rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.42f, -0.55f, 0.7f});
+    AddMesh(bag, rs::MakeSphere(0.28f, 10, 7), Art().bagBlack);
+    auto* bagBody = bag->AddComponent<rs::Rigidbody>();
+    bagBody->isKinematic = true;
+    bagBody->useGravity = false;
+    bag->SetActive(false);
+
+    c.gc->_player = p;
+    c.gc->player = walker;
+    c.gc->wasteBag = bag;
+    c.hands->_mainRayPoint = cam->transform();
+    c.hands->_pipePos = hold->transform();
+    c.hands->pickLayerMask = (1 << kLayerDefault) | (1 << kLayerInteract);
+    c.hands->trashBag = bag;
+}
+
+}  // namespace content
