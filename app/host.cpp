@@ -17,7 +17,7 @@
 #include "content/content.h"
 #include "content/demo.h"
 #include "platform/audio/audio_device.h"
-#include "platform/input/input.h"
+#include "platform/engine/engine_services.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
@@ -31,7 +31,6 @@
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
-#include "platform/ui/draw/ui_draw.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -154,8 +153,7 @@ int RunDrawn(const Options& o) {
     }
     rs::ScreenSize::width = window->width();
     rs::ScreenSize::height = window->height();
-    rs::Loop::AddHook(rs::Phase::Draw, rs::RenderSystem::DrawFrame, rs::RenderSystem::kDrawOrder);
-    rs::InstallUiDrawing();
+    rs::InstallEngineServices({.draw = true});
     auto audio = rs::OpenAudioDevice(o.offscreen);
     // Offscreen runs with a script or a frame count step at the fixed frame time, as fast as they
     // can; an open-ended offscreen run keeps to real time like a window does.
@@ -288,7 +286,7 @@ int RunWithStore(const Options& o) {
     }
     SetUpServices(o);
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
-    rs::Input::Install();
+    rs::InstallEngineServices();
     int code = 0;
     if (o.headless && !o.offscreen && o.screenshot.empty()) {
         code = RunHeadless(o);

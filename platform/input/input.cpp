@@ -207,8 +207,7 @@ void Input::Install() {
     if (s.installed) return;
     s.installed = true;
     s.pointers[0];
-    // First in the Input phase: everything after it reads this frame's state.
-    Loop::AddHook(Phase::Input, LatchFrame, -1000);
+    Loop::AddHook(Slot::InputLatch, LatchFrame);
     Loop::AddResetHook(ResetState);
 }
 

@@ -12,8 +12,7 @@ namespace rs {
 namespace {
 struct HookEntry {
     int id;
-    Phase phase;
-    int order;
+    Slot slot;
     Loop::Hook fn;
 };
 std::vector<HookEntry>& Hooks() {
@@ -31,16 +30,16 @@ void RunPhase(Phase phase) {
     // Copy: a hook may add or remove hooks.
     std::vector<Loop::Hook> run;
     for (auto& h : Hooks())
-        if (h.phase == phase) run.push_back(h.fn);
+        if (PhaseOf(h.slot) == phase) run.push_back(h.fn);
     for (auto& fn : run) fn();
 }
 }  // namespace
 
-int Loop::AddHook(Phase phase, Hook hook, int order) {
+int Loop::AddHook(Slot slot, Hook hook) {
     int id = g_nextHook++;
     auto& hooks = Hooks();
-    hooks.push_back({id, phase, order, std::move(hook)});
-    std::stable_sort(hooks.begin(), hooks.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    hooks.push_back({id, slot, std::move(hook)});
+    std::stable_sort(hooks.begin(), hooks.end(), [](auto& a, auto& b) { return a.slot < b.slot; });
     return id;
 }
 

@@ -5,20 +5,50 @@
 //   3. Start for newly enabled components, then Update on every active one
 //   4. routines waiting for the next frame, a time or a condition; then delayed calls
 //   5. Animation hooks (value animations, animators, particles), then LateUpdate
-//   6. Draw hooks (none in headless mode)
+//   6. Draw hooks (nothing is drawn in headless mode)
 //   7. routines waiting for the end of the frame; deferred destroys; a requested scene switch
-// Engine services plug into their phase with AddHook; the loop knows nothing about them.
+// Engine services plug into their slot with AddHook; the loop knows nothing about them.
+// platform/engine/engine_services.h installs every one of them.
 #include <functional>
 
 namespace rs {
 
 enum class Phase { Input, Physics, Animation, Draw };
 
+// Every engine service's place in the frame, in running order: slots run top to bottom, each
+// inside the phase it is listed under. A new service takes a new named slot here, so the whole
+// order reads in one place and never depends on which service happened to be used first.
+enum class Slot {
+    // Phase::Input
+    InputLatch,   // keys and pointers latched: everything after reads this frame's state
+    UiInput,      // pointer presses, drags and releases handed to the interface controls
+    AdsExecutor,  // work the advertising client handed to the main thread
+    // Phase::Physics
+    Physics,     // bodies moved, trigger and collision events sent
+    Navigation,  // agents steered on the nav mesh, from where the bodies now stand
+    // Phase::Animation
+    Tweens,     // value animations
+    Animators,  // animator clips, after tweens
+    Particles,  // particle systems, after both, so effects emit from where their parts now are
+    Paint,      // texture painting, once this frame's movement and animation are done
+    // Phase::Draw
+    Draw,  // the 3D scene, then the interface, presented
+};
+
+// The phase a slot runs in.
+constexpr Phase PhaseOf(Slot slot) {
+    if (slot <= Slot::AdsExecutor) return Phase::Input;
+    if (slot <= Slot::Navigation) return Phase::Physics;
+    if (slot <= Slot::Paint) return Phase::Animation;
+    return Phase::Draw;
+}
+
 class Loop {
 public:
     using Hook = std::function<void()>;
-    // Runs `hook` every frame in `phase`; lower `order` runs first. Returns an id for RemoveHook.
-    static int AddHook(Phase phase, Hook hook, int order = 0);
+    // Runs `hook` every frame in `slot`. One service a slot: hooks sharing a slot run in the
+    // order they were added. Returns an id for RemoveHook.
+    static int AddHook(Slot slot, Hook hook);
     static void RemoveHook(int id);
     // Called by Reset(), after the world has been emptied (services clear their own state).
     static void AddResetHook(std::function<void()> hook);

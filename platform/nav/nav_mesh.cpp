@@ -111,7 +111,7 @@ void Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Loop::AddHook(Phase::Physics, Update, 100);
+    Loop::AddHook(Slot::Navigation, Update);
     Loop::AddResetHook(ResetAll);
 }
 

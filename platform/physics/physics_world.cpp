@@ -33,7 +33,7 @@ PhysicsWorld::PhysicsWorld() { ResetLayerMatrix(); }
 void PhysicsWorld::Install() {
     if (installed_) return;
     installed_ = true;
-    Loop::AddHook(Phase::Physics, [] { PhysicsWorld::Get().FrameHook(); }, 0);
+    Loop::AddHook(Slot::Physics, [] { PhysicsWorld::Get().FrameHook(); });
     Loop::AddResetHook([] { PhysicsWorld::Get().Reset(); });
 }
 

@@ -16,19 +16,6 @@ std::vector<Animator*>& Animators() {
     static std::vector<Animator*> all;
     return all;
 }
-void InstallHook() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    // Order 5: after value animations, before particles (which may ride on animated parts).
-    Loop::AddHook(
-        Phase::Animation,
-        [] {
-            auto all = Animators();
-            for (Animator* a : all) a->Evaluate(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-        },
-        5);
-}
 Vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
     if (keys.empty()) return {};
     if (t <= keys.front().time) return keys.front().value;
@@ -70,10 +57,20 @@ void AnimationClip::Sample(float time, AnimationPose& pose) const {
     if (procedural) procedural(time, pose);
 }
 
+void Animator::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Loop::AddHook(Slot::Animators, [] {
+        auto all = Animators();
+        for (Animator* a : all) a->Evaluate(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
+}
+
 const std::vector<Animator*>& Animator::All() { return Animators(); }
 
 void Animator::OnEnable() {
-    InstallHook();
+    Install();
     if (std::find(Animators().begin(), Animators().end(), this) == Animators().end()) Animators().push_back(this);
 }
 

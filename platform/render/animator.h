@@ -100,6 +100,8 @@ public:
     void Evaluate(float dt);
 
     static const std::vector<Animator*>& All();
+    // Adds the frame hook at Slot::Animators (the first enabled animator does it too).
+    static void Install();
     void OnEnable() override;
     void OnDisable() override;
 

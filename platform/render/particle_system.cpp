@@ -14,26 +14,22 @@ std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> all;
     return all;
 }
-void InstallHook() {
+}  // namespace
+
+void ParticleSystem::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    // Order 10: after value animations (order 0), so an effect moved by a tween this frame
-    // emits from where it now is.
-    Loop::AddHook(
-        Phase::Animation,
-        [] {
-            auto systems = Systems();  // a copy, so the list may change under a system's feet
-            for (ParticleSystem* s : systems) s->Simulate(Time::deltaTime);
-        },
-        10);
+    Loop::AddHook(Slot::Particles, [] {
+        auto systems = Systems();  // a copy, so the list may change under a system's feet
+        for (ParticleSystem* s : systems) s->Simulate(Time::deltaTime);
+    });
 }
-}  // namespace
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Systems(); }
 
 void ParticleSystem::OnEnable() {
-    InstallHook();
+    Install();
     if (std::find(Systems().begin(), Systems().end(), this) == Systems().end()) Systems().push_back(this);
     if (playOnAwake) Play();
 }

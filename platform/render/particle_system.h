@@ -74,6 +74,8 @@ public:
 
     // Every enabled system on an active object.
     static const std::vector<ParticleSystem*>& All();
+    // Adds the frame hook at Slot::Particles (the first enabled system does it too).
+    static void Install();
 
     void OnEnable() override;
     void OnDisable() override;

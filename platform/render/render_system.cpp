@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
 #include "platform/render/png.h"
 
@@ -123,6 +124,13 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::RenderOnly() { Render(); }
+
+void RenderSystem::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Loop::AddHook(Slot::Draw, DrawFrame);
+}
 
 int RenderSystem::AddUiDrawer(std::function<void(UiBatch&)> fn, int order) {
     State& s = S();

@@ -4,7 +4,7 @@
 //
 //   auto window = Window::Create(opts);             // or skip, and use InitOffscreen
 //   RenderSystem::Init(window.get());
-//   Loop::AddHook(Phase::Draw, RenderSystem::DrawFrame, RenderSystem::kDrawOrder);
+//   RenderSystem::Install();                         // DrawFrame at Slot::Draw
 //   ... Loop::Frame(dt) ...                          // DrawFrame draws and presents
 //   RenderSystem::SaveScreenshot("shot.png");        // the last drawn frame
 //   RenderSystem::Shutdown();                        // before the window goes
@@ -24,10 +24,6 @@ namespace rs {
 
 class RenderSystem {
 public:
-    // Draw-hook order the host should use; UI drawers run inside DrawFrame, so nothing else
-    // needs to be ordered around it.
-    static constexpr int kDrawOrder = 1000;
-
     // Draws into `window` (its GL context must be current). False when the GL setup fails.
     static bool Init(Window* window);
     // Opens its own window on SDL's offscreen driver (no display needed) of width x height and
@@ -39,6 +35,9 @@ public:
 
     // Draws one frame: the 3D scene, then every UI drawer, then the overlay; presents it.
     static void DrawFrame();
+    // Runs DrawFrame every frame at Slot::Draw (UI drawers run inside it, so nothing else needs
+    // ordering around it). Idempotent.
+    static void Install();
     // Draws like DrawFrame but does not swap (benchmarks and tests that only read pixels).
     static void RenderOnly();
 

@@ -154,14 +154,17 @@ void UpdateAll() {
 
 }  // namespace
 
-void Register(const std::shared_ptr<Core>& core) {
+void Install() {
     auto& r = R();
-    if (!r.installed) {
-        r.installed = true;
-        Loop::AddHook(Phase::Animation, UpdateAll);
-        Loop::AddResetHook([] { R().list.clear(); });
-    }
-    r.list.push_back(core);
+    if (r.installed) return;
+    r.installed = true;
+    Loop::AddHook(Slot::Tweens, UpdateAll);
+    Loop::AddResetHook([] { R().list.clear(); });
+}
+
+void Register(const std::shared_ptr<Core>& core) {
+    Install();
+    R().list.push_back(core);
 }
 
 int KillWhere(const std::function<bool(const Core&)>& match, bool complete) {

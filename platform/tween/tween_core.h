@@ -203,6 +203,8 @@ private:
 // Adds a new top-level animation to the frame's list; the first call installs the
 // Animation-phase hook and the reset hook.
 void Register(const std::shared_ptr<Core>& core);
+// Adds the frame hook that advances every animation (Register does it too). Idempotent.
+void Install();
 // Kills the playing animations (and the animations inside sequences) that `match`, as they
 // are when called; returns how many.
 int KillWhere(const std::function<bool(const Core&)>& match, bool complete);

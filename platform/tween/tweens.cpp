@@ -190,6 +190,8 @@ int Kill(const MaterialPtr& target, bool complete) { return Kill(target.get(), c
 int Kill(std::string_view id, bool complete) {
     return detail::KillWhere([id](const Core& c) { return !c.id.empty() && c.id == id; }, complete);
 }
+void Install() { detail::Install(); }
+
 int KillAll(bool complete) {
     return detail::KillWhere([](const Core&) { return true; }, complete);
 }

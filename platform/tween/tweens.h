@@ -2,7 +2,7 @@
 // Shortcuts that make value animations of common properties, and the controls that stop them.
 // Each shortcut starts a Tween at once (see tween.h for when it plays) from the property's
 // value at its start to `end` over `seconds`, with Ease::OutQuad unless SetEase says otherwise.
-// The package installs its frame hook itself, on the first animation made.
+// The package installs its frame hook itself, on the first animation made (or Install()).
 //
 // Targets: transform shortcuts belong to the transform's game object, RectTransform shortcuts
 // to the RectTransform, material shortcuts to the material (held weakly: a material nobody else
@@ -72,6 +72,8 @@ int Kill(std::string_view id, bool complete = false);
 int KillAll(bool complete = false);
 // Top-level animations playing or waiting (tweens inside sequences are not counted).
 int PlayingCount();
+// Adds the frame hook at Slot::Tweens (the first animation made does it too). Idempotent.
+void Install();
 
 }  // namespace Tweens
 }  // namespace rs

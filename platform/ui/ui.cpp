@@ -365,7 +365,7 @@ void Ui::Install() {
     if (s.installed) return;
     s.installed = true;
     Input::Install();
-    Loop::AddHook(Phase::Input, InputPhase, kInputHookOrder);
+    Loop::AddHook(Slot::UiInput, InputPhase);
     Loop::AddResetHook(UiService::Reset);
     Input::SetPointerBlocker([](Vec2 at) {
         bool blocked = Ui::IsPointerOverUi(at);

@@ -4,8 +4,8 @@
 //
 // Installed lazily when the first Canvas is enabled (Install() may also be called by the host;
 // it is idempotent). It then runs in the loop's Input phase right after the input service has
-// latched the pointers (hook order kInputHookOrder), so every control handler runs before this
-// frame's Updates. It also installs the input service's pointer blocker: a press that lands on
+// latched the pointers (Slot::UiInput), so every control handler runs before this frame's
+// Updates. It also installs the input service's pointer blocker: a press that lands on
 // any raycast-target graphic (or anywhere while a drop-down list is open) reaches neither the
 // look area nor the 3D objects behind it. Presses the touch kit's buttons and sticks claimed
 // are left to them.
@@ -45,7 +45,6 @@ struct UiHit {
 
 class Ui {
 public:
-    static constexpr int kInputHookOrder = -900;  // after the input latch (-1000)
     static void Install();
 
     // ---- Pointer events in screen pixels (bottom-left origin). The installed hook feeds them

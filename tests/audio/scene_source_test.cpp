@@ -1,6 +1,7 @@
 // Audio sources as scene components: they follow their object's life.
 #include "audio_fixture.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 
@@ -9,7 +10,10 @@ namespace {
 class SceneAudioTest : public ::testing::Test {
 protected:
     static constexpr int kRamp = rs::AudioMixer::kRampFrames;
-    void SetUp() override { rs::Loop::Reset(); }
+    void SetUp() override {
+        rs::Loop::Reset();
+        rs::InstallEngineServices();
+    }
     void TearDown() override { rs::Loop::Reset(); }
 
     // A looping source on a new object, playing.

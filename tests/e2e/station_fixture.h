@@ -13,6 +13,7 @@
 #include "app/automation.h"
 #include "content/content.h"
 #include "json_lite.h"
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/store/player_prefs.h"
 
@@ -28,6 +29,7 @@ public:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         rs::Loop::Reset();
+        rs::InstallEngineServices();
         ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
         content::RegisterScenes();
         automation_ = std::make_unique<app::Automation>(1.0f / 60.0f, app::Automation::Hooks{});

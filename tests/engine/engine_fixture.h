@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/routine.h"
 #include "platform/loop/scene.h"
@@ -30,7 +31,10 @@ struct Journal {
 class EngineTest : public ::testing::Test {
 protected:
     Journal j;  // outlives the world's teardown, so OnDestroy may still write to it
-    void SetUp() override { rs::Loop::Reset(); }
+    void SetUp() override {
+        rs::Loop::Reset();
+        rs::InstallEngineServices();
+    }
     void TearDown() override { rs::Loop::Reset(); }
     static constexpr float kDt = 1.0f / 60.0f;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine_services.h"
 #include "platform/input/input.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
@@ -12,7 +13,7 @@ protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
     static void Clear() {
-        rs::Input::Install();
+        rs::InstallEngineServices();
         rs::Input::SetPointerBlocker({});
         rs::Input::cursorLocked = false;
         rs::ScreenSize::width = 1920;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_services.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/time.h"
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override {
         rs::Loop::Reset();
+        rs::InstallEngineServices();
         rs::SetLogSink([this](rs::LogLevel, std::string_view m) { logged.emplace_back(m); });
     }
     void TearDown() override {

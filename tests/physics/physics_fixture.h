@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         rs::Loop::Reset();
         rs::Physics::ResetSettings();
-        rs::Physics::Install();
+        rs::InstallEngineServices();
     }
     void TearDown() override {
         rs::Loop::Reset();

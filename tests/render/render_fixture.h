@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
 #include "platform/object/camera.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         if (state != 1) GTEST_SKIP() << "no OpenGL context could be made, not even on SDL's offscreen driver (Mesa EGL)";
         rs::Loop::Reset();
+        rs::InstallEngineServices();  // no drawing hook: tests draw when they choose (Frame())
         rs::RenderSettings::Reset();
         rs::QualitySettings::SetQualityLevel(2);
     }

@@ -4,6 +4,7 @@
 
 #include "core/game_controller.h"
 #include "core/level_up.h"
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
@@ -15,6 +16,7 @@ class StationUnit : public ::testing::Test {
 protected:
     void SetUp() override {
         rs::Loop::Reset();
+        rs::InstallEngineServices();
         rs::PlayerPrefs::CloseGlobal();  // a fresh in-memory store
     }
     void TearDown() override {

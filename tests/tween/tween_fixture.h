@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_services.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/time.h"
@@ -17,6 +18,7 @@ protected:
     std::vector<std::string> warnings;
     void SetUp() override {
         rs::Loop::Reset();
+        rs::InstallEngineServices();
         rs::SetLogSink([this](rs::LogLevel level, std::string_view m) {
             if (level >= rs::LogLevel::Warning) warnings.emplace_back(m);
         });

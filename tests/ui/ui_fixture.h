@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine_services.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
@@ -19,6 +20,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rs::Loop::Reset();
+        rs::InstallEngineServices();
         rs::ScreenSize::width = 1920;
         rs::ScreenSize::height = 1080;
     }

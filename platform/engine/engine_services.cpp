@@ -1,0 +1,31 @@
+#include "platform/engine/engine_services.h"
+
+#include "platform/input/input.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/physics/physics.h"
+#include "platform/render/animator.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_system.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/draw/ui_draw.h"
+#include "platform/ui/ui.h"
+
+namespace rs {
+
+// One line a service. Each one also installs itself on first use, so a service left out here
+// still runs, but only from the frame it was first needed in.
+void InstallEngineServices(const EngineOptions& options) {
+    Input::Install();
+    Ui::Install();
+    Physics::Install();
+    NavMesh::Install();
+    Tweens::Install();
+    Animator::Install();
+    ParticleSystem::Install();
+    if (options.draw) {
+        RenderSystem::Install();
+        InstallUiDrawing();
+    }
+}
+
+}  // namespace rs
