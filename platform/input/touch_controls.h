@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "platform/input/input.h"
+#include "platform/math/rect.h"
 #include "platform/object/component.h"
-#include "platform/ui/rect_transform.h"  // Rect only (plain data)
 
 namespace rs {
 namespace input_detail {

@@ -9,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
 #include "platform/object/component.h"
+#include "platform/object/world.h"
 
 namespace rs {
 namespace {
@@ -92,6 +93,30 @@ void Finish(Entry& e) {
 void Compact() {
     g_entries.erase(std::remove_if(g_entries.begin(), g_entries.end(), [](auto& e) { return !e->handle; }),
                     g_entries.end());
+}
+
+// The owner stopped (disabled, deactivated) or died: its routines end; when `destroyed`, its
+// delayed calls are dropped too.
+void OnComponentStopped(Component* c, bool destroyed) {
+    for (auto& e : g_entries) {
+        if (e->owner != c || !e->handle) continue;
+        if (e->running)
+            e->killed = true;
+        else
+            Finish(*e);
+    }
+    if (destroyed)
+        for (auto& d : g_invokes)
+            if (d.owner == c) d.dead = true;
+}
+
+// The object layer tells us when an owner stops; asked for with the first routine or delayed
+// call, since until then there is nothing to end.
+void ListenForStoppedComponents() {
+    static bool listening = false;
+    if (listening) return;
+    listening = true;
+    AddComponentStoppedHook(OnComponentStopped);
 }
 
 void RunPass(bool endOfFrame) {
@@ -180,6 +205,7 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
 // ---- component side ----
 
 RoutineId Component::StartCoroutine(Routine routine) {
+    ListenForStoppedComponents();
     Routine::Handle h = routine.release();
     if (!h) return 0;
     if (!isActiveAndEnabled()) {
@@ -210,9 +236,10 @@ void Component::StopCoroutine(RoutineId id) {
         }
 }
 
-void Component::StopAllCoroutines() { routines::OnComponentStopped(this, false); }
+void Component::StopAllCoroutines() { OnComponentStopped(this, false); }
 
 uint64_t Component::Invoke(std::function<void()> fn, float delay) {
+    ListenForStoppedComponents();
     uint64_t id = g_nextId++;
     g_invokes.push_back({this, Time::timeExact + std::max(0.0f, delay), std::move(fn), id});
     return id;
@@ -251,19 +278,6 @@ void RunInvokes() {
     }
     g_invokes.erase(std::remove_if(g_invokes.begin(), g_invokes.end(), [](auto& d) { return d.dead; }),
                     g_invokes.end());
-}
-
-void OnComponentStopped(Component* c, bool destroyed) {
-    for (auto& e : g_entries) {
-        if (e->owner != c || !e->handle) continue;
-        if (e->running)
-            e->killed = true;
-        else
-            Finish(*e);
-    }
-    if (destroyed)
-        for (auto& d : g_invokes)
-            if (d.owner == c) d.dead = true;
 }
 
 size_t Count() {

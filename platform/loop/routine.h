@@ -107,9 +107,6 @@ void RunFramePass();
 void RunEndOfFramePass();
 // Runs delayed calls that are due.
 void RunInvokes();
-// The component stopped (disabled, deactivated) or died: its routines end; when `destroyed`,
-// its delayed calls are dropped too.
-void OnComponentStopped(Component* c, bool destroyed);
 // Number of live routines (tests and benchmarks).
 size_t Count();
 // Drops every routine and delayed call (world reset).

@@ -91,11 +91,11 @@ public:
     // True between Destroy() and the end of the frame.
     bool destroying() const { return destroying_; }
 
-    // Engine internals.
-    void OnParentChanged();
-
 private:
     friend class World;
+    friend class Transform;
+    // The transform was moved under another parent (or none): activity and build state follow it.
+    void OnParentChanged();
     friend GameObject* NewGameObject(std::string, Transform*);
     friend void DontDestroyOnLoad(GameObject*);
     void Attach(std::unique_ptr<Component> c);

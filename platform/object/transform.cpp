@@ -87,6 +87,12 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
     SetRotation(Quat::LookRotation(d, worldUp));
 }
 
+void Transform::LeaveParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle

@@ -76,6 +76,10 @@ public:
     void SetAsLastSibling();
 
 private:
+    friend class World;
+    // Takes this transform off its parent's list of children but keeps its own link up, so the
+    // root of a destroyed subtree still answers for its pose until its memory goes.
+    void LeaveParent();
     void MarkDirty();
     const Mat4& Recompute() const;  // works the world matrix out afresh
     GameObject* owner_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/log/log.h"
-#include "platform/loop/routine.h"
 #include "platform/loop/time.h"
 
 namespace rs {
@@ -57,9 +56,16 @@ void World::SyncComponent(Component* c) {
     } else if (!want && c->live_) {
         c->live_ = false;
         c->OnDisable();
-        routines::OnComponentStopped(c, false);
-        for (auto& hook : componentDeathHooks) hook(c);
+        Stopped(c, false);
     }
+}
+
+void AddComponentStoppedHook(ComponentStoppedHook hook) {
+    if (hook) World::Get().stoppedHooks_.push_back(hook);
+}
+
+void World::Stopped(Component* c, bool destroyed) {
+    for (ComponentStoppedHook hook : stoppedHooks_) hook(c, destroyed);
 }
 
 void World::EndBuild() {
@@ -168,10 +174,9 @@ void World::DestroyNow(Component* c) {
         c->live_ = false;
         c->OnDisable();
     }
-    routines::OnComponentStopped(c, true);
+    Stopped(c, true);
     if (c->awoken_) c->OnDestroy();
-    routines::OnComponentStopped(c, true);  // anything OnDestroy started
-    for (auto& hook : componentDeathHooks) hook(c);
+    Stopped(c, true);  // anything OnDestroy started
     c->ReleaseSlot();
     deadComponents_ = true;
 }
@@ -194,7 +199,7 @@ void World::DestroyNow(GameObject* o) {
                 c->live_ = false;
                 c->OnDisable();
             }
-            if (c->alive()) routines::OnComponentStopped(c, true);
+            if (c->alive()) Stopped(c, true);
         }
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -204,16 +209,12 @@ void World::DestroyNow(GameObject* o) {
             if (!c->alive()) continue;
             c->destroying_ = true;
             if (c->awoken_) c->OnDestroy();
-            routines::OnComponentStopped(c, true);
-            for (auto& hook : componentDeathHooks) hook(c);
+            Stopped(c, true);
             c->ReleaseSlot();
         }
     }
     // Detach the root so a surviving parent no longer lists it, then free the slots.
-    if (o->transform()->parent()) {
-        auto& sib = const_cast<std::vector<Transform*>&>(o->transform()->parent()->children());
-        sib.erase(std::remove(sib.begin(), sib.end(), o->transform()), sib.end());
-    }
+    o->transform()->LeaveParent();
     for (GameObject* g : subtree) Release(g);
     deadObjects_ = true;
 }

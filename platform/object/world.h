@@ -38,6 +38,11 @@ void DestroyImmediate(Component* component);
 void KeepWhenParentDestroyed(GameObject* object, std::function<void()> rescue = {});
 // Keeps the object (a root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
+// For services that keep work on a component's behalf (routines, delayed calls): `hook` hears
+// each time a component stops running, because it was disabled or its object deactivated
+// (`destroyed` false) or because it is being destroyed (true). Hooks stay across Reset.
+using ComponentStoppedHook = void (*)(Component* component, bool destroyed);
+void AddComponentStoppedHook(ComponentStoppedHook hook);
 // The first active object with `tag`, or null; all of them.
 GameObject* FindWithTag(const std::string& tag);
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
@@ -90,9 +95,22 @@ public:
     size_t objectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objectsForLookup() const { return objects_; }
 
-    // Internals used by GameObject and Component.
-    void Register(GameObject* o);
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class BuildScope;
+    friend GameObject* NewGameObject(std::string, Transform*);
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void DestroyImmediate(GameObject*);
+    friend void DestroyImmediate(Component*);
+    friend void DontDestroyOnLoad(GameObject*);
+    friend void KeepWhenParentDestroyed(GameObject*, std::function<void()>);
+    friend void AddComponentStoppedHook(ComponentStoppedHook);
+
     void Adopt(std::unique_ptr<GameObject> o);
+    // Runs the hooks the component's state now calls for (Awake, OnEnable, OnDisable).
     void SyncComponent(Component* c);
     void OnAttached(Component* c);
     void DestroyNow(GameObject* o);
@@ -100,9 +118,7 @@ public:
     bool building() const { return buildDepth_ > 0; }
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
-    std::vector<std::function<void(Component*)>> componentDeathHooks;  // routines, invokes…
-
-private:
+    void Stopped(Component* c, bool destroyed);
     void MarkDestroying(GameObject* o);
     void RescueKept(GameObject* doomed);
     void DropDeadBehaviours();
@@ -123,16 +139,10 @@ private:
         std::function<void()> rescue;
     };
     std::vector<Kept> kept_;
+    std::vector<ComponentStoppedHook> stoppedHooks_;
     int buildDepth_ = 0;
     bool deadComponents_ = false;
     bool deadObjects_ = false;
-    friend void Destroy(GameObject*, float);
-    friend void Destroy(GameObject*);
-    friend void Destroy(Component*);
-    friend void DontDestroyOnLoad(GameObject*);
-    friend void DestroyImmediate(GameObject*);
-    friend void KeepWhenParentDestroyed(GameObject*, std::function<void()>);
-    friend GameObject* NewGameObject(std::string, Transform*);
 };
 
 }  // namespace rs

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/math/rect.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"  // Rect
 
 namespace rs {
 

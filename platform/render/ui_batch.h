@@ -19,7 +19,7 @@
 #include "platform/math/math.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"  // Rect
+#include "platform/math/rect.h"
 
 namespace rs {
 
@@ -39,9 +39,6 @@ struct UiCommand {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
-
-// How a filled image is cut (loading bars, patience bars, cooldown rings).
-enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class UiBatch {
 public:

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/render/sprite.h"
-#include "platform/render/ui_batch.h"  // FillMethod
+#include "platform/math/rect.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_mesh.h"
 

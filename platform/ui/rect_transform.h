@@ -8,17 +8,13 @@
 // screen, about the pivot); the transform's position is not used by the layout.
 // An object under a canvas without a RectTransform passes its parent's rectangle on unchanged.
 #include "platform/math/math.h"
+#include "platform/math/rect.h"
 #include "platform/object/component.h"
 #include "platform/ui/ui_geometry.h"
 
 namespace rs {
 
 class Canvas;
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-};
 
 // Layout of any object under a canvas, RectTransform or not: its own rectangle and the map from
 // that rectangle's space to the canvas. Objects outside every canvas lay out in a virtual

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/math/math.h"
+#include "platform/math/rect.h"
 
 namespace rs {
 
@@ -40,7 +41,6 @@ struct Affine2 {
     float ScaleY() const { return std::sqrt(c * c + d * d); }
 };
 
-struct Rect;
 // Smallest axis-aligned rectangle holding the image of `r` under `m`.
 Rect TransformRect(const Affine2& m, const Rect& r);
 // Overlap of two rectangles (zero-sized when apart).

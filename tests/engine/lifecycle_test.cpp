@@ -109,6 +109,23 @@ TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNull) {
     EXPECT_EQ(nullptr, FindByName("trash"));
 }
 
+TEST_F(EngineTest, ADestroyedChildLeavesItsSurvivingParent) {
+    for (bool immediate : {false, true}) {
+        Loop::Reset();
+        GameObject* shelf = NewGameObject("shelf");
+        GameObject* a = NewGameObject("a", shelf->transform());
+        GameObject* b = NewGameObject("b", shelf->transform());
+        if (immediate)
+            DestroyImmediate(a);
+        else
+            Destroy(a);
+        Loop::Frame(kDt);
+        ASSERT_EQ(1, shelf->transform()->childCount()) << immediate;
+        EXPECT_EQ(b->transform(), shelf->transform()->GetChild(0)) << immediate;
+        EXPECT_EQ(0, b->transform()->GetSiblingIndex()) << immediate;
+    }
+}
+
 namespace {
 // The controllers' rule: a second copy destroys its own object at once.
 struct Single : Component {
