@@ -2,6 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh.h"
+#include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
@@ -22,6 +23,7 @@ void InstallEngineServices(const EngineOptions& options) {
     Tweens::Install();
     Animator::Install();
     ParticleSystem::Install();
+    Paint::Install();
     if (options.draw) {
         RenderSystem::Install();
         InstallUiDrawing();

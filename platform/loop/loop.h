@@ -30,16 +30,16 @@ enum class Slot {
     Tweens,     // value animations
     Animators,  // animator clips, after tweens
     Particles,  // particle systems, after both, so effects emit from where their parts now are
-    Paint,      // texture painting, once this frame's movement and animation are done
     // Phase::Draw
-    Draw,  // the 3D scene, then the interface, presented
+    Paint,  // painted texture tiles uploaded and new painted shares counted, before the draw
+    Draw,   // the 3D scene, then the interface, presented
 };
 
 // The phase a slot runs in.
 constexpr Phase PhaseOf(Slot slot) {
     if (slot <= Slot::AdsExecutor) return Phase::Input;
     if (slot <= Slot::Navigation) return Phase::Physics;
-    if (slot <= Slot::Paint) return Phase::Animation;
+    if (slot <= Slot::Particles) return Phase::Animation;
     return Phase::Draw;
 }
 

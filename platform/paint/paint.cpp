@@ -31,15 +31,12 @@ void Add(std::vector<T*>& v, T* p) {
     if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
 }
 
-// After the frame's game code and animations, before the draw (order 1000) takes the uploads.
-constexpr int kFlushOrder = 500;
-
 }  // namespace
 
 void Paint::Install() {
     if (R().installed) return;
     R().installed = true;
-    Loop::AddHook(Phase::Draw, Flush, kFlushOrder);
+    Loop::AddHook(Slot::Paint, Flush);
 }
 
 void Paint::Flush() {

@@ -35,6 +35,6 @@ TEST_F(EngineTest, HooksRunBySlotNotByTheOrderTheyWereAdded) {
     Loop::Frame(kDt);
     for (int id : ids) Loop::RemoveHook(id);
     EXPECT_EQ((std::vector<std::string>{"InputLatch", "UiInput", "AdsExecutor", "Physics", "Physics2", "Navigation",
-                                        "Update", "Tweens", "Animators", "Particles", "Paint", "LateUpdate", "Draw"}),
+                                        "Update", "Tweens", "Animators", "Particles", "LateUpdate", "Paint", "Draw"}),
               j.lines);
 }

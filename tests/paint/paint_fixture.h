@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/math/mesh_data.h"
 #include "platform/object/world.h"
@@ -128,7 +129,10 @@ inline uint8_t AlphaAt(const rs::PaintableTexture& t, uint32_t pixel) {
 
 class PaintTest : public ::testing::Test {
 protected:
-    void SetUp() override { rs::Loop::Reset(); }
+    void SetUp() override {
+        rs::Loop::Reset();
+        rs::InstallEngineServices();
+    }
     void TearDown() override { rs::Loop::Reset(); }
 };
 
