@@ -65,7 +65,6 @@ void SetUpServices(const Options& o) {
     rs::AdMode mode = rs::AdMode::House;
     rs::ParseAdMode(o.ads, mode);
     rs::AdClient::SetMode(mode);
-    rs::MainThreadExecutor::Install();
     // Only a game in a window on someone's desktop starts their browser; scripted and headless
     // runs log the address instead.
     bool windowed = !o.headless && !o.offscreen && rs::Window::DisplayAvailable();

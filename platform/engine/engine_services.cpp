@@ -7,6 +7,7 @@
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_system.h"
+#include "platform/services/main_thread.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/draw/ui_draw.h"
 #include "platform/ui/ui.h"
@@ -18,6 +19,7 @@ namespace rs {
 void InstallEngineServices(const EngineOptions& options) {
     Input::Install();
     Ui::Install();
+    MainThreadExecutor::Install();
     Physics::Install();
     NavMesh::Install();
     Tweens::Install();

@@ -9,8 +9,8 @@ struct EngineOptions {
     bool draw = false;
 };
 
-// Installs input, the interface, physics, navigation, value animations, animators, particles
-// and texture painting, and with `draw` the renderer's frame and the interface's drawing. Idempotent: a
+// Installs input, the interface, the main-thread executor, physics, navigation, value
+// animations, animators, particles and texture painting, and with `draw` the renderer's frame and the interface's drawing. Idempotent: a
 // later call only adds what an earlier one left out.
 void InstallEngineServices(const EngineOptions& options = {});
 

@@ -22,7 +22,7 @@ enum class Slot {
     // Phase::Input
     InputLatch,   // keys and pointers latched: everything after reads this frame's state
     UiInput,      // pointer presses, drags and releases handed to the interface controls
-    AdsExecutor,  // work the advertising client handed to the main thread
+    Executor,     // actions other threads (advertising, analytics, web opener) left for this one
     // Phase::Physics
     Physics,     // bodies moved, trigger and collision events sent
     Navigation,  // agents steered on the nav mesh, from where the bodies now stand
@@ -37,7 +37,7 @@ enum class Slot {
 
 // The phase a slot runs in.
 constexpr Phase PhaseOf(Slot slot) {
-    if (slot <= Slot::AdsExecutor) return Phase::Input;
+    if (slot <= Slot::Executor) return Phase::Input;
     if (slot <= Slot::Navigation) return Phase::Physics;
     if (slot <= Slot::Particles) return Phase::Animation;
     return Phase::Draw;

@@ -31,7 +31,7 @@ void MainThreadExecutor::Install() {
     if (s.installed) return;
     s.installed = true;
     s.main = std::this_thread::get_id();
-    Loop::AddHook(Phase::Input, RunPending, kExecutorHookOrder);
+    Loop::AddHook(Slot::Executor, RunPending);
     Loop::AddResetHook(Reset);
 }
 

@@ -11,9 +11,8 @@ namespace rs {
 
 class MainThreadExecutor {
 public:
-    // Its place in the loop's input phase: after presses reach the interface, before Update.
-    static constexpr int kExecutorHookOrder = 500;
-    // Installs the per-frame hook and the reset hook (idempotent; main thread).
+    // Installs the per-frame hook at Slot::Executor (after presses reach the interface, before
+    // Update) and the reset hook (idempotent; main thread).
     static void Install();
     // Queues `action` for the next frame and returns that frame's number. Safe from any thread.
     // An action queued while the executor phase runs waits for the frame after.

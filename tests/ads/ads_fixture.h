@@ -10,6 +10,7 @@
 #include "ads/ad_manager.h"
 #include "core/pref_keys.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/loop/time.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         rs::Loop::Reset();
         rs::PlayerPrefs::CloseGlobal();  // a fresh in-memory store
-        rs::MainThreadExecutor::Install();
+        rs::InstallEngineServices();
         rs::AdClient::SetMode(rs::AdMode::Instant);
         cards.clear();
         rs::AdClient::SetPresenter([this](const rs::HouseAdCard& c) { cards.push_back(c); });

@@ -18,7 +18,7 @@ private:
 
 TEST_F(EngineTest, HooksRunBySlotNotByTheOrderTheyWereAdded) {
     const std::vector<std::pair<Slot, std::string>> slots = {
-        {Slot::InputLatch, "InputLatch"}, {Slot::UiInput, "UiInput"},     {Slot::AdsExecutor, "AdsExecutor"},
+        {Slot::InputLatch, "InputLatch"}, {Slot::UiInput, "UiInput"},     {Slot::Executor, "Executor"},
         {Slot::Physics, "Physics"},       {Slot::Navigation, "Navigation"}, {Slot::Tweens, "Tweens"},
         {Slot::Animators, "Animators"},   {Slot::Particles, "Particles"},   {Slot::Paint, "Paint"},
         {Slot::Draw, "Draw"},
@@ -34,7 +34,7 @@ TEST_F(EngineTest, HooksRunBySlotNotByTheOrderTheyWereAdded) {
 
     Loop::Frame(kDt);
     for (int id : ids) Loop::RemoveHook(id);
-    EXPECT_EQ((std::vector<std::string>{"InputLatch", "UiInput", "AdsExecutor", "Physics", "Physics2", "Navigation",
+    EXPECT_EQ((std::vector<std::string>{"InputLatch", "UiInput", "Executor", "Physics", "Physics2", "Navigation",
                                         "Update", "Tweens", "Animators", "Particles", "LateUpdate", "Paint", "Draw"}),
               j.lines);
 }

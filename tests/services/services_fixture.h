@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/time.h"
 #include "platform/services/ad_client.h"
@@ -17,7 +18,7 @@ protected:
     static constexpr float kDt = 1.0f / 60.0f;
     void SetUp() override {
         rs::Loop::Reset();
-        rs::MainThreadExecutor::Install();
+        rs::InstallEngineServices();
         rs::AdClient::SetMode(rs::AdMode::House);
         rs::AdClient::SetPresenter(nullptr);
     }
