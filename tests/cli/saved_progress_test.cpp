@@ -13,9 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,8 +23,7 @@ namespace fs = std::filesystem;
 
 fs::path DataDir(const std::string& name) {
     const char* base = std::getenv("RS_TEST_TMP");
-    auto dir = (base ? fs::path(base) : fs::temp_directory_path()) /
-               ("cli-" + name + "-" + std::to_string(::getpid()));
+    auto dir = (base ? fs::path(base) : fs::temp_directory_path()) / ("cli-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     return dir;
 }
@@ -90,7 +89,8 @@ public:
                 buffer_.erase(0, end + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             pollfd p{from_, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
             char chunk[4096];
@@ -117,10 +117,23 @@ public:
     }
     pid_t pid() const { return pid_; }
     // Everything printed that no Line call took yet, up to the end of the output.
-    std::string Rest() {
+    // Reads until the game closes its output (it has ended), however long a loaded machine makes
+    // its shutdown take; a silence between lines is not the end.
+    std::string Rest(double seconds = 300) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd p{from_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+            char chunk[4096];
+            const ssize_t n = read(from_, chunk, sizeof chunk);
+            if (n <= 0) break;
+            buffer_.append(chunk, static_cast<std::size_t>(n));
+        }
         std::string out;
-        for (std::string line = Line(5); !line.empty(); line = Line(5)) out += line + "\n";
-        return out + buffer_;
+        out.swap(buffer_);
+        return out;
     }
 
 private:
@@ -172,7 +185,8 @@ TEST(SavedProgress, GamesStartedTogetherOnAnEmptyFolderNeverCallTheStoreDamaged)
             Game& g = i == 0 ? a : b;
             for (std::string line = g.Line(); !line.empty(); line = g.Line()) {
                 first[i] += line + "\n";
-                if (line.find("\"key\":\"Doller\"") != std::string::npos || line.find(kInUse) != std::string::npos) break;
+                if (line.find("\"key\":\"Doller\"") != std::string::npos || line.find(kInUse) != std::string::npos)
+                    break;
             }
         }
         std::string outputs;
@@ -223,11 +237,17 @@ TEST(SavedProgress, SigtermEndsEveryKindOfRunCleanlyWithItsProgressSaved) {
         const char* cutShort;               // a command still running when the signal comes, if any
     };
     const Case cases[] = {
-        {"offscreen script inside a long command", "--offscreen --script -", {"load 1", "store set Doller int 3"},
+        {"offscreen script inside a long command",
+         "--offscreen --script -",
+         {"load 1", "store set Doller int 3"},
          "seconds 100000"},
-        {"offscreen script waiting for its next command", "--offscreen --script -",
-         {"load 1", "store set Doller int 3"}, nullptr},
-        {"headless script inside a long command", "--headless --script -", {"load 1", "store set Doller int 3"},
+        {"offscreen script waiting for its next command",
+         "--offscreen --script -",
+         {"load 1", "store set Doller int 3"},
+         nullptr},
+        {"headless script inside a long command",
+         "--headless --script -",
+         {"load 1", "store set Doller int 3"},
          "frames 100000000"},
         {"offscreen frames", "--offscreen --frames 100000000", {}, nullptr},
         {"headless frames", "--headless --frames 100000000", {}, nullptr},
@@ -251,7 +271,8 @@ TEST(SavedProgress, SigtermEndsEveryKindOfRunCleanlyWithItsProgressSaved) {
         EXPECT_EQ(game.Wait(), 128 + SIGTERM) << out;
         EXPECT_NE(out.find("stopped by SIGTERM"), std::string::npos) << out;
         if (c.cutShort) {
-            EXPECT_NE(out.find("{\"ok\":false,\"command\":\"" + std::string(c.cutShort).substr(0, 5)), std::string::npos)
+            EXPECT_NE(out.find("{\"ok\":false,\"command\":\"" + std::string(c.cutShort).substr(0, 5)),
+                      std::string::npos)
                 << out;
         }
         // Closed, not killed: the log of recent changes was folded into the file and emptied.
