@@ -76,7 +76,7 @@ rs::Button* TabButton(const std::string& name, rs::Transform* parent, float x, c
     rs::Button* b = UiButton(name, parent, {0, 1}, {x, -30}, {330, 104}, Color::White(), "");
     auto* img = b->GetComponent<rs::Image>();
     img->sprite = StationInterfaceIcons().tabDeselected;
-    img->color = kAccent;
+    img->color = kBlue;
     UiImage("Icon", b->transform(), {0, 0.5f}, {28, 0}, {64, 64}, Color::White(), icon)->raycastTarget = false;
     UiLabel("Caption", b->transform(), {0, 0.5f}, {108, 0}, {210, 70}, caption, 42, Color::White(),
             TextAnchor::MiddleLeft, true);

@@ -181,9 +181,9 @@ void Sign(UIManagerGas* ui) {
     rs::GameObject* canvasObj = rs::NewUiObject("StationNameDisplay", holder->transform());
     auto* canvas = canvasObj->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::RenderMode::WorldSpace;
-    canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {560, 80};
+    canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {560, 70};
     canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    rs::Text* name = UiLabel("GasStationNameText", canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {560, 80}, "ROADSIDE",
+    rs::Text* name = UiLabel("GasStationNameText", canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {560, 70}, "ROADSIDE",
                              70, Color::White(), TextAnchor::MiddleCenter, true);
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 18;

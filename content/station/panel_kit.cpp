@@ -105,6 +105,8 @@ rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2
     rs::Image* img =
         UiImage(name, parent, anchor, position, {72, 96}, rs::Color::White(), StationInterfaceIcons().pointer);
     img->raycastTarget = false;
+    // Placed and turned about its middle.
+    img->GetComponent<rs::RectTransform>()->pivot = {0.5f, 0.5f};
     auto* bob = img->gameObject()->AddComponent<Bob>();
     if (direction == PointerDirection::Left) {
         img->transform()->SetLocalEulerAngles({0, 0, -90});

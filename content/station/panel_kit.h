@@ -44,7 +44,7 @@ rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float wi
 rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize = 34,
                   rs::Color color = kInk);
 // A pointing arrow that bobs by a control while it is shown (the guided play's hands): above it
-// pointing down, or to its right pointing left.
+// pointing down, or to its right pointing left; `position` is where its middle goes.
 enum class PointerDirection { Down, Left };
 rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
                         PointerDirection direction = PointerDirection::Down);
