@@ -106,6 +106,17 @@ void AimAndUse(DemoPlayer& p, rs::GameObject* target) {
     if (resting && !p.tapping() && Shown("UseButton")) p.TapUse();
 }
 
+// The picture quality asked for at the first start: the finest, then DONE.
+class ChooseQuality : public Step {
+public:
+    const char* name() const override { return "choosing the picture quality"; }
+    bool Wants(DemoPlayer&) override { return Shown("QualityPanel"); }
+    void Act(DemoPlayer&) override {
+        const char* press = Shown("QualityDoneButton") ? "QualityDoneButton" : "QualityButton2";
+        if (rs::GameObject* b = Named(press); b && b->activeInHierarchy()) rs::Ui::Click(b);
+    }
+};
+
 class DismissNotEnoughFuel : public Step {
 public:
     const char* name() const override { return "closing the notice"; }
@@ -240,6 +251,7 @@ private:
 }  // namespace
 
 void AddFuelSteps(DemoPlayer& player, double statusEvery) {
+    player.steps.push_back(std::make_unique<ChooseQuality>());
     player.steps.push_back(std::make_unique<DismissNotEnoughFuel>());
     player.steps.push_back(std::make_unique<HoldFillButton>());
     player.steps.push_back(std::make_unique<PutNozzleIntoCar>());
