@@ -37,7 +37,10 @@ void BuildPlayer(StationControllers& c) {
     walker->cameraTransform = cam->transform();
     walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
     walker->SetEnabled(false);  // the start-up switches it on once the player stands in place
-    rs::GameObject* hold = Node("PipePos", cam->transform(), {0.3f, -0.34f, 0.62f}, {10, -8, 0});
+    // The nozzle is carried low in front of the body, in line with the view but under it: looking
+    // down at it the aim meets it (a press hangs it back), while looking ahead, even at a
+    // filler hole close by, the aim passes over it. It turns with the body, not with the view.
+    rs::GameObject* hold = Node("PipePos", p->transform(), {0.0f, 0.85f, 0.33f}, {15, 0, 0});
     rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.42f, -0.55f, 0.7f});
     AddMesh(bag, rs::MakeSphere(0.28f, 10, 7), Art().bagBlack);
     auto* bagBody = bag->AddComponent<rs::Rigidbody>();
