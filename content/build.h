@@ -18,6 +18,7 @@ namespace content {
 constexpr int kLayerDefault = 0;
 constexpr int kLayerIgnoreRaycast = 2;
 constexpr int kLayerInteract = 8;  // things the player's aim ray looks for
+constexpr int kLayerPlayerOnly = 10;  // walls only the player's walking body meets
 constexpr int kLayerUI = 5;
 constexpr int kLayerPlayer = 9;
 

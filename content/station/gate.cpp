@@ -1,5 +1,6 @@
-// The picket fence round the property, the entrance gate's two wings and the lease paper board
-// beside it, which the guided play starts with.
+// The picket fence round the property, the entrance gate's two wings, the wall that keeps the
+// player out by the cars' way until the gate opens, and the lease paper board beside the gate,
+// which the guided play starts with.
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "content/station/station_parts.h"
 #include "core/game_controller.h"
 #include "platform/render/shapes.h"
+#include "station/gate_barrier.h"
 #include "station/item.h"
 
 namespace content {
@@ -67,6 +69,15 @@ void BuildGate(rs::Transform* root, StationControllers& c) {
     Fence(root, L::kLotMinX, L::kFenceZ, L::kLotMinX, L::kLotMaxZ);
     Fence(root, L::kLotMaxX, L::kFenceZ, L::kLotMaxX, L::kLotMaxZ);
     Fence(root, L::kLotMinX, L::kLotMaxZ, L::kLotMaxX, L::kLotMaxZ);
+    // Until the gate opens, the cars' way out is closed to the player on foot (cars only come
+    // once it is open, and they drive by the nav mesh, which this wall is not part of).
+    {
+        StaticScope moving(false);
+        rs::GameObject* bar = Node("ExitBarrier", root, {(L::kExitMinX + L::kExitMaxX) * 0.5f, 0, L::kFenceZ});
+        bar->layer = kLayerPlayerOnly;
+        AddBox(bar, {L::kExitMaxX - L::kExitMinX + 0.4f, 2.4f, 0.3f}, {0, 1.2f, 0});
+        bar->AddComponent<GateBarrier>();
+    }
     for (float x : {L::kGateMinX - 0.15f, L::kGateMaxX + 0.15f})
         Block("GatePost", root, {x, 1.0f, L::kFenceZ}, {0.35f, 2.0f, 0.35f}, a.wallTrim);
     const float wingWidth = (L::kGateMaxX - L::kGateMinX) * 0.5f;

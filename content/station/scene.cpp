@@ -20,6 +20,7 @@ namespace content {
 void BuildStationScene() {
     rs::LayerMask::SetLayerName(kLayerInteract, "Interact");
     rs::LayerMask::SetLayerName(kLayerPlayer, "Player");
+    rs::LayerMask::SetLayerName(kLayerPlayerOnly, "PlayerOnly");
     StationControllers c;
 
     // A warm afternoon sun from the south-west.

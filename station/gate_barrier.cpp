@@ -1,0 +1,8 @@
+#include "station/gate_barrier.h"
+
+#include "core/pref_keys.h"
+#include "platform/object/game_object.h"
+
+void GateBarrier::Check() {
+    if (keys::IsDone(keys::GateTutorialFinished)) gameObject()->SetActive(false);
+}
