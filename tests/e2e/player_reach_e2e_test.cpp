@@ -1,0 +1,121 @@
+#include <cmath>
+#include <string>
+
+#include "core/game_controller.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/object/camera.h"
+#include "platform/object/world.h"
+#include "platform/physics/collider.h"
+#include "scenes/sound_manager.h"
+#include "station/player_controller_gas.h"
+#include "station_fixture.h"
+
+namespace {
+
+const std::map<std::string, StationE2E::Pref> kServiceRunning = {
+    {"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
+    {"TutorialFinished", 1},     {"CurrentGasReserved", 100}};
+
+bool CarAtPump(const Json& s) { return !s["currentCar"].isNull() && s["currentCar"]["waited"].n > 0; }
+
+rs::GameObject* Aimed() {
+    auto* hands = rs::FindByName("Player")->GetComponent<PlayerControllerGas>();
+    return hands->aimed();
+}
+
+}  // namespace
+
+// With the nozzle in hand, looking down at it and pressing hangs it back (with "tap"); looking
+// ahead at the car's filler hole and pressing puts it in: the nozzle never stands in the way.
+TEST_F(StationE2E, TheCarriedNozzleIsHungBackByPressingOnItAndNeverHidesTheFillerHole) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    struct Case {
+        const char* lookAt;
+        bool inHandAfter;
+        bool inCarAfter;
+    } cases[] = {{"Nozzle", false, false}, {"FillerHole", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lookAt);
+        Cmd("teleport ServePoint");
+        Cmd("aim Nozzle");
+        Cmd("frames 1");
+        Use();
+        Cmd("seconds 1");  // into the hand
+        ASSERT_TRUE(State()["pumpInHand"].b);
+        Cmd(std::string("aim ") + c.lookAt);
+        Cmd("frames 1");
+        ASSERT_NE(nullptr, Aimed()) << "the aim meets nothing";
+        EXPECT_EQ(c.lookAt, Aimed()->name) << "the aim meets " << Aimed()->name;
+        Use();
+        Json s = State();
+        EXPECT_EQ(c.inHandAfter, s["pumpInHand"].b);
+        EXPECT_EQ(c.inCarAfter, s["pumpInCar"].b);
+        if (!c.inHandAfter) {
+            EXPECT_TRUE(SoundManager::instance->Find("tap")->source->isPlaying());
+        }
+        Cmd("seconds 1");
+    }
+}
+
+// Until the gate opens the station is closed to the player on foot: neither the gate nor the
+// cars' way out lets the player in; once the gate is open both do.
+TEST_F(StationE2E, TheClosedStationCannotBeEnteredOnFootUntilTheGateOpens) {
+    struct Case {
+        const char* name;
+        bool gateOpen;
+        float x;
+        bool getsIn;
+    } cases[] = {
+        {"through the closed gate", false, -14.0f, false},
+        {"through the cars' way out, gate closed", false, 20.0f, false},
+        {"through the open gate", true, -14.0f, true},
+        {"through the cars' way out, gate open", true, 20.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::map<std::string, Pref> prefs;
+        if (c.gateOpen) prefs["GateTutorialFinished"] = 1;
+        StartStation(prefs);
+        Cmd("seconds 1.5");  // the gate swings open; the walker is switched on
+        rs::GameObject* player = rs::FindByName("Player");
+        auto* walker = player->GetComponent<rs::FirstPersonController>();
+        walker->Teleport({c.x, 0, -19.0f});
+        walker->SetLookAngles(0, 0);  // facing north, into the station
+        Cmd("key w down");
+        Cmd("seconds 6");
+        Cmd("key w up");
+        Cmd("frames 1");
+        float z = player->transform()->position().z;
+        if (c.getsIn) {
+            EXPECT_GT(z, -14.0f) << "the player did not get in";
+        } else {
+            EXPECT_LT(z, -15.4f) << "the player walked into the closed station";
+        }
+    }
+}
+
+// Whatever the player stands against, the camera's near plane stays inside the player's body,
+// so nothing the body touches is cut away by it.
+TEST_F(StationE2E, TheNearPlaneLiesInsideThePlayersBody) {
+    StartStation();
+    rs::GameObject* player = rs::FindByName("Player");
+    auto* capsule = player->GetComponent<rs::CapsuleCollider>();
+    rs::GameObject* eye = rs::FindByName("PlayerCamera");
+    ASSERT_TRUE(capsule && eye);
+    auto* camera = eye->GetComponent<rs::Camera>();
+    ASSERT_NE(nullptr, camera);
+    rs::Vec3 local = eye->transform()->localPosition();
+    const float aspects[] = {4.0f / 3.0f, 16.0f / 9.0f, 21.0f / 9.0f};
+    for (float aspect : aspects) {
+        float halfH = camera->nearClipPlane * std::tan(camera->fieldOfView * 0.5f * rs::kDeg2Rad);
+        float halfW = halfH * aspect;
+        // The farthest the near plane reaches from the eye, in any direction the view turns.
+        float reach = std::sqrt(camera->nearClipPlane * camera->nearClipPlane + halfH * halfH + halfW * halfW);
+        float sideways = std::hypot(local.x - capsule->center.x, local.z - capsule->center.z);
+        EXPECT_LT(sideways + reach, capsule->radius) << "aspect " << aspect;
+        EXPECT_LT(local.y + reach, capsule->center.y + capsule->height * 0.5f) << "aspect " << aspect;
+    }
+}
