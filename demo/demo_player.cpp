@@ -11,20 +11,28 @@
 namespace demo {
 namespace {
 
-constexpr int kUseKey = 102;                    // F, the use key
+constexpr int kUseKey = 102;  // F, the use key
 constexpr int kWalkKeys[4] = {'w', 'a', 's', 'd'};
-constexpr int kLookButton = 1;                   // the right mouse button turns the view
-constexpr float kTurnSpeed = 300.0f;             // degrees per second, a quick hand
-constexpr float kRestDegrees = 0.25f;            // the view rests on a point this close
+constexpr int kLookButton = 1;         // the right mouse button turns the view
+constexpr float kTurnSpeed = 300.0f;   // degrees per second, a quick hand
+constexpr float kRestDegrees = 0.25f;  // the view rests on a point this close
 
-float YawTo(rs::Vec3 d) { return std::atan2(d.x, d.z) * rs::kRad2Deg; }
-float PitchTo(rs::Vec3 d) { return std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * rs::kRad2Deg; }
+float YawTo(rs::Vec3 d) {
+    return std::atan2(d.x, d.z) * rs::kRad2Deg;
+}
+float PitchTo(rs::Vec3 d) {
+    return std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * rs::kRad2Deg;
+}
 
 }  // namespace
 
-rs::FirstPersonController* DemoPlayer::walker() const { return gameObject()->GetComponent<rs::FirstPersonController>(); }
+rs::FirstPersonController* DemoPlayer::walker() const {
+    return gameObject()->GetComponent<rs::FirstPersonController>();
+}
 
-rs::Vec3 DemoPlayer::feet() const { return transform()->position(); }
+rs::Vec3 DemoPlayer::feet() const {
+    return transform()->position();
+}
 
 rs::Vec3 DemoPlayer::eye() const {
     rs::FirstPersonController* w = walker();
@@ -32,7 +40,9 @@ rs::Vec3 DemoPlayer::eye() const {
     return feet() + rs::Vec3{0, 1.6f, 0};
 }
 
-void DemoPlayer::SetKey(int code, bool down) { rs::Input::FeedKey(code, down, rs::KeySource::Script); }
+void DemoPlayer::SetKey(int code, bool down) {
+    rs::Input::FeedKey(code, down, rs::KeySource::Script);
+}
 
 void DemoPlayer::Turn(float yawDegrees, float pitchDegrees) {
     rs::FirstPersonController* w = walker();
@@ -110,7 +120,9 @@ void DemoPlayer::Report(const std::string& line) {
     if (report) report(line);
 }
 
-void DemoPlayer::Start() { progressFrom_ = feet(); }
+void DemoPlayer::Start() {
+    progressFrom_ = feet();
+}
 
 void DemoPlayer::Update() {
     // The tap: F went down for one frame; now let it go.

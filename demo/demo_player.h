@@ -42,8 +42,9 @@ public:
 struct DemoCounts {
     int carsServed = 0;
     int exactFillings = 0;
-    int carsArrived = 0;       // cars that came to stand at the pump
-    int carsUnserved = 0;      // cars that gave up waiting
+    int carsArrived = 0;   // cars that came to stand at the pump
+    int carsUnserved = 0;  // cars that gave up waiting
+    int fuelOrders = 0;
     std::vector<std::string> unservedWhy;  // one line each
 };
 

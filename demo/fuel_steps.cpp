@@ -9,6 +9,8 @@
 
 #include "core/game_controller.h"
 #include "demo/demo_player.h"
+#include "demo/order_fuel.h"
+#include "demo/scene_view.h"
 #include "fuel/car_ai.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
@@ -28,25 +30,6 @@ constexpr float kIslandSouthZ = -7.45f, kIslandEastX = 7.6f;
 constexpr rs::Vec3 kRoundNorth{7.9f, 0.0f, -5.3f}, kRoundSouth{7.9f, 0.0f, -8.1f};
 // Where the cars come from, to look at while waiting.
 constexpr rs::Vec3 kLookOut{-6.0f, 1.2f, -9.2f};
-
-// Objects of the scene by name, shown or not, looked up once while they live (a look-up walks
-// every object).
-rs::GameObject* Named(const std::string& name) {
-    static std::map<std::string, rs::Ref<rs::GameObject>> known;
-    rs::Ref<rs::GameObject>& r = known[name];
-    if (!r)
-        for (auto& o : rs::AllObjects())
-            if (o->alive() && !o->destroying() && o->name == name) {
-                r = o.get();
-                break;
-            }
-    return r.get();
-}
-
-bool Shown(const char* name) {
-    rs::GameObject* g = Named(name);
-    return g && g->activeInHierarchy();
-}
 
 // The cars in the station this frame.
 const std::vector<CarAI*>& Cars() {
@@ -82,8 +65,12 @@ CarAI* CarWaitingAtPump() {
     return nullptr;
 }
 
-bool NozzleInHand() { return GameController::instace && GameController::instace->pumpInHand; }
-bool NozzleInCar() { return GameController::instace && GameController::instace->pumpInCar; }
+bool NozzleInHand() {
+    return GameController::instace && GameController::instace->pumpInHand;
+}
+bool NozzleInCar() {
+    return GameController::instace && GameController::instace->pumpInCar;
+}
 
 // Walks to the serve spot, round the pump island when coming from the house; true once there.
 bool GoToServeSpot(DemoPlayer& p) {
@@ -111,19 +98,14 @@ class ChooseQuality : public Step {
 public:
     const char* name() const override { return "choosing the picture quality"; }
     bool Wants(DemoPlayer&) override { return Shown("QualityPanel"); }
-    void Act(DemoPlayer&) override {
-        const char* press = Shown("QualityDoneButton") ? "QualityDoneButton" : "QualityButton2";
-        if (rs::GameObject* b = Named(press); b && b->activeInHierarchy()) rs::Ui::Click(b);
-    }
+    void Act(DemoPlayer&) override { Press(Shown("QualityDoneButton") ? "QualityDoneButton" : "QualityButton2"); }
 };
 
 class DismissNotEnoughFuel : public Step {
 public:
     const char* name() const override { return "closing the notice"; }
     bool Wants(DemoPlayer&) override { return Shown("NotHaveEnoughGasPanel"); }
-    void Act(DemoPlayer&) override {
-        if (rs::GameObject* ok = Named("NotEnoughGasOkButton")) rs::Ui::Click(ok);
-    }
+    void Act(DemoPlayer&) override { Press("NotEnoughGasOkButton"); }
 };
 
 // Holds the fill button as many seconds as the car ordered litres: an exact filling.
@@ -136,9 +118,7 @@ public:
         GameController* gc = GameController::instace;
         if (!button || !gc) return;
         if (!pressed_) {
-            rs::GameObject* ordered = Named("OrderedFuelText");
-            auto* label = ordered ? ordered->GetComponent<rs::Text>() : nullptr;
-            litres_ = label ? std::atoi(label->text().c_str()) : 0;
+            litres_ = LabelNumber("OrderedFuelText", 0);
             if (litres_ <= 0 || !rs::Ui::Press(button)) return;
             pressed_ = true;
             moneyBefore_ = gc->doller;
@@ -154,8 +134,8 @@ public:
         p.counts.carsServed++;
         if (exact) p.counts.exactFillings++;
         char line[200];
-        std::snprintf(line, sizeof line, "car %d served: %d L, paid %d%s, money %d, RP %d, level %d", p.counts.carsServed,
-                      litres_, paid, exact ? " (exact)" : "", gc->doller, gc->rp, gc->level);
+        std::snprintf(line, sizeof line, "car %d served: %d L, paid %d%s, money %d, RP %d, level %d",
+                      p.counts.carsServed, litres_, paid, exact ? " (exact)" : "", gc->doller, gc->rp, gc->level);
         p.Report(line);
     }
     void Leave(DemoPlayer&) override {
@@ -216,7 +196,8 @@ public:
                 p.counts.carsUnserved++;
                 std::string why = std::string("gave up waiting at the pump while the demo was ") +
                                   (p.current() ? p.current()->name() : "idle");
-                if (GameController* gc = GameController::instace; gc && gc->currentReservedGas < std::abs(car->gasAmount))
+                if (GameController* gc = GameController::instace;
+                    gc && gc->currentReservedGas < std::abs(car->gasAmount))
                     why += " (the reserve held less than its order)";
                 p.counts.unservedWhy.push_back(why);
                 p.Report("car left unserved: " + why);
@@ -228,12 +209,13 @@ public:
             next_ += every_;
             GameController* gc = GameController::instace;
             char line[240];
-            std::snprintf(line, sizeof line,
-                          "status: time %.0f s, served %d, exact %d, arrived %d, unserved %d, money %d, RP %d, level %d, "
-                          "cars %d",
-                          rs::Time::timeExact, p.counts.carsServed, p.counts.exactFillings, p.counts.carsArrived,
-                          p.counts.carsUnserved, gc ? gc->doller : 0, gc ? gc->rp : 0, gc ? gc->level : 0,
-                          gc ? gc->_currentCarCount : 0);
+            std::snprintf(
+                line, sizeof line,
+                "status: time %.0f s, served %d, exact %d, arrived %d, unserved %d, money %d, RP %d, level %d, "
+                "cars %d",
+                rs::Time::timeExact, p.counts.carsServed, p.counts.exactFillings, p.counts.carsArrived,
+                p.counts.carsUnserved, gc ? gc->doller : 0, gc ? gc->rp : 0, gc ? gc->level : 0,
+                gc ? gc->_currentCarCount : 0);
             p.Report(line);
         }
     }
@@ -254,6 +236,7 @@ void AddFuelSteps(DemoPlayer& player, double statusEvery) {
     player.steps.push_back(std::make_unique<ChooseQuality>());
     player.steps.push_back(std::make_unique<DismissNotEnoughFuel>());
     player.steps.push_back(std::make_unique<HoldFillButton>());
+    player.steps.push_back(MakeOrderFuel());
     player.steps.push_back(std::make_unique<PutNozzleIntoCar>());
     player.steps.push_back(std::make_unique<TakeNozzle>());
     player.steps.push_back(std::make_unique<WaitByThePump>());

@@ -1,0 +1,22 @@
+#pragma once
+// What the demo player sees of the station: objects by name, whether they are on screen, and
+// the numbers their labels show.
+#include <string>
+
+namespace rs {
+class GameObject;
+}
+
+namespace demo {
+
+// The object called `name`, shown or not (looked up once while it lives), or null.
+rs::GameObject* Named(const std::string& name);
+// True when it is there and shown.
+bool Shown(const std::string& name);
+// Presses the on-screen control called `name` when it is shown; false when it is not.
+bool Press(const std::string& name);
+// The first whole number a label shows ("24.00" -> 24, "12L of 300L" -> 12), after `after`
+// when given ("12L of 300L", "of" -> 300); `fallback` when there is none.
+int LabelNumber(const std::string& name, int fallback, const std::string& after = "");
+
+}  // namespace demo
