@@ -138,3 +138,26 @@ TEST_F(AdPaymentE2E, AWatchedAdPaysAnInstalmentAndFreesTheLoanPanel) {
     Cmd("frames 1");
     EXPECT_FALSE(HasPanel(State(), "LoanPanel"));
 }
+
+TEST_F(StationE2E, TheCarWashMarkerOffersTheCarWashFromLevelThreeWithThreeHundredDollars) {
+    struct Case {
+        int level, money;
+        const char* panel;
+    } cases[] = {
+        {2, 5000, "CarWashPurchasePanelNoLevel"}, {3, 299, "NotHaveEnoughCashPanel"}, {3, 300, "CarWashPurchasePanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        TearDown();
+        SetUp();
+        auto prefs = kPlaying;
+        prefs["Level"] = c.level;
+        prefs["Doller"] = c.money;
+        StartStation(prefs);
+        Cmd("frames 2");
+        ASSERT_NE(nullptr, rs::FindByName("CarWashMission")) << "the marker shows while the car wash is not bought";
+        Cmd("teleport CarWashMissionVolume");
+        Cmd("frames 3");
+        for (const char* p : {"CarWashPurchasePanelNoLevel", "NotHaveEnoughCashPanel", "CarWashPurchasePanel"})
+            EXPECT_EQ(std::string(p) == c.panel, rs::FindByName(p) != nullptr) << p;
+    }
+}
