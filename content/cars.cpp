@@ -1,16 +1,17 @@
 #include "content/cars.h"
 
 #include "content/art.h"
-#include "content/billboard.h"
 #include "content/build.h"
 #include "fuel/car_ai.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/billboard.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "station/item.h"
+#include "station_ui/patience_colour.h"
 
 namespace content {
 namespace {
@@ -71,23 +72,10 @@ void CarBody(rs::GameObject* car, const Look& look) {
     AddMesh(rs::NewGameObject("Details", car->transform()), details.Build("car-details"), white);
 }
 
-// Colours the patience bar from green through yellow to red as it empties.
-class PatienceColour : public rs::Component {
-public:
-    rs::Ref<rs::Image> fill;
-    void LateUpdate() override {
-        rs::Image* f = fill.get();
-        if (!f) return;
-        float t = f->fillAmount();
-        const Color full = Color::Hex(0x58d26b), half = Color::Hex(0xf2c230), empty = Color::Hex(0xe2412f);
-        f->color = t > 0.5f ? rs::Lerp(half, full, (t - 0.5f) * 2.0f) : rs::Lerp(empty, half, t * 2.0f);
-    }
-};
-
 // The patience bar: a small world-space canvas above the roof, always facing the camera.
 void PatienceBar(rs::GameObject* car, CarAI* ai) {
     rs::GameObject* holder = Node("PatienceBar", car->transform(), {0, 2.6f, 0});
-    holder->AddComponent<Billboard>();
+    holder->AddComponent<rs::Billboard>();
     rs::GameObject* canvasObj = rs::NewUiObject("PatienceDisplay", holder->transform());
     auto* canvas = canvasObj->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::RenderMode::WorldSpace;

@@ -4,14 +4,15 @@
 #include <functional>
 
 #include "content/icons.h"
-#include "content/station/station_parts.h"
 #include "content/station/panel_kit.h"
+#include "content/station/station_parts.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/stick_knob.h"
 #include "platform/ui/text.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"
@@ -40,22 +41,6 @@ std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
     };
 }
 
-// Draws the walking stick's knob where the thumb holds it.
-class StickKnob : public rs::Component {
-public:
-    rs::Ref<rs::WalkStick> stick;
-    rs::Ref<rs::RectTransform> knob;
-    void LateUpdate() override {
-        rs::WalkStick* s = stick.get();
-        rs::RectTransform* k = knob.get();
-        if (!s || !k) return;
-        rs::Canvas* c = k->canvas();
-        float scale = c ? c->scaleFactor() : 1.0f;
-        Vec2 offset = s->knobOffset();
-        k->anchoredPosition = scale > 0 ? Vec2{offset.x / scale, offset.y / scale} : Vec2{};
-    }
-};
-
 }  // namespace
 
 void BuildHud(StationControllers& c) {
@@ -69,8 +54,8 @@ void BuildHud(StationControllers& c) {
     rs::Image* money = UiImage("MoneyPill", root, {0, 1}, {210, -34}, {300, 76}, kHud, ic.pill);
     money->raycastTarget = false;
     UiImage("Coin", money->transform(), {0, 0.5f}, {8, 0}, {62, 62}, Color::White(), ic.coin)->raycastTarget = false;
-    c.gc->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {84, 0}, {200, 60}, "0", 44,
-                               Color::White(), TextAnchor::MiddleLeft, true);
+    c.gc->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {84, 0}, {200, 60}, "0", 44, Color::White(),
+                               TextAnchor::MiddleLeft, true);
     rs::Image* level = UiImage("LevelBadge", root, {0, 1}, {30, -34}, {160, 76}, kAccent, ic.pill);
     level->raycastTarget = false;
     c.gc->levelText = UiLabel("LevelText", level->transform(), {0.5f, 0.5f}, {0, 0}, {150, 60}, "Lv. 1", 40, kInk,
@@ -83,8 +68,7 @@ void BuildHud(StationControllers& c) {
     reserve->raycastTarget = false;
     UiImage("FuelIcon", reserve->transform(), {0, 0.5f}, {12, 0}, {56, 56}, Color::White(), ic.fuel)->raycastTarget =
         false;
-    c.gc->mainMenuGasFiller =
-        UiBar("MainMenuGasFiller", reserve->transform(), {0, 0.5f}, {80, 0}, {200, 30}, kAccent);
+    c.gc->mainMenuGasFiller = UiBar("MainMenuGasFiller", reserve->transform(), {0, 0.5f}, {80, 0}, {200, 30}, kAccent);
     c.ui->currentReservedGasText = UiLabel("ReserveText", reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}, "0L",
                                            34, Color::White(), TextAnchor::MiddleRight, true);
 
@@ -94,8 +78,8 @@ void BuildHud(StationControllers& c) {
     box->raycastTarget = false;
     UiImage("InstructionStripe", box->transform(), {0, 0.5f}, {0, 0}, {14, 80}, kAccent)->raycastTarget = false;
     c.gc->instructionPanel = box->gameObject();
-    rs::Text* instruction = UiLabel("InstructionText", box->transform(), {0.5f, 0.5f}, {10, 0}, {840, 84}, "", 38,
-                                    kInk, TextAnchor::MiddleCenter, true);
+    rs::Text* instruction = UiLabel("InstructionText", box->transform(), {0.5f, 0.5f}, {10, 0}, {840, 84}, "", 38, kInk,
+                                    TextAnchor::MiddleCenter, true);
     instruction->resizeTextForBestFit = true;
     instruction->resizeTextMinSize = 24;
     instruction->resizeTextMaxSize = 38;
@@ -112,7 +96,7 @@ void BuildHud(StationControllers& c) {
     knob->raycastTarget = false;
     auto* stick = stickBase->gameObject()->AddComponent<rs::WalkStick>();
     stick->areaSource = ScreenArea(stickBase->gameObject());
-    auto* knobDriver = stickBase->gameObject()->AddComponent<StickKnob>();
+    auto* knobDriver = stickBase->gameObject()->AddComponent<rs::StickKnob>();
     knobDriver->stick = stick;
     knobDriver->knob = knob->gameObject()->GetComponent<rs::RectTransform>();
     rs::Image* jump = UiImage("JumpButton", root, {1, 0}, {-60, 70}, {130, 130}, Color(1, 1, 1, 0.25f), ic.circle);

@@ -3,20 +3,19 @@
 #include <string>
 
 #include "content/icons.h"
-#include "content/station/station_parts.h"
 #include "content/station/panel_kit.h"
+#include "content/station/station_parts.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
 #include "core/level_up.h"
-#include "platform/store/player_prefs.h"
-#include "platform/store/pref_store.h"
-#include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
+#include "station_ui/level_up_animation.h"
+#include "station_ui/save_notice.h"
 #include "station_ui/ui_manager_gas.h"
 
 namespace content {
@@ -27,86 +26,14 @@ using rs::Vec2;
 
 namespace {
 
-// Plays the level-up panel: pops in, shows the level being left, then the new one.
-class LevelUpAnimation : public rs::Component {
-public:
-    rs::Ref<LevelUp> levelUp;
-    rs::Ref<rs::RectTransform> card;
-    void OnEnable() override {
-        rs::RectTransform* c = card.get();
-        if (!c) return;
-        c->transform()->SetLocalScale({0.3f, 0.3f, 1});
-        rs::Ref<LevelUp> lu = levelUp;
-        rs::Tweens::Kill(gameObject());
-        rs::Tweens::NewSequence()
-            .Append(rs::Tweens::Scale(c, 1.0f, 0.35f).SetEase(rs::Ease::OutBack))
-            .AppendCallback([lu] {
-                if (lu) lu->FirstTransition();
-            })
-            .AppendInterval(1.2f)
-            .Append(rs::Tweens::Scale(c, 1.15f, 0.12f))
-            .AppendCallback([lu] {
-                if (lu) lu->FinalTransition();
-            })
-            .Append(rs::Tweens::Scale(c, 1.0f, 0.2f))
-            .SetTarget(gameObject());
-    }
-};
-
-// What the saved-game notice has to tell now ("" when nothing).
-std::string SaveNoticeMessage(const rs::PrefStore& store) {
-    if (!store.SetAsideFile().empty())
-        return "Your saved game could not be read. It was kept as " + store.SetAsideFile().filename().string() +
-               " and a new game has begun.";
-    if (!store.DamageCopy().empty())
-        return "Part of your saved game was damaged and could not be read. A copy was kept as " +
-               store.DamageCopy().filename().string() + ".";
-    if (store.State() == rs::StoreState::NewerFormat)
-        return "This saved game was made by a newer version of Roadside. It is shown but not changed: progress made "
-               "now is not kept.";
-    if (!store.CanSave()) return "Progress cannot be saved on this device right now: you can play, but nothing is kept.";
-    return {};
-}
-
-// Tells the player, once per run, when their saved game could not be read or cannot be saved:
-// at start, or at the first write that fails. Lives on its always-active layer and shows the
-// notice box for a few seconds.
-class SaveNotice : public rs::Component {
-public:
-    rs::Ref<rs::GameObject> box;
-    rs::Ref<rs::Text> label;
-    void Start() override {
-        if (box) box->SetActive(false);
-        Check();
-    }
-    void Update() override { Check(); }
-
-private:
-    void Check() {
-        static bool told = false;
-        if (told || !box || !label) return;
-        const std::string message = SaveNoticeMessage(rs::PlayerPrefs::Current());
-        if (message.empty()) return;
-        told = true;
-        label->SetText(message);
-        box->SetActive(true);
-        rs::Ref<rs::GameObject> shown = box;
-        Invoke(
-            [shown] {
-                if (shown) shown->SetActive(false);
-            },
-            9.0f);
-    }
-};
-
 // On a layer of its own above every panel (below the scene curtain), so a panel open at start
 // never hides it.
 void SaveNoticePanel() {
     const Icons& ic = UiIcons();
     rs::Canvas* layer = rs::NewCanvas("SaveNoticeLayer", 800);
     rs::Transform* root = layer->transform();
-    rs::Image* box = UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150},
-                             Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
+    rs::Image* box =
+        UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150}, Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
     box->raycastTarget = false;
     rs::Text* text = UiLabel("SaveNoticeText", box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}, "", 32,
                              Color::White(), TextAnchor::MiddleCenter, true);
@@ -163,7 +90,8 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     rs::GameObject* panel = rs::NewUiObject("LevelUpPanel", root);
     panel->GetComponent<rs::RectTransform>()->Stretch();
     panel->AddComponent<rs::Image>()->color = Color(0, 0, 0, 0.35f);
-    rs::Image* card = UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
+    rs::Image* card =
+        UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
     UiLabel("LevelUpTitle", card->transform(), {0.5f, 0}, {0, -40}, {700, 90}, "LEVEL UP!", 72, Color::White(),
             TextAnchor::MiddleCenter, true);
     rs::Text* number = UiLabel("LevelUpUIText", card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}, "1", 150,

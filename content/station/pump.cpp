@@ -3,17 +3,36 @@
 // in the lane.
 #include "content/art.h"
 #include "content/build.h"
-#include "content/hose.h"
 #include "content/station/layout.h"
 #include "content/station/pieces.h"
 #include "content/station/station_parts.h"
 #include "core/game_controller.h"
+#include "platform/render/hose.h"
 #include "platform/render/shapes.h"
 #include "station/item.h"
 
 namespace content {
 namespace L = layout;
 using rs::Vec3;
+
+namespace {
+
+// The pump's hose under `parent`, `count` tubes from the pump to the nozzle wherever it is (on
+// its holder, in the player's hand, in a car).
+void BuildHose(rs::Transform* parent, rs::Transform* from, rs::Transform* to, int count = 14) {
+    rs::GameObject* h = Node("Hose", parent);
+    auto* hose = h->AddComponent<rs::Hose>();
+    hose->from = from;
+    hose->to = to;
+    auto tube = rs::MakeCylinder(0.035f, 1.0f, 8);
+    for (int i = 0; i < count; ++i) {
+        rs::GameObject* s = rs::NewGameObject("HoseTube", nullptr);
+        AddMesh(s, tube, Art().rubber, false);
+        hose->segments.push_back(s->transform());
+    }
+}
+
+}  // namespace
 
 void BuildPump(rs::Transform* root, StationControllers& c) {
     const Palette& a = Art();

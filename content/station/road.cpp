@@ -36,7 +36,8 @@ void BuildRoad(rs::Transform* root) {
 void BuildRoadEnd(rs::Transform* root) {
     rs::GameObject* endPoint = Node("EndLinePoint", root, L::kEndLine);
     endPoint->tag = "EndLinePoint";
-    rs::GameObject* endLine = Volume("EndLine", "Untagged", root, L::kEndLine + rs::Vec3{2, 1.5f, 0}, {3.0f, 3.0f, 11.0f});
+    rs::GameObject* endLine =
+        Volume("EndLine", "Untagged", root, L::kEndLine + rs::Vec3{2, 1.5f, 0}, {3.0f, 3.0f, 11.0f});
     endLine->transform()->SetPosition({L::kEndLine.x + 2.0f, 1.5f, L::kRoadZ});
     endLine->AddComponent<EndLine>();
 }

@@ -23,8 +23,8 @@ public:
     StationControllers(const StationControllers&) = delete;
     StationControllers& operator=(const StationControllers&) = delete;
 
-    GameController* gc = nullptr;         // the station's controller
-    UIManagerGas* ui = nullptr;           // the interface's
+    GameController* gc = nullptr;          // the station's controller
+    UIManagerGas* ui = nullptr;            // the interface's
     PlayerControllerGas* hands = nullptr;  // the player's, on the player
 
     // Puts the hands on the player (the station controller's `_player`), then makes the objects

@@ -7,28 +7,12 @@
 #include "content/station/station_parts.h"
 #include "core/game_controller.h"
 #include "fuel/gas_car.h"
+#include "fuel/tanker_visit.h"
 #include "platform/render/shapes.h"
-#include "platform/tween/tweens.h"
 
 namespace content {
 namespace L = layout;
 using rs::Color;
-
-namespace {
-
-// Drives the tanker in from the road when it is shown, and back out before it goes.
-class TankerVisit : public rs::Component {
-public:
-    rs::Vec3 park;
-    rs::Vec3 road;
-    void OnEnable() override {
-        transform()->SetPosition(road);
-        rs::Tweens::Kill(gameObject());
-        rs::Tweens::Move(transform(), park, 4.0f);
-    }
-};
-
-}  // namespace
 
 void BuildTankerPad(rs::Transform* root) {
     Slab("TankerPad", root, L::kTankerPark.x - 2, L::kTankerPark.x + 2, L::kTankerPark.z - 5, L::kTankerPark.z + 5,
