@@ -136,7 +136,8 @@ TEST_F(StartE2E, IntervalAdComesAfterNinetySecondsOfPlayAndFreezesTheStationUnti
     EXPECT_TRUE(a["audioPaused"].b);
     EXPECT_TRUE(HasPanel(State(), "HouseAdCanvas"));
 
-    // Behind the ad nothing moves.
+    // Behind the ad nothing moves: not the cars, not the loan clock.
+    double loanClock = Cmd("store get totalTime")["value"].n;
     Json before = State();
     Json cars = Cmd("objects Car");
     ASSERT_GT(cars["objects"].a.size(), 0u) << "cars are in the station";
@@ -144,6 +145,7 @@ TEST_F(StartE2E, IntervalAdComesAfterNinetySecondsOfPlayAndFreezesTheStationUnti
     Json after = State();
     EXPECT_EQ(before["time"].n, after["time"].n);
     EXPECT_EQ(before["cars"].i(), after["cars"].i());
+    EXPECT_EQ(loanClock, Cmd("store get totalTime")["value"].n) << "the loan clock stood still";
     Json carsAfter = Cmd("objects Car");
     ASSERT_EQ(cars["objects"].a.size(), carsAfter["objects"].a.size());
     for (size_t i = 0; i < cars["objects"].a.size(); ++i)
@@ -156,8 +158,9 @@ TEST_F(StartE2E, IntervalAdComesAfterNinetySecondsOfPlayAndFreezesTheStationUnti
     EXPECT_FALSE(a["audioPaused"].b);
     Cmd("frames 3");
     EXPECT_TRUE(Ads()["interstitialLoaded"].b) << "a fresh interstitial follows the close";
-    Cmd("seconds 1");
+    Cmd("seconds 1.5");
     EXPECT_GT(State()["time"].n, after["time"].n);
+    EXPECT_GT(Cmd("store get totalTime")["value"].n, loanClock) << "and counts again once the ad is closed";
 }
 
 TEST_F(StartE2E, AfterAnInterstitialFailsToLoadNoneShowsForTheRestOfTheRun) {
@@ -222,4 +225,56 @@ TEST_F(StartE2E, TheRatingPanelComesAfterTheThirdCountedPlayAndTheStarsDecide) {
         Cmd("seconds 4");
         EXPECT_EQ(c.rated ? 4 : 0, Cmd("store get TotalGamesPlayed")["value"].i());
     }
+}
+
+TEST_F(StartE2E, TwoRewardedAdsInARowPayWhatTheirOwnButtonsAskedFor) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    for (auto& [k, v] : std::map<std::string, int>{{"GateTutorialFinished", 1},
+                                                  {"DFrontCollided", 1},
+                                                  {"Dfrontcolliderf", 1},
+                                                  {"TranshVanished", 1},
+                                                  {"shelvepurchased", 1},
+                                                  {"gaspurchased", 1},
+                                                  {"drinkpurchased", 1},
+                                                  {"TutorialFinished", 1},
+                                                  {"Doller", 0},
+                                                  {"CurrentGasReserved", 100}})
+        rs::PlayerPrefs::SetInt(k, v);
+    Boot(rs::AdMode::Instant);
+    UntilStation();
+    CloseAd();  // the app-open ad
+    auto collect = [&](const char* what) {
+        Cmd("frames 3");
+        Json a = Ads();
+        ASSERT_FALSE(a["showing"].isNull()) << what << ": no ad";
+        EXPECT_EQ("rewarded", a["showing"]["format"].s) << what;
+        EXPECT_EQ(0, a["timeScale"].n) << what;
+        Cmd("click AdCloseButton");
+        Cmd("frames 3");
+    };
+
+    // The loan panel's ad: one instalment, no money.
+    Cmd("click LoanButton");
+    Cmd("frames 1");
+    Cmd("click LoanAdButton");
+    collect("loan");
+    EXPECT_EQ(3, Ads()["lastPaidReward"].i());
+    EXPECT_EQ(2000, Cmd("store get LoanPaidAmount")["value"].i());
+    EXPECT_EQ(0, Cmd("store get Doller")["value"].i());
+    Cmd("click LoanCloseButton");
+
+    // Straight after, too little money for fuel: the cash panel's ad pays 100.
+    Cmd("frames 30");  // the next rewarded ad loads
+    Cmd("click MainMenuFuelButton");
+    Cmd("frames 2");
+    for (int i = 0; i < 3; ++i) Cmd("click IncreaseGasButton");
+    Cmd("click BuyFuelButton");
+    Cmd("frames 2");
+    ASSERT_TRUE(HasPanel(State(), "NotHaveEnoughCashPanel")) << Raw("state");
+    Cmd("click Get100DollerButton");
+    collect("cash");
+    EXPECT_EQ(1, Ads()["lastPaidReward"].i());
+    EXPECT_EQ(100, Cmd("store get Doller")["value"].i());
+    EXPECT_EQ(2000, Cmd("store get LoanPaidAmount")["value"].i()) << "the second ad paid only its own reward";
+    EXPECT_EQ(1, Ads()["timeScale"].n);
 }
