@@ -90,8 +90,13 @@ private:
     void Run() {
         std::unique_lock lock(mutex_);
         while (!stop_) {
-            // The clock moves once a frame; a short sleep keeps reports within a few ms of it.
-            wake_.wait_for(lock, std::chrono::milliseconds(2));
+            // Nothing waiting: sleep until a report is scheduled. Reports waiting for the clock:
+            // it moves once a frame, so a short sleep keeps them within a few ms of it.
+            if (queue_.empty())
+                wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            else
+                wake_.wait_for(lock, std::chrono::milliseconds(2));
+            if (stop_) break;
             long long frame = MainThreadExecutor::frame();
             double now = MainThreadExecutor::realtime();
             std::vector<Item> due;
