@@ -95,6 +95,13 @@ void Present(const rs::HouseAdCard& card) {
             card.format == rs::AdFormat::Rewarded ? "REWARD AD" : "AD", 30, Color::White(), TextAnchor::MiddleCenter,
             true);
 
+    rs::Image* cta = UiImage("AdCallToAction", ground->transform(), {0, 0.5f}, {80, 25}, {560, 110},
+                             Color(1, 1, 1, 0.92f), ic.pill);
+    cta->rectTransform()->pivot = {0, 0.5f};
+    UiLabel("AdCallToActionText", cta->transform(), {0.5f, 0.5f}, {0, 0}, {520, 90}, "IN YOUR STATION NOW", 40,
+            c.ground, TextAnchor::MiddleCenter, true)
+        ->raycastTarget = false;
+
     auto* view = canvas->gameObject()->AddComponent<HouseAdView>();
     view->card = card;
     view->countdownText = UiLabel("AdCountdown", frame->transform(), {1, 1}, {-40, -36}, {420, 64}, "", 36,
