@@ -143,10 +143,15 @@ LoadingPanel* Loading(rs::Transform* root) {
     auto* lp = host->AddComponent<LoadingPanel>();
     rs::GameObject* panel = UiRect("LoadingPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     panel->GetComponent<rs::RectTransform>()->Stretch();
+    // A dark band behind the words and the bar keeps them readable over the bright horizon.
+    rs::Image* backing = UiImage("LoadingBacking", panel->transform(), {0.5f, 0}, {0, 215}, {1260, 190},
+                                 Color(0.05f, 0.07f, 0.1f, 0.55f), UiIcons().panel);
+    backing->rectTransform()->pivot = {0.5f, 0};
+    backing->raycastTarget = false;
     UiLabel("LoadingText", panel->transform(), {0.5f, 0}, {0, 330}, {1000, 70}, "Opening the station\xe2\x80\xa6", 46,
             Color::White(), TextAnchor::MiddleCenter, true)
         ->raycastTarget = false;
-    lp->loadingFiller = UiBar("LoadingFiller", panel->transform(), {0.5f, 0}, {0, 250}, {1100, 52}, kAccent);
+    lp->loadingFiller = UiBar("LoadingFiller", panel->transform(), {0.5f, 0}, {0, 245}, {1100, 52}, kAccent);
     lp->loadingPanel = panel;
     panel->SetActive(false);
     return lp;
