@@ -242,7 +242,7 @@ void PayAdReward(int no) {
                 PlayerPrefs::SetInt(keys::Doller, PlayerPrefs::GetInt(keys::Doller) + 100);
             break;
         case 2:
-            if (gc && AdRewards::outOfStockItem) AdRewards::outOfStockItem(gc);
+            if (gc) gc->RewardOutOfStockItem();
             break;
         case 3:
             if (gc) gc->RewardLOanPay();

@@ -102,12 +102,6 @@ private:
     bool startSceneAgain_ = false;
 };
 
-// Reward number 2 is paid by the till (GameController::RewardOutOfStockItem), which the shop code
-// sets here when it starts up; until then reward 2 pays nothing.
-struct AdRewards {
-    static inline void (*outOfStockItem)(GameController*) = nullptr;
-};
-
 // Pays reward number `no` (1 money, 2 the missing product, 3 a loan instalment) in whatever
 // scene is loaded. GiveReward calls it.
 void PayAdReward(int no);

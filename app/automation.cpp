@@ -1,5 +1,6 @@
 #include "app/automation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/json.h"
+#include "app/shop_probes.h"
 #include "content/start/probes.h"
 #include "core/game_controller.h"
 #include "fuel/car_ai.h"
@@ -16,6 +18,7 @@
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/loop/time.h"
+#include "platform/object/camera.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render_system.h"
@@ -282,7 +285,8 @@ std::string Automation::Execute(const std::string& line) {
             }
             // The answer waits for the disk: ok means the value survives a kill from here on.
             std::string why;
-            if (!rs::PlayerPrefs::Flush(&why)) return Error(cmd, "the value is kept for this session but not saved: " + why);
+            if (!rs::PlayerPrefs::Flush(&why))
+                return Error(cmd, "the value is kept for this session but not saved: " + why);
             return PrefJson(key);
         }
         return Error(cmd, "usage: store get KEY | store set KEY int|float|string VALUE");
@@ -327,6 +331,55 @@ std::string Automation::Execute(const std::string& line) {
         o.Raw("panels", "[" + panels + "]");
         o.Num("time", rs::Time::timeExact);
         return o.str();
+    }
+    if (cmd == "shop") return ShopCommand(w);
+    if (cmd == "drag") {
+        // Presses pointer 0 on the object's middle, moves it by (dx, dy) pixels over SECONDS and
+        // lets go (or, with "hold", keeps it pressed there), as a finger or the mouse would.
+        double dx, dy, s;
+        bool hold = w.size() == 6 && w[5] == "hold";
+        if ((w.size() != 5 && !hold) || !ParseDouble(w[2], dx) || !ParseDouble(w[3], dy) || !ParseDouble(w[4], s) ||
+            s < 0 || s > 1e5)
+            return Error(cmd, "usage: drag NAME DX DY SECONDS [hold]");
+        rs::GameObject* target = rs::FindByName(w[1]);
+        if (!target) return Error(cmd, "no active object named '" + w[1] + "'");
+        rs::Camera* cam = rs::Camera::main();
+        if (!cam) return Error(cmd, "there is no camera in this scene");
+        rs::Vec3 at = cam->WorldToScreenPoint(CentreOf(target));
+        if (at.z <= 0) return Error(cmd, "'" + w[1] + "' is behind the camera");
+        rs::Vec2 from{at.x, at.y};
+        rs::Input::FeedPointer(from.x, from.y, true);
+        Frames(1);
+        long long steps = std::max(1LL, static_cast<long long>(std::ceil(s / dt_ - 1e-6)));
+        for (long long i = 1; i <= steps; ++i) {
+            float u = static_cast<float>(i) / static_cast<float>(steps);
+            rs::Input::FeedPointer(from.x + static_cast<float>(dx) * u, from.y + static_cast<float>(dy) * u, true);
+            Frames(1);
+        }
+        rs::Vec2 to{from.x + static_cast<float>(dx), from.y + static_cast<float>(dy)};
+        pointerAt_ = to;
+        if (!hold) {
+            rs::Input::FeedPointer(to.x, to.y, false);
+            Frames(1);
+        }
+        return ok()
+            .Str("name", w[1])
+            .Raw("from", "[" + JsonNumber(from.x) + "," + JsonNumber(from.y) + "]")
+            .Raw("to", "[" + JsonNumber(to.x) + "," + JsonNumber(to.y) + "]")
+            .Int("frames", steps + (hold ? 1 : 2))
+            .str();
+    }
+    if (cmd == "pointer") {
+        // Pointer 0 by hand: pressed, moved or lifted at a screen point (pixels, bottom-left
+        // origin); "up" without a point lifts it where it is. Takes effect in the next frame.
+        double x = pointerAt_.x, y = pointerAt_.y;
+        bool point = w.size() == 4 && ParseDouble(w[2], x) && ParseDouble(w[3], y);
+        if (w.size() < 2 || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
+            (!point && !(w[1] == "up" && w.size() == 2)))
+            return Error(cmd, "usage: pointer down|move X Y | pointer up [X Y]");
+        pointerAt_ = {static_cast<float>(x), static_cast<float>(y)};
+        rs::Input::FeedPointer(pointerAt_.x, pointerAt_.y, w[1] != "up");
+        return ok().Str("state", w[1]).Raw("at", "[" + JsonNumber(x) + "," + JsonNumber(y) + "]").str();
     }
     if (cmd == "stats") {
         if (!rs::RenderSystem::ready()) return Error(cmd, "nothing is drawn in this run (add --offscreen)");

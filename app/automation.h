@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/math/math.h"
+
 namespace app {
 
 class Automation {
@@ -34,6 +36,7 @@ private:
     float dt_;
     Hooks hooks_;
     bool quit_ = false;
+    rs::Vec2 pointerAt_{};  // where `drag` and `pointer` last left pointer 0
     bool stopped_ = false;
 };
 

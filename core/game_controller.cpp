@@ -63,6 +63,8 @@ void GameController::Start() {
     CheckGasUpgrades();
     CheckLoanPaidAmount();
     PlacePlayer();
+    CheckShelvesUnlock();
+    CheckAvailableSnackItems();
     if (keys::IsDone(keys::TutorialFinished)) {
         if (!keys::IsDone(keys::CarWashUnlocked)) Show(carWashMission, true);
         StartCoroutine(GasGameFlowSystem());

@@ -3,6 +3,7 @@
 // player where the guided first play left off, keeps money, RP and levels, runs the routines that
 // send cars and customers, and owns the fuel operations of the pump and the reserve.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuel/held_time.h"
@@ -181,11 +182,29 @@ public:
     void CheckGasUpgrades();
     void EnableGasCarrierCar();
 
+    // ---- shop ----
+    // Rebuilds the lists of products in and out of stock from the stored counts.
+    void CheckAvailableSnackItems();
+    // Buys the shelf of that name (its store key) if the money suffices; bound to the shelf buttons.
+    void PurchaseShelves(std::string shelveName);
+    // Shows the bought shelves and marks them as places customers walk to.
+    void CheckShelvesUnlock();
+    // Price of the shelf of that name (0 for a name that is not a shelf).
+    static int ShelfPrice(std::string_view shelveName);
+    // The till: the view moves to the counter, then the customer's product is put down (or the
+    // out-of-stock panel asks what to do).
+    void CameraAnimationCheckout();
+    void CheckCustomerPurchase();
+    void OnClickRefuseCustomer();
+    void GetOutOfStockItemWithAd();
+    void RewardOutOfStockItem();
+
 private:
     game::HeldTime gasHeld_;  // what `gasGoing` counts, kept exact
     void PlacePlayer();
     void MovePlayer(rs::Transform* point, bool withRotation);
     void OpenGates();
+    void PutProductOnCounter(SnacksItem* item);
     rs::GameObject* SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at);
 };
 

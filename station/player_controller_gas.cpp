@@ -16,6 +16,7 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
+#include "shop/customer.h"
 #include "station/item.h"
 #include "station_ui/ui_manager_gas.h"
 
@@ -140,8 +141,22 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 ui->CheckTutorial();
             }
             return;
+        case ItemType::Customer: {
+            if (!released) return;
+            auto* customer = hit->gameObject()->GetComponent<Customer>();
+            if (!customer || customer->state != State::Wait || !gc->canServeCustomer) return;
+            // One sale at a time: a second customer pressed while one is at the till would put a
+            // second product down and leave the first customer standing there for good.
+            if (Customer* serving = gc->_currentCustomer.get(); serving && serving->state == State::Process) return;
+            PlaySound("tap");
+            gc->_currentCustomer = customer;
+            customer->state = State::Process;
+            gc->CameraAnimationCheckout();
+            gc->CheckCustomerPurchase();
+            return;
+        }
         default:
-            // Kinds whose actions arrive with the shop and the car wash, and the ones that have
+            // Kinds whose actions arrive with the car wash, and the ones that have
             // none (the computer's case, products): the button shows, nothing more happens.
             return;
     }
@@ -209,6 +224,21 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
             ui->notHaveEnoughCashPanel->SetActive(true);
         }
     }
+    if (tag == "customerOnPlace") {
+        hideParent();
+        if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
+        ShowInstruction("Take the product from the customer");
+    }
+}
+
+void PlayerControllerGas::OnTriggerStay(rs::Collider* other) {
+    GameController* gc = GameController::instace;
+    if (other && gc && other->gameObject()->tag == "customerservecollider") gc->canServeCustomer = true;
+}
+
+void PlayerControllerGas::OnTriggerExit(rs::Collider* other) {
+    GameController* gc = GameController::instace;
+    if (other && gc && other->gameObject()->tag == "customerservecollider") gc->canServeCustomer = false;
 }
 
 void PlayerWalkLimiter::OnTriggerExit(rs::Collider* other) {

@@ -24,6 +24,9 @@ public:
 
     void Update() override;
     void OnTriggerEnter(rs::Collider* other) override;
+    // The till's serve zone: the player can serve customers while standing in it.
+    void OnTriggerStay(rs::Collider* other) override;
+    void OnTriggerExit(rs::Collider* other) override;
 
     // The object the aim rests on this frame (null when none), for the automation protocol.
     rs::GameObject* aimed() const { return aimed_.get(); }

@@ -75,6 +75,17 @@ public:
     rs::Ref<rs::GameObject> qualityPanel;
     rs::Ref<rs::Button> logoDoneButton;
 
+    // ---- shop ----
+    rs::Ref<rs::GameObject> purchasePanel;  // the item counter panel
+    rs::Ref<rs::Image> purchaseItemImage;
+    int itemTotalPrice = 0;
+    int itemCounter = 0;
+    rs::Ref<rs::Text> itemCounterText;
+    rs::Ref<rs::Text> itemTotalPriceText;
+    rs::Ref<rs::GameObject> outOfStockPanel;
+    rs::Ref<rs::Image> outOfStockItemImage;
+    rs::Ref<rs::Text> outOfStockItemName;
+
     // ---- engine hooks ----
     void Awake() override;
     void Start() override;
@@ -127,6 +138,15 @@ public:
     // Offers 100 dollars for watching a rewarded ad (the not-enough-cash panel).
     void OnClickGet100Doller();
     void ShowBan();
+
+    // ---- shop ----
+    // The item counter panel's + and − (it counts a product and its total, nothing more).
+    void OnClickItemCounterChnage(bool increase);
+    void AddItem();
+    void DeleteItem();
+    void OnClickCloseItemPurchasePanel();
+    // Shows the out-of-stock panel for the product a customer wants.
+    void EnableOutOfStockPanel(std::string itemName, rs::SpritePtr itemImageSprite);
 
 private:
     void MainMenuShortcut(int tab);

@@ -5,6 +5,7 @@
 #include "content/sounds.h"
 #include "content/station/ads.h"
 #include "content/station/computer.h"
+#include "content/station/customers.h"
 #include "content/station/lease_notice.h"
 #include "content/station/settings.h"
 #include "content/station/station_parts.h"
@@ -50,6 +51,7 @@ void BuildStationScene() {
     BuildPanels(c);
     BuildPlayer(c);
     BuildTanker(c);
+    BuildShopTrade(c);
     rs::NewGameObject("SoundManager")->AddComponent<SoundManager>()->sounds = GameSounds();
     c.Place();
     BuildComputer(c.gc, c.ui);
@@ -66,6 +68,7 @@ void BuildStationScene() {
     nav.cellSize = 0.3f;
     nav.cellHeight = 0.1f;
     rs::NavMesh::Build(nav);
+    BuildCustomerNavMesh();
 }
 
 }  // namespace content

@@ -1,5 +1,5 @@
-// Where cars, customers and the player appear: the road's start, the guided play's start points,
-// the place after the wash, the customers' way in and out; and the cars that arrive.
+// Where cars and the player appear: the road's start, the guided play's start points, the place
+// after the wash; and the cars that arrive. (The customers' way in and out is the shop's.)
 #include "content/build.h"
 #include "content/cars.h"
 #include "content/station/layout.h"
@@ -21,8 +21,6 @@ void BuildSpawns(rs::Transform* root, StationControllers& c) {
     gc->postPlaterSpawnPoint = point("PostPlayerSpawnPoint", L::kPostTrash, 160);
     gc->afterWashCarSpawnPoint = point("AfterWashCarSpawnPoint", L::kWashBay + Vec3{0, 0, -2}, 180);
     point("ServePoint", {6.0f, 0, -7.7f}, 200);  // where one stands to fill a car at the pump
-    gc->_customerSpawnPoint = point("CustomerSpawnPoint", {-26, 0, -14}, 90);
-    gc->customerEndPoint = point("CustomerEndPoint", {-26, 0, -14}, 270);
     gc->_spawnableCars = FuelCarTemplates();
 }
 

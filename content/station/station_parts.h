@@ -41,6 +41,7 @@ private:
 void BuildRoad(rs::Transform* root);
 void BuildGate(rs::Transform* root, StationControllers& c);
 rs::Transform* BuildHouse(rs::Transform* root, StationControllers& c);
+// The counter with the computer in the house.
 void BuildShop(rs::Transform* house);
 // The waste lying in the shop and the container it goes to (returned).
 rs::GameObject* BuildTrash(rs::Transform* root, rs::Transform* house, StationControllers& c);
@@ -61,5 +62,9 @@ void BuildPanels(StationControllers& c);
 // The player at the first start point, with the view and the hands' places; the tanker.
 void BuildPlayer(StationControllers& c);
 void BuildTanker(StationControllers& c);
+
+// The shop's trade: products, shelves, the till, the queue, the customers' way in and out, the
+// shop's panels (needs the player and the main interface).
+void BuildShopTrade(StationControllers& c);
 
 }  // namespace content

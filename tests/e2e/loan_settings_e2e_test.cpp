@@ -91,6 +91,7 @@ TEST_F(StationE2E, WithTheSettingsOpenForAMinuteNothingMoves) {
     rs::Vec3 carAt = car->transform()->position();
     float clock = LoanTimer::instance->totalTime;
     double time = State()["time"].n;
+    int customers = State()["customers"].i();
 
     Cmd("click SettingsButton");
     Cmd("seconds 60");
@@ -98,7 +99,7 @@ TEST_F(StationE2E, WithTheSettingsOpenForAMinuteNothingMoves) {
     EXPECT_TRUE(HasPanel(s, "SettingsPanel"));
     EXPECT_EQ(time, s["time"].n) << "game time stands still";
     EXPECT_EQ(1, s["cars"].i()) << "no car came";
-    EXPECT_EQ(0, s["customers"].i());
+    EXPECT_EQ(customers, s["customers"].i()) << "no customer came";
     ASSERT_TRUE(car);
     EXPECT_LT(rs::Distance(carAt, car->transform()->position()), 1e-4f) << "the car stood still";
     EXPECT_FLOAT_EQ(clock, LoanTimer::instance->totalTime) << "the loan clock did not count";

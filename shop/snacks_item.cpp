@@ -1,0 +1,24 @@
+#include "shop/snacks_item.h"
+
+#include "core/game_controller.h"
+#include "platform/store/player_prefs.h"
+
+using rs::PlayerPrefs;
+
+void SnacksItem::CheckAmount() {
+    // Product keys are designer data (the scene names them), so they are read by variable.
+    if (!PlayerPrefs::HasKey(_name)) PlayerPrefs::SetInt(_name, 0);
+    currentAmount = PlayerPrefs::GetInt(_name);
+}
+
+void SnacksItem::AddAmount(int amount) {
+    currentAmount = PlayerPrefs::GetInt(_name) + amount;
+    PlayerPrefs::SetInt(_name, currentAmount);
+}
+
+void SnacksItem::ReduceAmount() {
+    currentAmount = currentAmount - 1;
+    if (currentAmount < 0) currentAmount = 0;
+    PlayerPrefs::SetInt(_name, currentAmount);
+    if (GameController::instace) GameController::instace->CheckAvailableSnackItems();
+}
