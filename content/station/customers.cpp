@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "content/billboard.h"
 #include "content/build.h"
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
+#include "platform/render/billboard.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/raster.h"
 #include "platform/render/shapes.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "shop/customer.h"
 #include "station/item.h"
+#include "station_ui/patience_colour.h"
 
 namespace content {
 namespace {
@@ -275,22 +276,9 @@ rs::ParticleSystem* Emote(rs::Transform* parent, const char* name, int look, flo
     return ps;
 }
 
-// Colours the patience bar from green through yellow to red as it empties.
-class PatienceTint : public rs::Component {
-public:
-    rs::Ref<rs::Image> fill;
-    void LateUpdate() override {
-        rs::Image* f = fill.get();
-        if (!f) return;
-        float t = f->fillAmount();
-        const Color full = Color::Hex(0x58d26b), half = Color::Hex(0xf2c230), empty = Color::Hex(0xe2412f);
-        f->color = t > 0.5f ? rs::Lerp(half, full, (t - 0.5f) * 2.0f) : rs::Lerp(empty, half, t * 2.0f);
-    }
-};
-
 void PatienceBar(rs::GameObject* root, Customer* c, float top) {
     rs::GameObject* holder = Node("PatienceBar", root->transform(), {0, top + 0.35f, 0});
-    holder->AddComponent<Billboard>();
+    holder->AddComponent<rs::Billboard>();
     rs::GameObject* canvasObj = rs::NewUiObject("PatienceDisplay", holder->transform());
     auto* canvas = canvasObj->AddComponent<rs::Canvas>();
     canvas->renderMode = rs::RenderMode::WorldSpace;
@@ -306,7 +294,7 @@ void PatienceBar(rs::GameObject* root, Customer* c, float top) {
     img->type = rs::ImageType::Filled;
     img->fillMethod = rs::FillMethod::Horizontal;
     img->fillOrigin = 0;
-    holder->AddComponent<PatienceTint>()->fill = img;
+    holder->AddComponent<PatienceColour>()->fill = img;
     c->waitTimerUI = holder;
     c->waitTimerFiller = img;
     holder->SetActive(false);
