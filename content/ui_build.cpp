@@ -45,6 +45,9 @@ rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 ancho
     t->color = color;
     t->alignment = align;
     t->fontStyle = bold ? rs::FontStyle::Bold : rs::FontStyle::Normal;
+    // Money, levels and litres grow past any box drawn for them; showing "123456" for 1234567
+    // is worse than a smaller size.
+    t->keepEveryCharacter = true;
     return t;
 }
 

@@ -25,6 +25,7 @@ rs::GameObject* UiRect(const std::string& name, rs::Transform* parent, rs::Vec2 
 rs::GameObject* UiFill(const std::string& name, rs::Transform* parent, float margin = 0);
 rs::Image* UiImage(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                    rs::Color color, const rs::SpritePtr& sprite = nullptr);
+// A label; it shrinks rather than drop characters (keepEveryCharacter).
 rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                   const std::string& text, int fontSize, rs::Color color,
                   rs::TextAnchor align = rs::TextAnchor::MiddleCenter, bool bold = false);

@@ -128,7 +128,7 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     ui->increaseGasButotn = plus;
     ui->gasAmountPurchaseText = UiLabel("GasAmountPurchaseText", o, {0.5f, 1}, {0, -135}, {300, 130}, "0", 96,
                                         Color::White(), TextAnchor::MiddleCenter, true);
-    UiLabel("LitresCaption", o, {0.5f, 1}, {0, -250}, {300, 50}, "litres", 36, Color(1, 1, 1, 0.7f),
+    UiLabel("LitresCaption", o, {0.5f, 1}, {0, -268}, {300, 50}, "litres", 36, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleCenter);
     ui->gasAmountPriceText = UiLabel("GasAmountPriceText", o, {0.5f, 1}, {0, -340}, {760, 70}, "Total Price: 0", 50,
                                      Color::Hex(0xffd23f), TextAnchor::MiddleCenter, true);
@@ -176,11 +176,12 @@ void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
 }
 
 void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
-    rs::GameObject* card = Modal("NotHaveEnoughCashPanel", canvas, {900, 460});
+    // Coin, title and message stacked above the buttons' row, clear of it.
+    rs::GameObject* card = Modal("NotHaveEnoughCashPanel", canvas, {900, 500});
     rs::GameObject* panel = card->transform()->parent()->gameObject();
-    UiImage("Coin", card->transform(), {0.5f, 1}, {0, -50}, {120, 120}, Color::White(), UiIcons().coin);
-    Title(card, "Not enough money!", -190, 820, kRed);
-    Message(card, "Serve more cars and customers, then try again.", -270, {800, 90});
+    UiImage("Coin", card->transform(), {0.5f, 1}, {0, -36}, {120, 120}, Color::White(), UiIcons().coin);
+    Title(card, "Not enough money!", -164, 820, kRed);
+    Message(card, "Serve more cars and customers, then try again.", -248, {800, 90});
     Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {-220, 40}, {320, 110}, kAccent, "OK", 46),
           panel);
     rs::Ref<UIManagerGas> u(ui);

@@ -188,6 +188,7 @@ void Sign(UIManagerGas* ui) {
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 18;
     name->resizeTextMaxSize = 70;
+    name->keepEveryCharacter = false;  // a name longer than the board is clipped at a size still read from the road
     ui->gasStationNameText = name;
 }
 

@@ -48,11 +48,12 @@ void SaveNoticePanel() {
 void NotEnoughGasPanel(rs::Transform* root, StationControllers& c) {
     const Icons& ic = UiIcons();
     rs::GameObject* panel = rs::NewUiObject("NotHaveEnoughGasPanel", root);
-    rs::GameObject* card = UiCard(panel, {900, 480}, kCard);
-    UiImage("Icon", card->transform(), {0.5f, 1}, {0, -60}, {120, 120}, Color::White(), ic.fuel);
-    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -200}, {820, 70}, "Not enough fuel!", 54, kRed,
+    // Top to bottom: icon, title, two lines of message, and the button clear of them.
+    rs::GameObject* card = UiCard(panel, {900, 520}, kCard);
+    UiImage("Icon", card->transform(), {0.5f, 1}, {0, -36}, {120, 120}, Color::White(), ic.fuel);
+    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -166}, {820, 70}, "Not enough fuel!", 54, kRed,
             TextAnchor::MiddleCenter, true);
-    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -280}, {820, 90},
+    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -246}, {820, 100},
             "The reserve cannot fill this car. Order fuel on the station computer.", 34, kInk,
             TextAnchor::MiddleCenter);
     rs::Button* ok =

@@ -19,6 +19,7 @@ TextSettings Text::settings() const {
     s.bestFit = resizeTextForBestFit;
     s.minSize = resizeTextMinSize;
     s.maxSize = resizeTextMaxSize;
+    s.keepEveryCharacter = keepEveryCharacter;
     return s;
 }
 
@@ -26,7 +27,7 @@ namespace {
 bool Same(const TextSettings& a, const TextSettings& b) {
     return a.fontSize == b.fontSize && a.alignment == b.alignment && a.horizontalOverflow == b.horizontalOverflow &&
            a.verticalOverflow == b.verticalOverflow && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit &&
-           a.minSize == b.minSize && a.maxSize == b.maxSize;
+           a.minSize == b.minSize && a.maxSize == b.maxSize && a.keepEveryCharacter == b.keepEveryCharacter;
 }
 }  // namespace
 

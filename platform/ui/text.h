@@ -26,6 +26,8 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // Shrink rather than drop characters (see TextSettings::keepEveryCharacter).
+    bool keepEveryCharacter = false;
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }

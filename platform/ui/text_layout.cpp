@@ -147,21 +147,38 @@ bool Fits(const TextLayout& l, Vec2 box) {
 }
 }  // namespace
 
-TextLayout LayoutText(std::string_view text, const Font* font, const TextSettings& st, Vec2 box) {
-    if (!font) return {};
-    if (!st.bestFit) return LayoutAt(text, *font, st, std::max(st.fontSize, 0.0f), box);
-    int lo = std::max(1, std::min(st.minSize, st.maxSize)), hi = std::max(lo, st.maxSize);
+namespace {
+// The largest whole size in [lo, hi] at which the text fits, or lo when none does.
+int LargestFitting(std::string_view text, const Font& font, const TextSettings& st, Vec2 box, int lo, int hi) {
     int best = lo;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        if (Fits(LayoutAt(text, *font, st, static_cast<float>(mid), box), box)) {
+        if (Fits(LayoutAt(text, font, st, static_cast<float>(mid), box), box)) {
             best = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    return LayoutAt(text, *font, st, static_cast<float>(best), box);
+    return best;
+}
+}  // namespace
+
+TextLayout LayoutText(std::string_view text, const Font* font, const TextSettings& st, Vec2 box) {
+    if (!font) return {};
+    TextLayout out;
+    if (!st.bestFit) {
+        out = LayoutAt(text, *font, st, std::max(st.fontSize, 0.0f), box);
+    } else {
+        int lo = std::max(1, std::min(st.minSize, st.maxSize)), hi = std::max(lo, st.maxSize);
+        out = LayoutAt(text, *font, st, static_cast<float>(LargestFitting(text, *font, st, box, lo, hi)), box);
+    }
+    if (!st.keepEveryCharacter || Fits(out, box) || out.fontSize <= 1) return out;
+    // Wrapping splits a number too wide for its box between digits and truncation then drops
+    // the rest; a smaller size shows it whole.
+    int below = static_cast<int>(out.fontSize);
+    if (static_cast<float>(below) >= out.fontSize) --below;
+    return LayoutAt(text, *font, st, static_cast<float>(LargestFitting(text, *font, st, box, 1, std::max(1, below))), box);
 }
 
 Vec2 MeasureText(std::string_view text, const Font* font, float fontSize, float wrapWidth, float lineSpacing) {

@@ -29,6 +29,10 @@ struct TextSettings {
     bool bestFit = false;      // the largest whole size in [minSize, maxSize] that fits the box
     int minSize = 10;
     int maxSize = 40;
+    // Never drop characters: when the text does not fit at its size (or at minSize under best
+    // fit), the largest smaller whole size that shows all of it is used instead. For labels whose
+    // every character matters, such as numbers.
+    bool keepEveryCharacter = false;
 };
 
 struct LaidGlyph {

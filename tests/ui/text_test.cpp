@@ -151,6 +151,45 @@ TEST_F(TextTest, MeasuringAndBestFit) {
     EXPECT_GT(MeasureText("Total Price: $450", font.get(), l.fontSize + 1).x, 300.0f);  // the largest that fits
 }
 
+// A number a little too wide for its one-line box: wrapping splits it between digits (or at the
+// space of "Lv. 100") and truncation drops the second line. Kept whole, it shrinks instead.
+TEST_F(TextTest, KeptCharactersShrinkInsteadOfDropping) {
+    struct Case {
+        std::string text;
+        bool bestFit;
+        const char* note;
+    };
+    for (const Case& c : std::vector<Case>{{"1234567", false, "digits split by wrapping"},
+                                           {"Lv. 100", false, "split at the space"},
+                                           {"-2147483648", true, "best fit bottoming out at its smallest size"},
+                                           {"100000L", true, "best fit bottoming out at its smallest size"}}) {
+        SCOPED_TRACE(c.note);
+        TextSettings st;
+        st.fontSize = 44;
+        st.bestFit = c.bestFit;
+        st.minSize = 40;
+        st.maxSize = 44;
+        st.alignment = TextAnchor::MiddleLeft;
+        float need = MeasureText(c.text, font.get(), 44).x;
+        Vec2 box{need * 0.6f, 60};
+        TextLayout dropped = LayoutText(c.text, font.get(), st, box);
+        EXPECT_LT(dropped.glyphs.size(), c.text.size()) << "the fault this guards against";
+
+        st.keepEveryCharacter = true;
+        TextLayout l = LayoutText(c.text, font.get(), st, box);
+        ASSERT_EQ(l.glyphs.size(), c.text.size()) << c.text;
+        EXPECT_FALSE(l.truncated);
+        ASSERT_EQ(l.lines.size(), 1u);
+        EXPECT_LE(l.lines[0].width, box.x + 0.01f);
+        EXPECT_GT(MeasureText(c.text, font.get(), l.fontSize + 1).x, box.x) << "the largest size that fits";
+    }
+    // Text that fits keeps its size.
+    TextSettings st;
+    st.fontSize = 44;
+    st.keepEveryCharacter = true;
+    EXPECT_EQ(LayoutText("12", font.get(), st, {400, 60}).fontSize, 44.0f);
+}
+
 TEST_F(TextTest, GlyphsAreBakedIntoAnAtlasOnce) {
     int bucket = Font::BucketFor(36);
     EXPECT_EQ(bucket, 36);

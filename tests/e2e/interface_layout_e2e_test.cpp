@@ -1,0 +1,202 @@
+// The station's interface walked rectangle by rectangle on the live scene: the counters with the
+// largest values saved progress can hold, and every panel shown on its own at window sizes from
+// 800x600 to 3840x2160. Panels are found by name in the scene, so new ones are checked as they
+// are added.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/pref_keys.h"
+#include "platform/loop/settings.h"
+#include "platform/object/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/utf8.h"
+#include "station_fixture.h"
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Panels (and their variants, "...PanelNoLevel"), and the pages of tabbed panels, shown one at a
+// time.
+bool IsPanel(const rs::GameObject* g) {
+    if (EndsWith(g->name, "Canvas")) return false;
+    return g->name.find("Panel") != std::string::npos || EndsWith(g->name, "Page");
+}
+
+bool Under(const rs::GameObject* g, const rs::GameObject* ancestor) {
+    for (const rs::Transform* t = g->transform(); t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// The nearest panel above `g` (itself included), or null for the always-shown interface.
+const rs::GameObject* PanelOf(const rs::GameObject* g) {
+    for (const rs::Transform* t = g->transform(); t; t = t->parent())
+        if (IsPanel(t->gameObject())) return t->gameObject();
+    return nullptr;
+}
+
+struct Piece {
+    rs::GameObject* object;
+    const rs::GameObject* panel;
+    bool control;    // a selectable; otherwise a label's drawn lines
+    rs::Rect area;   // canvas units, clipped as drawn
+    std::string text;
+};
+
+bool Empty(const rs::Rect& r) { return r.width <= 0 || r.height <= 0; }
+
+// Every active label and control on the screen canvases, where they are drawn.
+std::vector<Piece> Pieces() {
+    std::vector<Piece> out;
+    for (rs::Canvas* canvas : rs::Canvas::RootCanvases()) {
+        if (canvas->renderMode != rs::RenderMode::ScreenSpaceOverlay) continue;
+        rs::WalkCanvas(canvas, [&](const rs::UiVisit& v) {
+            auto clip = [&](rs::Rect r) { return v.clipped ? rs::Intersect(r, v.clip) : r; };
+            if (auto* s = v.object->GetComponent<rs::Selectable>(); s && s->isActiveAndEnabled()) {
+                rs::Rect r = clip(rs::TransformRect(v.frame.toCanvas, v.frame.rect));
+                if (!Empty(r)) out.push_back({v.object, PanelOf(v.object), true, r, ""});
+            }
+            auto* t = v.object->GetComponent<rs::Text>();
+            if (!t || !t->isActiveAndEnabled() || t->text().empty() || t->color.a <= 0.01f) return;
+            const rs::TextLayout& l = t->layout();
+            if (l.glyphs.empty()) return;
+            rs::Rect b = l.bounds;
+            rs::Rect own{v.frame.rect.x + b.x, v.frame.rect.y + b.y, b.width, b.height};
+            rs::Rect r = clip(rs::Intersect(rs::TransformRect(v.frame.toCanvas, own),
+                                            rs::TransformRect(v.frame.toCanvas, v.frame.rect)));
+            if (!Empty(r)) out.push_back({v.object, PanelOf(v.object), false, r, t->text()});
+        });
+    }
+    return out;
+}
+
+std::string Describe(const Piece& p) {
+    return (p.control ? "control " : "label ") + p.object->name + (p.text.empty() ? "" : " '" + p.text + "'");
+}
+
+// Shows `panel` (with the panels it sits in) and hides every other one; null hides them all.
+void ShowOnly(const std::vector<rs::Ref<rs::GameObject>>& panels, rs::GameObject* panel) {
+    for (auto& p : panels)
+        if (p) p->SetActive(false);
+    if (!panel) return;
+    for (rs::Transform* t = panel->transform(); t; t = t->parent())
+        if (IsPanel(t->gameObject())) t->gameObject()->SetActive(true);
+}
+
+std::vector<rs::Ref<rs::GameObject>> AllPanels() {
+    std::vector<rs::Ref<rs::GameObject>> out;
+    for (auto& o : rs::AllObjects())
+        if (o->alive() && !o->destroying() && IsPanel(o.get()) && o->GetComponent<rs::RectTransform>())
+            out.emplace_back(o.get());
+    return out;
+}
+
+// Characters a label must show: everything but line breaks and other control characters.
+size_t Drawable(const std::string& text) {
+    size_t n = 0;
+    for (uint32_t cp : rs::DecodeUtf8(text)) n += cp >= 0x20 && cp != 0x7F;
+    return n;
+}
+
+class InterfaceLayout : public StationE2E {
+protected:
+    void TearDown() override {
+        rs::ScreenSize::width = 1920;
+        rs::ScreenSize::height = 1080;
+        StationE2E::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(InterfaceLayout, NumbersShowEveryDigitAtTheLargestSavedValues) {
+    struct Case {
+        int money, level, reserve;
+        const char* note;
+    };
+    const std::string longName(200, 'W');
+    for (const Case& c : std::vector<Case>{{-2147483647 - 1, 1000, 100000, "the lowest money"},
+                                           {2147483647, 1000, 100000, "the highest money"},
+                                           {1234567, 100, 0, "seven digits, three-digit level"}}) {
+        SCOPED_TRACE(c.note);
+        TearDown();
+        SetUp();
+        StartStation({{std::string(keys::Doller), c.money},
+                      {std::string(keys::Level), c.level},
+                      {std::string(keys::GasTankerSize), c.reserve},
+                      {std::string(keys::CurrentGasReserved), c.reserve},
+                      {std::string(keys::username), longName},
+                      {std::string(keys::QualityShowed), 1}});
+        Cmd("frames 2");
+        Json s = State();
+        EXPECT_EQ(static_cast<double>(c.money), s["money"].n);
+        std::vector<rs::Ref<rs::GameObject>> panels = AllPanels();
+        std::vector<rs::GameObject*> views = {nullptr};
+        for (auto& p : panels) views.push_back(p.get());
+        bool sawMoney = false, sawLevel = false;
+        for (rs::GameObject* view : views) {
+            if (view && !view->alive()) continue;
+            ShowOnly(panels, view);
+            for (const Piece& p : Pieces()) {
+                if (p.control || p.panel != view) continue;
+                auto* t = p.object->GetComponent<rs::Text>();
+                if (p.text.find_first_of("0123456789") == std::string::npos) continue;
+                sawMoney |= p.text.find(std::to_string(c.money)) != std::string::npos;
+                sawLevel |= p.text == "Lv. " + std::to_string(c.level);
+                const rs::TextLayout& l = t->layout();
+                EXPECT_EQ(Drawable(p.text), l.glyphs.size())
+                    << Describe(p) << " in " << (view ? view->name : "the HUD") << " shows "
+                    << l.glyphs.size() << " characters";
+                rs::Rect box = rs::ResolveFrame(p.object).rect;
+                EXPECT_LE(l.bounds.width, box.width + 0.5f) << Describe(p) << " runs out of its box";
+            }
+        }
+        EXPECT_TRUE(sawMoney) << "the money counter was found";
+        EXPECT_TRUE(sawLevel) << "the level badge was found";
+    }
+}
+
+TEST_F(InterfaceLayout, NoPanelHasTextOrControlsOverlappingAtAnyWindowSize) {
+    StartStation({{std::string(keys::QualityShowed), 1}});
+    Cmd("frames 2");
+    std::vector<rs::Ref<rs::GameObject>> panels = AllPanels();
+    ASSERT_GT(panels.size(), 5u) << "the panels were found by name";
+    std::vector<rs::GameObject*> views = {nullptr};
+    for (auto& p : panels) views.push_back(p.get());
+
+    const int sizes[][2] = {{800, 600}, {1280, 1024}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+    for (auto& size : sizes) {
+        rs::ScreenSize::width = size[0];
+        rs::ScreenSize::height = size[1];
+        const std::string window = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (rs::GameObject* view : views) {
+            if (view && !view->alive()) continue;
+            ShowOnly(panels, view);
+            const std::string where = (view ? view->name : std::string("the HUD")) + " at " + window;
+            std::vector<Piece> pieces = Pieces();
+            // What the shown panel draws, against itself; the panels under it are covered.
+            std::vector<const Piece*> mine;
+            for (const Piece& p : pieces)
+                if (p.panel == view) mine.push_back(&p);
+            for (size_t i = 0; i < mine.size(); ++i)
+                for (size_t j = i + 1; j < mine.size(); ++j) {
+                    const Piece& a = *mine[i];
+                    const Piece& b = *mine[j];
+                    // A control's own caption lies on it.
+                    if (a.control && Under(b.object, a.object)) continue;
+                    if (b.control && Under(a.object, b.object)) continue;
+                    rs::Rect o = rs::Intersect(a.area, b.area);
+                    if (o.width > 1.0f && o.height > 1.0f)
+                        ADD_FAILURE() << where << ": " << Describe(a) << " overlaps " << Describe(b) << " by "
+                                      << o.width << "x" << o.height;
+                }
+        }
+    }
+}
