@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -90,20 +91,49 @@ int RunScript(Automation& automation, const std::string& path) {
 // output, with a status line every three game minutes.
 class DemoRun {
 public:
-    explicit DemoRun(const Options& o) : on_(o.demo >= 0.0f), seconds_(o.demo) {}
+    explicit DemoRun(const Options& o) : on_(o.demo >= 0.0f), seconds_(o.demo), shots_(o.shots) {}
     void AfterFrame() {
-        if (!on_ || attached_) return;
-        content::DemoSettings s;
-        s.report = [](const std::string& line) { std::cout << "demo: " << line << std::endl; };
-        s.statusEvery = 180.0;
-        attached_ = content::AttachDemoPlayer(s);
+        if (!on_) return;
+        if (!attached_) {
+            content::DemoSettings s;
+            s.report = [](const std::string& line) { std::cout << "demo: " << line << std::endl; };
+            s.statusEvery = 180.0;
+            attached_ = content::AttachDemoPlayer(s);
+        }
+        if (!shots_.empty() && rs::Time::timeExact + 1e-9 >= nextShot_) {
+            Shoot();
+            nextShot_ += kShotEvery;
+        }
+    }
+    // The last picture, and where they all went.
+    void Finish() {
+        if (!on_ || shots_.empty()) return;
+        Shoot();
+        std::cout << "demo: " << taken_ << (taken_ == 1 ? " screenshot" : " screenshots") << " in " << shots_
+                  << std::endl;
     }
     // The demo has played its seconds of game time.
     bool over() const { return on_ && seconds_ > 0.0f && rs::Time::timeExact + 1e-9 >= seconds_; }
 
 private:
+    void Shoot() {
+        if (!rs::RenderSystem::ready()) return;
+        char name[32];
+        std::snprintf(name, sizeof name, "demo-%03d.png", taken_ + 1);
+        std::string path = (std::filesystem::path(shots_) / name).string();
+        if (!rs::RenderSystem::SaveScreenshot(path)) {
+            std::cerr << "roadside: could not write the screenshot to '" << path << "'\n";
+            return;
+        }
+        ++taken_;
+        std::cout << "demo: screenshot " << path << " at " << static_cast<int>(rs::Time::timeExact) << " s"
+                  << std::endl;
+    }
     bool on_;
     float seconds_;
+    std::string shots_;
+    double nextShot_ = kShotEvery;
+    int taken_ = 0;
     bool attached_ = false;
 };
 
@@ -220,6 +250,7 @@ int RunDrawn(const Options& o) {
             if (o.frames >= 0 && ++frames >= o.frames) break;
             if (demo.over()) break;
         }
+        demo.Finish();
     }
     const rs::FrameStats& st = rs::RenderSystem::stats();
     rs::LogInfo("last frame: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
@@ -246,6 +277,14 @@ int RunHost(const Options& o) {
     if (!rs::SceneManager::IsRegistered(o.scene)) {
         std::cerr << "roadside: scene " << o.scene << " is not part of this build yet (see --help)\n";
         return 2;
+    }
+    if (!o.shots.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.shots, ec);
+        if (!std::filesystem::is_directory(o.shots)) {
+            std::cerr << "roadside: no folder '" << o.shots << "' could be made for the screenshots\n";
+            return 1;
+        }
     }
     // The demo never plays in someone's saved progress unless told to: by default it has a
     // fresh folder of its own, removed at the end.
@@ -287,7 +326,7 @@ int RunWithStore(const Options& o) {
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::InstallEngineServices();
     int code = 0;
-    if (o.headless && !o.offscreen && o.screenshot.empty()) {
+    if (o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty()) {
         code = RunHeadless(o);
     } else {
         Options drawn = o;

@@ -52,6 +52,8 @@ std::string UsageText() {
            "                        of game time (300 unless given; 0 until the window closes) and\n"
            "                        prints a line per served car; without --data-dir it plays in a\n"
            "                        fresh folder of its own\n"
+           "  --shots DIR           with --demo: a screenshot into DIR (made if missing) every 15\n"
+           "                        game seconds and at the end (--headless then draws offscreen)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
@@ -130,6 +132,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return std::nullopt;
+            if (o.shots.empty()) {
+                error = "--shots wants a folder";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
@@ -162,6 +170,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         o.scene = 1;
+    }
+    if (!o.shots.empty() && o.demo < 0.0f) {
+        error = "--shots takes the demo's pictures: use it with --demo";
+        return std::nullopt;
     }
     if (!o.script.empty() && o.script != "-" && std::filesystem::is_directory(o.script)) {
         error = "--script wants a file of commands, and '" + o.script + "' is a folder";

@@ -6,6 +6,9 @@
 
 namespace app {
 
+// Game seconds between the demo's screenshots (--shots).
+inline constexpr float kShotEvery = 15.0f;
+
 struct Options {
     bool headless = false;    // no window, fixed frame time
     bool offscreen = false;   // draw with SDL's offscreen driver (no window on screen)
@@ -18,6 +21,7 @@ struct Options {
     std::string ads = "house";  // how the advertising client behaves: house, none, fail-show, instant
     int quality = -1;         // graphics quality level 0..2 (-1: the default, the highest)
     float demo = -1.0f;       // game seconds the demo player plays (-1: no demo; 0: until quit)
+    std::string shots;        // with --demo: a folder for a screenshot every kShotEvery game seconds
     bool help = false;
     bool version = false;
 };

@@ -77,6 +77,7 @@ TEST(CommandLine, CombinationsThatCannotMeanWhatTheySayExitTwoTouchingNothing) {
         {"--headless --demo 0", "plays until the window closes"},
         {"--headless --demo 60 --script -", "cannot be used with --script"},
         {"--headless --demo 60 --scene 0", "plays the station"},
+        {"--headless --shots pictures", "use it with --demo"},
     };
     for (const Case& c : cases) {
         std::string args = c.args;
@@ -145,4 +146,29 @@ TEST(CommandLine, DemoServesCarsByItselfAndLeavesProgressItCannotPlayAlone) {
     EXPECT_NE(std::string::npos, refused.out.find("fuel service has not started")) << refused.out;
     EXPECT_EQ(stamp, std::filesystem::last_write_time(std::filesystem::path(mid) / "prefs.sqlite3"));
     std::filesystem::remove_all(mid);
+}
+
+// What ./play runs without a display: the demo, drawn offscreen, leaving pictures in a folder
+// it names, and an end.
+TEST(CommandLine, DemoWritesScreenshotsIntoTheFolderItNames) {
+    const std::string dir = DataDir("shots-progress");
+    const std::string shots = DataDir("shots") + "/inner";  // made, parents and all
+    // Coarse frames: every one is drawn, and this build draws slowly.
+    Outcome r = Roadside("--headless --demo 16 --dt 0.1 --data-dir " + dir + " --shots " + shots);
+    EXPECT_EQ(0, r.code) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("demo: 2 screenshots in " + shots)) << r.out;
+    for (const char* name : {"demo-001.png", "demo-002.png"}) {
+        std::filesystem::path file = std::filesystem::path(shots) / name;
+        EXPECT_NE(std::string::npos, r.out.find("demo: screenshot " + file.string())) << r.out;
+        FILE* f = std::fopen(file.c_str(), "rb");
+        ASSERT_NE(nullptr, f) << file;
+        unsigned char sig[8] = {};
+        EXPECT_EQ(8u, std::fread(sig, 1, 8, f));
+        std::fclose(f);
+        EXPECT_EQ(0x89, sig[0]) << file;
+        EXPECT_EQ('P', sig[1]) << file;
+        EXPECT_GT(std::filesystem::file_size(file), 10000u) << file << " holds a picture";
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(std::filesystem::path(shots).parent_path());
 }
