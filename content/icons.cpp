@@ -145,6 +145,17 @@ Icons Make() {
         ic.arrowUp = atlas.Add("arrow-up", t);
     }
     atlas.Build(1024);
+    {
+        // Shown some 600 pixels tall: drawn near that size, with mipmaps for smaller windows, so
+        // its edges stay smooth instead of magnifying the small star's pixels.
+        auto t = Texture::Create(512, 512, Color(1, 1, 1, 0));
+        Raster r(*t);
+        r.FillPolygon(StarPoints({256, 248}, 240, 104), Color::Hex(0xd99a0e));
+        r.FillPolygon(StarPoints({256, 264}, 224, 96), Color::Hex(0xffd23f));
+        t->name = "ui-star-large";
+        t->wrap = rs::WrapMode::Clamp;
+        ic.starLarge = rs::Sprite::FromTexture(t, "star-large");
+    }
     return ic;
 }
 

@@ -14,6 +14,7 @@ struct Icons {
     rs::SpritePtr fuel;     // a fuel drop
     rs::SpritePtr star;     // a five-point star
     rs::SpritePtr starEmpty;  // the same star, not yet given (grey with a rim)
+    rs::SpritePtr starLarge;  // the star drawn at 512 pixels, for the level-up card
     rs::SpritePtr cross;    // a close mark
     rs::SpritePtr hand;     // a tap with ripples (the use button)
     rs::SpritePtr dial;     // the fuel gauge face

@@ -44,8 +44,10 @@ void BuildFuelPanel(StationControllers& c) {
     c.ui->currentGasPush = needle("CurrentGasPush", Color::White(), 165);
     UiImage("GaugeHub", dial->transform(), {0.5f, 0.5f}, {0, 0}, {36, 36}, Color::Hex(0x9aa3ab), ic.circle)
         ->raycastTarget = false;
-    c.gc->dollerText2 = UiLabel("DollerText2", card->transform(), {1, 1}, {-40, -40}, {260, 60}, "0", 40,
-                                Color::White(), TextAnchor::MiddleRight, true);
+    // The player's money, top right, behind a coin.
+    UiImage("Coin", card->transform(), {1, 1}, {-256, -40}, {56, 56}, Color::White(), ic.coin)->raycastTarget = false;
+    c.gc->dollerText2 = UiLabel("DollerText2", card->transform(), {1, 1}, {-40, -40}, {204, 60}, "0", 40,
+                                Color::White(), TextAnchor::MiddleLeft, true);
     // Given and ordered.
     UiLabel("GivenCaption", card->transform(), {0, 1}, {480, -120}, {300, 50}, "FUEL GIVEN", 30, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleLeft, true);

@@ -92,7 +92,7 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     panel->GetComponent<rs::RectTransform>()->Stretch();
     panel->AddComponent<rs::Image>()->color = Color(0, 0, 0, 0.35f);
     rs::Image* card =
-        UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.star);
+        UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.starLarge);
     UiLabel("LevelUpTitle", card->transform(), {0.5f, 0}, {0, -40}, {700, 90}, "LEVEL UP!", 72, Color::White(),
             TextAnchor::MiddleCenter, true);
     rs::Text* number = UiLabel("LevelUpUIText", card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}, "1", 150,
@@ -103,8 +103,11 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     anim->levelUp = lu;
     anim->card = card->gameObject()->GetComponent<rs::RectTransform>();
     c.gc->levelUpPanel = panel;
-    c.gc->dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {0, 80}, {500, 60}, "0", 44,
-                                Color::White(), TextAnchor::MiddleCenter, true);
+    // The money after the level's reward, with a coin to say what the number is.
+    UiImage("Coin", panel->transform(), {0.5f, 0}, {-150, 80}, {60, 60}, Color::White(), ic.coin)->raycastTarget =
+        false;
+    c.gc->dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {80, 80}, {380, 60}, "0", 44,
+                                Color::White(), TextAnchor::MiddleLeft, true);
     panel->SetActive(false);
 }
 
@@ -120,9 +123,11 @@ void FloatingRewardPanel(rs::Transform* root, StationControllers& c) {
                         TextAnchor::MiddleLeft, true);
         return img->gameObject()->GetComponent<rs::RectTransform>();
     };
+    // They start left of the level-up star (620 wide at the centre) and fly up-left from there,
+    // so they never cover its number.
     c.ui->dollerRewardRect =
-        tag("DollerReward", {960, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), c.ui->dollerRewardText);
-    c.ui->xpRewardRect = tag("XpReward", {960, -372}, ic.star, Color(0.1f, 0.3f, 0.55f, 0.92f), c.ui->xpRewardText);
+        tag("DollerReward", {480, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), c.ui->dollerRewardText);
+    c.ui->xpRewardRect = tag("XpReward", {480, -372}, ic.star, Color(0.1f, 0.3f, 0.55f, 0.92f), c.ui->xpRewardText);
     c.ui->floatingRewardPanel = panel;
     panel->SetActive(false);
 }

@@ -1,8 +1,10 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -35,7 +37,7 @@ State& S() {
     return s;
 }
 
-void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* w) {
+void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* window) {
     char text[512];
     std::snprintf(text, sizeof(text),
                   "%.0f fps  frame %.1f ms  draw %.1f ms\n"
@@ -46,12 +48,28 @@ void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* w) {
                   st.renderers, st.visibleRenderers, st.staticBatches, st.particles, st.quality, st.sceneWidth,
                   st.sceneHeight, st.width, st.height,
                   st.msaaSamples > 1 ? (st.msaaSamples == 4 ? "MSAA 4x" : "MSAA 2x") : (st.fxaa ? "FXAA" : "no AA"),
-                  st.shadowMapSize, w ? w->glRenderer().c_str() : "");
-    float scale = 2.0f;
+                  st.shadowMapSize, window ? window->glRenderer().c_str() : "");
+    // Top right, under the counters' row: the interface scales a 1920x1080 layout by
+    // sqrt(w/1920 * h/1080) and keeps its top 140 reference pixels for the money, level, reserve
+    // and instructions; the right side below them is where the view is free of the HUD.
+    const float w = static_cast<float>(st.width), h = static_cast<float>(st.height);
+    const float uiScale = std::sqrt(std::max(w, 1.0f) / 1920.0f * std::max(h, 1.0f) / 1080.0f);
+    float scale = w >= 1600.0f ? 2.0f : 1.0f;
     float lineH = 12.0f * scale;
     int lines = 1 + static_cast<int>(std::count(text, text + std::strlen(text), '\n'));
-    float top = static_cast<float>(st.height) - 8.0f;
-    Rect panel{8, top - lines * lineH - 8, 760, lines * lineH + 8};
+    float width = 0;
+    {
+        UiBatch measure;
+        std::string_view all(text);
+        for (size_t at = 0; at <= all.size();) {
+            size_t end = std::min(all.find('\n', at), all.size());
+            width = std::max(width, measure.DrawDebugText({0, 0}, all.substr(at, end - at), Color{1, 1, 1, 1}, scale));
+            at = end + 1;
+        }
+        width += 16;
+    }
+    float top = h - 140.0f * uiScale - 8.0f;
+    Rect panel{w - width - 8.0f, top - lines * lineH - 8, width, lines * lineH + 8};
     b.DrawRect(panel, Color{0, 0, 0, 0.55f});
     b.DrawDebugText({panel.x + 8, panel.y + 6}, text, Color{1, 1, 0.85f, 1}, scale);
 }
