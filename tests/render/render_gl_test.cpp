@@ -211,7 +211,9 @@ TEST_F(GlTest, UiDrawersPaintOverTheSceneUntilRemoved) {
     EXPECT_EQ(RenderSystem::stats().uiDrawCalls, 0);
 }
 
-TEST_F(GlTest, StatisticsOverlayDrawsOverTheTopLeftCorner) {
+// Top right, under the band the counters take (140 of 1080 reference pixels, here a third of
+// that scale): the money and level at the top left stay in view.
+TEST_F(GlTest, StatisticsOverlayDrawsTopRightUnderTheCounters) {
     BoxScene scene;
     Texture before = Frame();
     RenderSystem::SetStatsOverlay(true);
@@ -219,7 +221,10 @@ TEST_F(GlTest, StatisticsOverlayDrawsOverTheTopLeftCorner) {
     Texture with = Frame();
     RenderSystem::SetStatsOverlay(false);
     EXPECT_GE(RenderSystem::stats().uiDrawCalls, 1);
-    EXPECT_LT(Luma(with.GetPixel(12, kH - 14)), 0.7f * Luma(before.GetPixel(12, kH - 14))) << "the dark panel";
+    const int under = kH - 140 / 3 - 14;
+    EXPECT_LT(Luma(with.GetPixel(kW - 14, under)), 0.7f * Luma(before.GetPixel(kW - 14, under))) << "the dark panel";
+    for (auto [x, y] : {std::pair{12, kH - 14}, std::pair{kW - 14, kH - 10}, std::pair{kW / 2, kH - 14}})
+        EXPECT_NEAR(Luma(before.GetPixel(x, y)), Luma(with.GetPixel(x, y)), 0.01f) << x << "," << y << ": the HUD's place";
     EXPECT_GT(RenderSystem::stats().drawCalls, 2);
     EXPECT_GT(RenderSystem::stats().cpuMs, 0.0f);
 }
