@@ -10,6 +10,7 @@
 
 #include "app/json.h"
 #include "app/shop_probes.h"
+#include "content/carwash/probes.h"
 #include "content/start/probes.h"
 #include "core/game_controller.h"
 #include "fuel/car_ai.h"
@@ -218,6 +219,40 @@ std::string Automation::Execute(const std::string& line) {
         JsonObject o = ok();
         for (auto& [key, value] : cmd == "ads" ? content::AdsProbe() : content::LoadingProbe()) o.Raw(key, value);
         return o.str();
+    }
+    if (cmd == "carwash") {
+        JsonObject o = ok();
+        for (auto& [key, value] : content::CarWashProbe()) o.Raw(key, value);
+        return o.str();
+    }
+    if (cmd == "spray") {
+        // Sprays like a player: holds the fire button while sweeping the aim over the part.
+        double s;
+        if (w.size() != 3 || !ParseDouble(w[2], s) || s < 0 || s > 1e4) return Error(cmd, "usage: spray PART SECONDS");
+        rs::GameObject* target = rs::FindByName(w[1]);
+        if (!target) return Error(cmd, "no active object named '" + w[1] + "'");
+        rs::GameObject* fire = rs::FindByName("FireButton");
+        if (!fire) return Error(cmd, "the fire button is not shown (take a tool first)");
+        rs::GameObject* player = Player();
+        auto* walker = player ? player->GetComponent<rs::FirstPersonController>() : nullptr;
+        if (!walker) return Error(cmd, "there is no walking player in this scene");
+        std::string why;
+        if (!rs::Ui::Press(fire, &why)) return Error(cmd, why);
+        rs::Ref<rs::GameObject> part(target);
+        long long frames = static_cast<long long>(std::ceil(s / dt_ - 1e-6));
+        for (long long i = 0; i < frames && !Stopping(); ++i) {
+            if (!part || !part->activeInHierarchy()) break;
+            auto* c = part->GetComponent<rs::Collider>();
+            rs::Vec3 centre = CentreOf(part.get());
+            rs::Vec3 e = c ? c->bounds().extents() : rs::Vec3{};
+            float t = static_cast<float>(i) * dt_;
+            rs::Vec3 sweep{e.x * std::sin(t * 4.1f), e.y * std::sin(t * 5.3f + 1.0f),
+                           e.z * std::sin(t * 3.7f + 2.0f)};
+            walker->LookAt(centre + sweep);
+            Frames(1);
+        }
+        rs::Ui::Release(fire);
+        return ok().Str("name", w[1]).Num("seconds", s).str();
     }
     if (cmd == "aim" || cmd == "teleport") {
         if (w.size() != 2) return Error(cmd, "usage: " + cmd + " NAME");

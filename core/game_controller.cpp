@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/level_up.h"
+#include "core/demo_car.h"
 #include "core/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
@@ -137,8 +138,9 @@ rs::Routine GameController::GasGameFlowSystem() {
     if (wash && wash->carWashDone && _currentCarWashCount < 1 && wash->carNo >= 0 &&
         wash->carNo < static_cast<int>(_spawnableWashCars.size()) && afterWashCarSpawnPoint) {
         // The washed car comes back clean; the car wash's own flow marks and drives it.
-        rs::Instantiate(_spawnableWashCars[static_cast<size_t>(wash->carNo)], afterWashCarSpawnPoint->position(),
-                        afterWashCarSpawnPoint->rotation());
+        MarkWashed(rs::Instantiate(_spawnableWashCars[static_cast<size_t>(wash->carNo)],
+                                   afterWashCarSpawnPoint->position(), afterWashCarSpawnPoint->rotation())
+                       .get());
         ++_currentCarWashCount;
     }
     StartCoroutine(CarSpawnSystem());

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/demo_car.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
 #include "fuel/car_ai.h"
@@ -155,6 +156,9 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             gc->CheckCustomerPurchase();
             return;
         }
+        case ItemType::WashCar:
+            if (released) UseWashCar(hit->gameObject());
+            return;
         default:
             // Kinds whose actions arrive with the car wash, and the ones that have
             // none (the computer's case, products): the button shows, nothing more happens.

@@ -160,12 +160,15 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
         ui->carWashPurchasePanelNoLevel = panel;
     }
     {
-        // The start button comes with the car wash itself; until then the panel only shows the car.
         rs::GameObject* card = Modal("WashStartCleaningPanel", canvas, {1000, 640});
         rs::GameObject* panel = card->transform()->parent()->gameObject();
         Title(card, "Wash this car?", -50, 900);
         ui->washStartImage =
-            UiImage("WashStartImage", card->transform(), {0.5f, 0.5f}, {0, 0}, {420, 260}, Color::White());
+            UiImage("WashStartImage", card->transform(), {0.5f, 0.5f}, {0, 20}, {420, 260}, Color::White());
+        Bound(UiButton("WashStartButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "START WASH", 46),
+              [u = rs::Ref<UIManagerGas>(ui)] {
+                  if (u) u->OnClickStartWash();
+              });
         CloseButton("WashStartCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
             if (p) p->SetActive(false);
         });

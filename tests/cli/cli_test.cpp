@@ -73,7 +73,6 @@ TEST(CommandLine, CombinationsThatCannotMeanWhatTheySayExitTwoTouchingNothing) {
         {"--headless --offscreen", "exclude each other"},
         {"--headless --frames 5 --script -", "--frames cannot be used with --script"},
         {"--headless --script ", "is a folder"},  // the folder is appended below
-        {"--headless --scene 2", "scene 2 is not part of this build"},
         {"--headless --demo 0", "plays until the window closes"},
         {"--headless --demo 60 --script -", "cannot be used with --script"},
         {"--headless --demo 60 --scene 0", "plays the station"},
@@ -96,6 +95,14 @@ TEST(CommandLine, HeadlessRunCountsItsFramesInWords) {
               Roadside("--headless --frames 1 --data-dir " + dir).out.find("ran 1 headless frame\n"));
     EXPECT_NE(std::string::npos,
               Roadside("--headless --frames 2 --data-dir " + dir).out.find("ran 2 headless frames\n"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheCarWashSceneRunsHeadless) {
+    std::string dir = DataDir("carwash");
+    Outcome r = Roadside("--headless --scene 2 --data-dir " + dir + " --script - <<'EOF'\nframes 3\ncarwash\nquit\nEOF");
+    EXPECT_EQ(0, r.code) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"carWash\":true")) << r.out;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,54 @@
+#include "carwash/gun_stats.h"
+
+#include "carwash/ui_manager_car.h"
+#include "core/pref_keys.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace {
+void Show(const rs::Ref<rs::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+}  // namespace
+
+void GunStats::OnEnable() {
+    if (checked_) return;
+    checked_ = true;
+    CheckUnlock();
+}
+
+void GunStats::CheckSelect() {
+    std::string key = keys::ToolSelect(_name);
+    int v = rs::PlayerPrefs::GetInt(key);
+    if (!rs::PlayerPrefs::HasKey(key) || v == 0)
+        selected = false;
+    else if (v == 1)
+        selected = true;
+}
+
+void GunStats::CheckUnlock() {
+    unLocked = rs::PlayerPrefs::GetInt(keys::ToolPurchase(_name)) == 1;
+    if (unLocked) {
+        CheckSelect();
+        if (_image) _image->sprite = selected ? selectSprite : deselectSprite;
+        Show(selectedText, selected);
+        Show(selectText, !selected);
+        Show(buyText, false);
+    } else {
+        if (gunpriceText) gunpriceText->SetText("$" + std::to_string(gunPrice));
+        if (_image) _image->sprite = deselectSprite;
+        Show(buyText, true);
+        Show(selectText, false);
+        Show(selectedText, false);
+    }
+}
+
+void GunStats::OnClickButton() {
+    UIManagerCar* ui = UIManagerCar::instance;
+    if (!ui) return;
+    if (!unLocked)
+        ui->EnableGunPurchasePanel(this);
+    else if (!selected)
+        ui->EnableGunSelectPanel(this);
+}

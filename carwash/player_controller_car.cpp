@@ -1,0 +1,118 @@
+#include "carwash/player_controller_car.h"
+
+#include <cmath>
+
+#include "carwash/car_system.h"
+#include "carwash/car_system_child.h"
+#include "carwash/game_manager.h"
+#include "carwash/ui_manager_car.h"
+#include "platform/input/input.h"
+#include "platform/object/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+
+namespace {
+constexpr int kUseKey = 102;  // the virtual use key F
+
+void Show(const rs::Ref<rs::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+
+CarSystemChild* ModeOf(rs::GameObject* g) {
+    for (rs::Transform* t = g->transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<CarSystemChild>()) return c;
+    return nullptr;
+}
+}  // namespace
+
+std::string PlayerControllerCar::PartTitle(const std::string& name) {
+    if (name == "Body") return "Body";
+    if (name == "Glass") return "Windows";
+    if (name == "FrontLeft") return "Front left wheel";
+    if (name == "FrontRight") return "Front right wheel";
+    if (name == "BackLeft") return "Back left wheel";
+    if (name == "BackRight") return "Back right wheel";
+    return name;
+}
+
+void PlayerControllerCar::Bubble() {
+    GameManager* gm = GameManager::instance;
+    UIManagerCar* ui = UIManagerCar::instance;
+    GunProperties* gun = gm ? gm->currentGunInHand.get() : nullptr;
+    if (!gun || !ui || !ui->washerRunning || !gun->bubble || !_mainRayPoint) return;
+    rs::RaycastHit hit;
+    if (!rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kBubbleReach, layerMask) ||
+        !hit.collider)
+        return;  // nothing hit: the bubble keeps its state
+    rs::ParticleSystem* bubble = gun->bubble.get();
+    if (hit.collider->gameObject()->tag == "Car") {
+        bubble->transform()->SetPosition(hit.point + hit.normal * 0.05f);
+        if (!bubble->gameObject()->activeSelf()) bubble->gameObject()->SetActive(true);
+        if (!bubble->isPlaying()) bubble->Play();
+    } else {
+        bubble->Stop();
+        bubble->gameObject()->SetActive(false);
+    }
+}
+
+void PlayerControllerCar::Readout(ObjectController* part) {
+    if (!aimReadout) return;
+    if (!part || part->done) {
+        aimReadout->gameObject()->SetActive(false);
+        return;
+    }
+    int left = static_cast<int>(std::ceil(part->current));
+    aimReadout->SetText(PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + std::to_string(left) + " %");
+    aimReadout->gameObject()->SetActive(true);
+}
+
+void PlayerControllerCar::Update() {
+    aimedPart_ = nullptr;
+    Bubble();
+    if (!_mainRayPoint) return;
+    UIManagerCar* ui = UIManagerCar::instance;
+    rs::RaycastHit hit;
+    if (!rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, layerMask) ||
+        !hit.collider) {
+        Readout(nullptr);
+        return;  // the hint keeps its state
+    }
+    rs::GameObject* g = hit.collider->gameObject();
+    bool pressed = rs::Input::GetKeyDown(kUseKey);
+    if (g->tag == "Car") {
+        CarSystemChild* mode = ModeOf(g);
+        ObjectController* part = g->GetComponent<ObjectController>();
+        aimedPart_ = part;
+        GameManager* gm = GameManager::instance;
+        Readout(gm && !gm->GameOver ? part : nullptr);
+        if (!mode) return;
+        if (mode->cleanStarted) {
+            if (ui) Show(ui->grabHand, false);
+            return;
+        }
+        if (ui) Show(ui->grabHand, true);
+        if (!pressed) return;
+        PlaySound("tap");
+        if (ui) {
+            Show(ui->instructionPanel, false);
+            ui->StartCleaning();
+        }
+        // The car is two levels above the part.
+        rs::Transform* carT = g->transform()->parent() ? g->transform()->parent()->parent() : nullptr;
+        CarSystem* car = carT ? carT->gameObject()->GetComponent<CarSystem>() : nullptr;
+        if (car)
+            for (auto& m : car->carModes)
+                if (m)
+                    if (auto* c = m->GetComponent<CarSystemChild>()) c->cleanStarted = true;
+        return;
+    }
+    Readout(nullptr);
+    if (g->tag == "Monitor") {
+        if (ui) Show(ui->grabHand, true);
+        if (pressed && ui) ui->OpenMonitor();
+        return;
+    }
+    if (ui) Show(ui->grabHand, false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The player's side of the car wash: the bubble where the spray meets the car, and the aim ray
+// that starts the wash when the player uses the car and opens the tool shop at the monitor.
+#include <string>
+
+#include "platform/object/component.h"
+#include "platform/object/game_object.h"
+#include "platform/object/ref.h"
+#include "platform/object/transform_ref.h"
+
+#include "carwash/object_controller.h"
+#include "platform/ui/text.h"
+
+class PlayerControllerCar : public rs::Component {
+public:
+    rs::TransformRef _mainRayPoint;  // origin and forward of the aim
+    int layerMask = ~0;
+
+    // While aiming at a part of the shown layer: its name and the layer left on it, in percent
+    // ("Front left wheel — 23 %"); hidden otherwise.
+    rs::Ref<rs::Text> aimReadout;
+
+    static constexpr float kReach = 15.0f;       // using things
+    static constexpr float kBubbleReach = 60.0f;  // the spray's bubble
+
+    void Update() override;
+
+    // The part the aim rests on this frame (null when none), for probes.
+    ObjectController* aimedPart() const { return aimedPart_.get(); }
+    // What the readout calls a part ("Body" -> "Body", "FrontLeft" -> "Front left wheel").
+    static std::string PartTitle(const std::string& objectName);
+
+private:
+    void Bubble();
+    void Readout(ObjectController* part);
+    rs::Ref<ObjectController> aimedPart_;
+};

@@ -1,0 +1,230 @@
+#include "carwash/ui_manager_car.h"
+
+#include "ads/ad_manager.h"
+#include "carwash/car_system_child.h"
+#include "carwash/game_manager.h"
+#include "core/pref_keys.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/loop/settings.h"
+#include "platform/object/transform.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/web_opener.h"
+#include "platform/store/player_prefs.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/loading_panel.h"
+#include "scenes/sound_manager.h"
+
+namespace {
+void Show(const rs::Ref<rs::GameObject>& g, bool on) {
+    if (g) g->SetActive(on);
+}
+void Interstitial() {
+    if (AdManager* ads = AdManager::instance) ads->ShowInterstitialAd();
+}
+// Hides and stops every spray of a tool.
+void StopSprays(GunProperties* gun) {
+    if (!gun) return;
+    for (auto& ps : gun->waterParticles) {
+        if (!ps) continue;
+        ps->Stop(true);
+        ps->gameObject()->SetActive(false);
+    }
+}
+std::string Number(float v) {
+    long long whole = static_cast<long long>(v);
+    if (static_cast<float>(whole) == v) return std::to_string(whole);
+    return std::to_string(v);
+}
+}  // namespace
+
+void UIManagerCar::Awake() {
+    if (instance && instance != this && instance->alive()) {
+        rs::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void UIManagerCar::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManagerCar::Start() {
+    if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
+    if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
+    GetQuality();
+    OnClickMonitorMainButton(0);
+    OnClickNextEquipt();
+    CheckDoller();
+    if (keys::IsDone(keys::MonitorTutorialFinished)) Show(inventoryButton, true);
+}
+
+void UIManagerCar::GetQuality() {
+    if (!rs::PlayerPrefs::HasKey(keys::quality)) rs::PlayerPrefs::SetInt(keys::quality, 2);
+    int q = rs::PlayerPrefs::GetInt(keys::quality);
+    if (q >= 1 && q <= 3) rs::QualitySettings::SetQualityLevel(q - 1);
+}
+
+// ---------------------------------------------------------------- the wash
+
+void UIManagerCar::EnbaleInstructionPanel(const std::string& text) {
+    Show(instructionPanel, true);
+    if (instructionText) instructionText->SetText(text);
+}
+
+void UIManagerCar::StartCleaning() {
+    if (!keys::IsDone(keys::TutorialFinishedCar)) EnbaleInstructionPanel("Select foam Gun");
+    if (GameManager* gm = GameManager::instance) {
+        gm->CheckGunCarCombinations();
+        gm->HighlightCurrentCar();
+        gm->GameOver = false;
+    }
+    Show(carWashButtons, true);
+    TutorialChangeGunGlow();
+}
+
+void UIManagerCar::OnClickStartCleaning() {
+    PlaySound("tap");
+    Interstitial();
+    StartCleaning();
+}
+
+void UIManagerCar::EnableFloatingRewardPanel(float dollerReward, float xpReward) {
+    Show(floatingRewardPanel, true);
+    if (dollerRewardText) dollerRewardText->SetText(Number(dollerReward));
+    if (xpRewardText) xpRewardText->SetText(Number(xpReward));
+    rs::RectTransform* m = dollerRewardRect.get();
+    rs::RectTransform* x = xpRewardRect.get();
+    if (!m || !x) return;
+    rs::Tweens::Scale(m, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
+    rs::Tweens::Scale(x, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
+    rs::Tweens::AnchorPos(m, {302, 196}, 3.0f);
+    rs::Ref<UIManagerCar> self(this);
+    rs::Tweens::AnchorPos(x, {302, 196}, 3.0f).OnComplete([self] {
+        UIManagerCar* ui = self.get();
+        if (!ui) return;
+        Show(ui->floatingRewardPanel, false);
+        rs::RectTransform* mm = ui->dollerRewardRect.get();
+        rs::RectTransform* xx = ui->xpRewardRect.get();
+        if (!mm || !xx) return;
+        // Back to where the two labels rest, ready for the next reward.
+        rs::Tweens::AnchorPos(mm, ui->dollerRewardHome_, 0.1f);
+        rs::Tweens::AnchorPos(xx, ui->xpRewardHome_, 0.1f);
+        rs::Tweens::Scale(mm, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
+        rs::Tweens::Scale(xx, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
+    });
+}
+
+void UIManagerCar::OpenCarWashCompletePanel(rs::SpritePtr sprite) {
+    Show(carWashCompletePanel, true);
+    if (washedCarImage && sprite) washedCarImage->sprite = std::move(sprite);
+}
+
+void UIManagerCar::OnClickWashComplete() {
+    Interstitial();
+    StartCoroutine(LoadingPanel::SmoothedLoad(1, nullptr));
+}
+
+void UIManagerCar::OnClickPause() {
+    Show(pausePanel, true);
+}
+
+void UIManagerCar::OnClickSoundOnOff(bool soundOn) {
+    PlaySound("tap");
+    rs::AudioListener::volume = soundOn ? 1.0f : 0.0f;
+}
+
+// ---------------------------------------------------------------- tools and the spray
+
+rs::Image* UIManagerCar::ToolButtonImage() const {
+    if (!carWashButtons || carWashButtons->transform()->childCount() == 0) return nullptr;
+    return carWashButtons->transform()->GetChild(0)->gameObject()->GetComponent<rs::Image>();
+}
+
+void UIManagerCar::StartGlow(rs::Image* image, rs::Color color, float seconds, bool easeInQuad) {
+    if (!image) return;
+    rs::Tweens::Kill(image);
+    rs::Ref<rs::Image> img(image);
+    rs::Tweens::To([img] { return img ? img->color : rs::Color::White(); },
+                   [img](rs::Color c) {
+                       if (img) img->color = c;
+                   },
+                   color, seconds)
+        .SetTarget(image)
+        .SetEase(easeInQuad ? rs::Ease::InQuad : rs::Ease::OutQuad)
+        .SetLoops(-1, rs::LoopType::Yoyo);
+}
+
+void UIManagerCar::StopGlow(rs::Image* image) {
+    if (!image) return;
+    rs::Tweens::Kill(image);
+    image->color = rs::Color::White();
+}
+
+void UIManagerCar::StopToolButtonGlow() {
+    StopGlow(ToolButtonImage());
+}
+
+void UIManagerCar::OnClickToolSelectionPanel() {
+    PlaySound("tap");
+    Show(toolSelectionPanel, true);
+    GameManager* gm = GameManager::instance;
+    if (!gm || keys::IsDone(keys::TutorialFinishedCar)) return;
+    auto icon = [](const std::vector<rs::Ref<rs::GameObject>>& list, int no) -> rs::Image* {
+        if (no < 0 || no >= static_cast<int>(list.size()) || !list[static_cast<size_t>(no)]) return nullptr;
+        return list[static_cast<size_t>(no)]->GetComponent<rs::Image>();
+    };
+    rs::Image* foam = icon(gm->foamTools, gm->currentFoamGunNo);
+    rs::Image* water = icon(gm->waterTools, gm->currentWaterGunNo);
+    rs::Image* dryer = icon(gm->dryerTools, gm->currentDryerGunNo);
+    if (!gm->firstModeDone) {
+        StartGlow(foam, GlowCOlor, 0.5f, false);
+    } else if (!gm->secondModeDone) {
+        StopGlow(foam);
+        StartGlow(water, GlowCOlor, 0.5f, false);
+    } else if (!gm->finalModeDone) {
+        StopGlow(foam);
+        StopGlow(water);
+        StartGlow(dryer, GlowCOlor, 0.5f, false);
+    }
+}
+
+void UIManagerCar::OnClickEnableSpray() {
+    PlaySound("tap");
+    GameManager* gm = GameManager::instance;
+    GunProperties* gun = gm ? gm->currentGunInHand.get() : nullptr;
+    if (!gun) return;  // nothing in hand: the fire button has nothing to fire
+    washerRunning = true;
+    StopSprays(gun);
+    PlaySound(gun->audioName);
+    if (sprayNo >= 0 && sprayNo < static_cast<int>(gun->waterParticles.size())) {
+        if (rs::ParticleSystem* ps = gun->waterParticles[static_cast<size_t>(sprayNo)].get()) {
+            ps->gameObject()->SetActive(true);
+            ps->Play();
+        }
+    }
+}
+
+void UIManagerCar::OnClickDisableSpray() {
+    washerRunning = false;
+    GameManager* gm = GameManager::instance;
+    StopSprays(gm ? gm->currentGunInHand.get() : nullptr);
+}
+
+void UIManagerCar::ChangeSpray() {
+    PlaySound("tap");
+    GameManager* gm = GameManager::instance;
+    GunProperties* gun = gm ? gm->currentGunInHand.get() : nullptr;
+    if (!gun || gun->waterParticles.size() != 2) return;
+    sprayNo = sprayNo == 0 ? 1 : 0;
+    OnClickEnableSpray();
+}
+
+void UIManagerCar::OnClickEyeButton() {
+    PlaySound("tap");
+    if (GameManager* gm = GameManager::instance) gm->EyeGlowCurrentCar();
+}

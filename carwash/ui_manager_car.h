@@ -1,0 +1,125 @@
+#pragma once
+// The car wash scene's interface controller, reached as UIManagerCar::instance: instructions,
+// the wash buttons and the spray, the reward and completion panels, pause and sound, the way
+// back to the station, the tool shop with the scene's copy of the money, and the guided first
+// visit to the shop.
+#include <string>
+#include <vector>
+
+#include "carwash/gun_stats.h"
+#include "platform/math/math.h"
+#include "platform/object/component.h"
+#include "platform/object/game_object.h"
+#include "platform/object/ref.h"
+#include "platform/render/sprite.h"
+
+namespace rs {
+class Button;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace rs
+
+class UIManagerCar : public rs::Component {
+public:
+    static inline UIManagerCar* instance = nullptr;
+
+    // ---- the wash
+    rs::Ref<rs::GameObject> monitorShopPanel;
+    rs::Ref<rs::GameObject> grabHand;  // shown while the aim rests on something usable
+    rs::Ref<rs::GameObject> footsteps;
+    rs::Ref<rs::GameObject> instructionPanel;
+    rs::Ref<rs::Text> instructionText;
+    rs::Color GlowCOlor = rs::Color(1.0f, 0.85f, 0.2f, 1.0f);
+    rs::Ref<rs::GameObject> toolSelectionPanel;
+    rs::Ref<rs::GameObject> carWashButtons;  // child 0 opens the tool panel; child 1 shows with a tool
+    bool washerRunning = false;
+    rs::Ref<rs::Image> fireButtonImage;
+    rs::SpritePtr foamFireSprite, waterfireSprite, dryerFireSprite;
+    int sprayNo = 0;
+    rs::Ref<rs::GameObject> carWashCompletePanel;
+    rs::Ref<rs::Image> washedCarImage;
+    rs::Ref<rs::GameObject> floatingRewardPanel;
+    rs::Ref<rs::Text> dollerRewardText, xpRewardText;
+    rs::Ref<rs::RectTransform> dollerRewardRect, xpRewardRect;
+    rs::Ref<rs::GameObject> pausePanel;
+    rs::Ref<rs::GameObject> inventoryButton;
+
+    // ---- the tool shop
+    rs::Ref<rs::GameObject> equiptmentPanel;
+    int equptmentPanelCounter = -1;
+    std::vector<rs::Ref<rs::GameObject>> allEquiptmentPanels;  // foam, water, dryer sections
+    rs::Ref<rs::GameObject> gunPurchasePanel;
+    rs::Ref<rs::GameObject> gunSelectPanel;
+    rs::Ref<GunStats> selectedGunStats;
+    std::vector<rs::Ref<rs::Button>> monitorSmallButtons;  // section buttons, each with a label
+    rs::Color buttonHighlightColor = rs::Color(1.0f, 0.75f, 0.1f, 1.0f);
+    int _doller = 0;
+    rs::Ref<rs::Text> dollerText;
+    rs::Ref<rs::GameObject> notENoughCashPanel;
+    std::vector<rs::Ref<rs::Button>> foamGuns, waterGuns, dryerGuns;  // entries, gunNo order
+    std::vector<rs::Ref<rs::Button>> otherShopButtons;
+
+    // ---- the guided first visit
+    rs::Ref<rs::GameObject> allSetPanel;
+
+    // ---- what the purchase and select panels say about the entry they are for
+    rs::Ref<rs::Text> purchaseCaption, selectCaption;
+    std::vector<std::string> toolTitles;  // by kind * 4 + gunNo, for the captions
+
+    // The wash.
+    void StartCleaning();
+    void OnClickStartCleaning();
+    void EnbaleInstructionPanel(const std::string& text);
+    void EnableFloatingRewardPanel(float dollerReward, float xpReward);
+    void OpenCarWashCompletePanel(rs::SpritePtr sprite);
+    void OnClickWashComplete();
+    void OnClickPause();
+    void OnClickSoundOnOff(bool soundOn);
+    void GetQuality();
+    // Tools and the spray.
+    void OnClickToolSelectionPanel();
+    void OnClickEnableSpray();
+    void OnClickDisableSpray();
+    void ChangeSpray();
+    void OnClickEyeButton();
+    // The aim's use of the monitor: stops the spray, opens the shop (guided on the first visit).
+    void OpenMonitor();
+    // The shop.
+    void CheckDoller();
+    void AddDoller(int amount);
+    void ReduceDoller(int amount);
+    void OnClickMonitorMainButton(int no);
+    void OnClickNextEquipt();
+    void OpenMonitorGunPanels(int no);
+    void EnableGunPurchasePanel(GunStats* gunStats);
+    void EnableGunSelectPanel(GunStats* gunStats);
+    void OnClickProceedPurchase();
+    void OnClickSelectGun();
+    void OnClickGet100Doller();
+    void GetAds500();
+    void OnClickInventoryButton();
+    void OnClickLeaseConfirm();
+    void TestMonitorButton();
+    void OpenExternalLink(const std::string& link);
+    // The guided first visit.
+    void CheckShopTutorial();
+    void TutorialChangeGunGlow();
+    // Ends the highlight of the tool button (child 0 of carWashButtons).
+    void StopToolButtonGlow();
+
+    // Endless back-and-forth colour pulse of an image toward `color`; stopping sets it white.
+    static void StartGlow(rs::Image* image, rs::Color color, float seconds, bool easeInQuad);
+    static void StopGlow(rs::Image* image);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void MonitorOpening();
+    void AfterPurchaseHint();
+    void AfterSelection();
+    rs::Image* ToolButtonImage() const;
+    rs::Vec2 dollerRewardHome_{}, xpRewardHome_{};
+};

@@ -1,0 +1,399 @@
+#include "content/carwash/carwash_ui.h"
+
+#include "carwash/game_manager.h"
+#include "carwash/gun_stats.h"
+#include "carwash/ui_manager_car.h"
+#include "content/carwash/carwash_scene.h"
+#include "content/icons.h"
+#include "content/station/panel_kit.h"
+#include "content/ui_build.h"
+#include "core/pref_keys.h"
+#include "platform/input/touch_controls.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "scenes/sound_manager.h"
+
+namespace content {
+namespace {
+using namespace panels;
+using rs::Color;
+using rs::TextAnchor;
+using rs::Vec2;
+
+const Color kHud = Color(0.07f, 0.09f, 0.12f, 0.72f);
+const Color kFoam = Color::Hex(0xf2b705), kWater = Color::Hex(0x2f9fd8), kDry = Color::Hex(0xd9473a);
+const char* const kKindTitle[3] = {"FOAM", "WATER", "DRYER"};
+
+std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
+    rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
+    return [rt]() -> rs::Rect {
+        if (!rt) return {};
+        rs::Rect r = rt->WorldRect();
+        rs::Canvas* c = rt->canvas();
+        if (!c) return r;
+        Vec2 a = c->CanvasToScreen({r.x, r.y});
+        Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+}
+
+// Keeps a second money label (the shop's) showing what the first one shows.
+class MirrorText : public rs::Component {
+public:
+    rs::Ref<rs::Text> from, to;
+    void LateUpdate() override {
+        if (from && to) to->SetText("$" + from->text());
+    }
+};
+
+rs::Button* White(rs::Button* b, Color text = kInk) {
+    if (auto* img = b->gameObject()->GetComponent<rs::Image>()) img->color = Color::White();
+    if (auto* t = b->gameObject()->GetComponentInChildren<rs::Text>()) t->color = text;
+    return b;
+}
+
+void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
+    const Icons& ic = UiIcons();
+    rs::Image* money = UiImage("MoneyBox", root, {0, 1}, {30, -30}, {330, 90}, kHud, ic.pill);
+    money->raycastTarget = false;
+    UiImage("MoneyCoin", money->transform(), {0, 0.5f}, {50, 0}, {64, 64}, Color::White(), ic.coin)->raycastTarget =
+        false;
+    ui->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {100, 0}, {220, 70}, "0", 46,
+                             Color::White(), TextAnchor::MiddleLeft, true);
+    // The stage's progress: how many of the parts it needs are clean.
+    rs::Image* bar = UiBar("ProgressBar", root, {0.5f, 1}, {0, -50}, {640, 40}, kGreen);
+    bar->gameObject()->name = "ProgressFiller";
+    gm->progressFiller = bar;
+    bar->SetFillAmount(0);
+    UiLabel("ProgressCaption", bar->transform()->parent(), {0.5f, 1}, {0, 26}, {640, 40}, "CLEAN PARTS", 28,
+            Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Image* panel = UiImage("InstructionPanel", root, {0.5f, 1}, {0, -120}, {1100, 90}, kHud, ic.pill);
+    panel->raycastTarget = false;
+    ui->instructionPanel = panel->gameObject();
+    ui->instructionText = UiLabel("InstructionText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 80}, "", 42,
+                                  Color::White(), TextAnchor::MiddleCenter, true);
+    panel->gameObject()->SetActive(false);
+    // What the aim rests on.
+    rs::Text* readout = UiLabel("AimReadout", root, {0.5f, 0.5f}, {0, -90}, {900, 60}, "", 38, Color::White(),
+                                TextAnchor::MiddleCenter, true);
+    readout->gameObject()->SetActive(false);
+    UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
+
+    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44), [u = rs::Ref(ui)] {
+        PlaySound("tap");
+        if (u) u->OnClickPause();
+    });
+    rs::Button* inv = Bound(UiButton("InventoryButton", root, {1, 1}, {-250, -70}, {220, 100}, kBlue, "SHOP", 40),
+                            [u = rs::Ref(ui)] {
+                                if (u) u->OnClickInventoryButton();
+                            });
+    ui->inventoryButton = inv->gameObject();
+    inv->gameObject()->SetActive(false);
+    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48), [u = rs::Ref(ui)] {
+        if (u) u->OnClickEyeButton();
+    });
+
+    // Walking stick bottom left, look area on the right, the use button (the hint) bottom right.
+    rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
+    look->AddComponent<rs::LookArea>()->areaSource = ScreenArea(look);
+    rs::Image* stick = UiImage("WalkStick", root, {0, 0}, {110, 90}, {300, 300}, Color(1, 1, 1, 0.18f), ic.circle);
+    stick->raycastTarget = false;
+    stick->gameObject()->AddComponent<rs::WalkStick>()->areaSource = ScreenArea(stick->gameObject());
+    rs::Image* use =
+        UiImage("GrabHand", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
+    use->raycastTarget = false;
+    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
+        false;
+    UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
+            TextAnchor::MiddleCenter, true);
+    use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
+    ui->grabHand = use->gameObject();
+    use->gameObject()->SetActive(false);
+
+    // The wash buttons: the tool button first, then the spray controls shown once a tool is taken.
+    rs::GameObject* wash = UiRect("CarWashButtons", root, {1, 0}, {0, 0}, {10, 10}, {1, 0});
+    ui->carWashButtons = wash;
+    White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-480, 560}, {240, 110}, kInk, "TOOLS", 42),
+                [u = rs::Ref(ui)] {
+                    if (u) u->OnClickToolSelectionPanel();
+                }));
+    rs::GameObject* spray = UiRect("SprayControls", wash->transform(), {1, 0}, {0, 0}, {10, 10}, {1, 0});
+    rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-520, 170}, {230, 230}, Color::White(), "");
+    fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;
+    rs::Image* fireIcon = UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 10}, {150, 150}, Color::White());
+    fireIcon->raycastTarget = false;
+    UiLabel("FireCaption", fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}, "SPRAY", 36, kInk,
+            TextAnchor::MiddleCenter, true);
+    ui->fireButtonImage = fireIcon;
+    fire->onDown.AddListener([u = rs::Ref(ui)] {
+        if (u) u->OnClickEnableSpray();
+    });
+    fire->onUp.AddListener([u = rs::Ref(ui)] {
+        if (u) u->OnClickDisableSpray();
+    });
+    Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-520, 420}, {230, 90}, kInk, "JET / FAN", 34),
+          [u = rs::Ref(ui)] {
+              if (u) u->ChangeSpray();
+          });
+    spray->SetActive(false);
+    wash->SetActive(false);
+
+    // Tool selection: one icon per kind, the selected model's.
+    rs::GameObject* card = Modal("ToolSelectionPanel", root, {1200, 460});
+    rs::GameObject* tools = card->transform()->parent()->gameObject();
+    ui->toolSelectionPanel = tools;
+    Title(card, "Take a tool", -40, 1100);
+    CloseButton("ToolSelectionCloseButton", card, [p = rs::Ref(tools)] {
+        if (p) p->SetActive(false);
+    });
+    std::vector<rs::Ref<rs::GameObject>>* lists[3] = {&gm->foamTools, &gm->waterTools, &gm->dryerTools};
+    const Color kinds[3] = {kFoam, kWater, kDry};
+    for (int k = 0; k < 3; ++k)
+        for (int n = 0; n < 4; ++n) {
+            const char* prefix[3] = {"FoamTool", "WaterTool", "DryerTool"};
+            rs::Button* b = UiButton(prefix[k] + std::to_string(n + 1), card->transform(), {0.5f, 0.5f},
+                                     {static_cast<float>(k - 1) * 370, -40}, {330, 240}, Color::White(), "");
+            UiImage("Stripe", b->transform(), {0.5f, 1}, {0, -30}, {290, 24}, kinds[k], ic.pill)->raycastTarget = false;
+            UiLabel("Kind", b->transform(), {0.5f, 0.5f}, {0, 20}, {300, 60}, kKindTitle[k], 46, kInk,
+                    TextAnchor::MiddleCenter, true);
+            UiLabel("Model", b->transform(), {0.5f, 0}, {0, 50}, {300, 50}, WashTool(k, n).title, 32, kInk,
+                    TextAnchor::MiddleCenter);
+            Bound(b, [g = rs::Ref(gm), k] {
+                if (g) g->ChangeGun(k);
+            });
+            lists[k]->push_back(b->gameObject());
+            b->gameObject()->SetActive(n == 0);
+        }
+}
+
+// One entry of the shop.
+GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
+    const Icons& ic = UiIcons();
+    const WashToolInfo& info = WashTool(kind, n);
+    rs::Button* b = UiButton(info.name, section, {0.5f, 0.5f}, {(static_cast<float>(n) - 1.5f) * 390, -30},
+                             {360, 460}, Color::White(), "");
+    b->gameObject()->GetComponent<rs::Image>()->sprite = ic.panel;
+    const Color kinds[3] = {kFoam, kWater, kDry};
+    UiImage("Picture", b->transform(), {0.5f, 1}, {0, -120}, {200, 150}, kinds[kind], ic.circle)->raycastTarget =
+        false;
+    UiLabel("Level", b->transform(), {0.5f, 1}, {0, -120}, {200, 80}, std::to_string(n + 1), 64, Color::White(),
+            TextAnchor::MiddleCenter, true);
+    UiLabel("Name", b->transform(), {0.5f, 1}, {0, -240}, {340, 60}, info.title, 36, kInk, TextAnchor::MiddleCenter,
+            true);
+    auto* stats = b->gameObject()->AddComponent<GunStats>();
+    stats->_guntype = static_cast<GunType>(kind);
+    stats->_name = info.name;
+    stats->gunPrice = info.price;
+    stats->gunNo = n;
+    stats->_image = b->gameObject()->GetComponent<rs::Image>();
+    stats->selectSprite = ic.panel;
+    stats->deselectSprite = ic.panel;
+    rs::GameObject* buy = UiRect("Buy", b->transform(), {0.5f, 0}, {0, 40}, {320, 120}, {0.5f, 0});
+    stats->gunpriceText = UiLabel("Price", buy->transform(), {0.5f, 1}, {0, -5}, {320, 60}, "", 44, kGreen,
+                                  TextAnchor::MiddleCenter, true);
+    UiLabel("BuyCaption", buy->transform(), {0.5f, 0}, {0, 5}, {320, 50}, "BUY", 38, kInk, TextAnchor::MiddleCenter, true);
+    stats->buyText = buy;
+    stats->selectText = UiLabel("SelectCaption", b->transform(), {0.5f, 0}, {0, 60}, {320, 60}, "SELECT", 40, kBlue,
+                                TextAnchor::MiddleCenter, true)
+                            ->gameObject();
+    stats->selectedText = UiLabel("SelectedCaption", b->transform(), {0.5f, 0}, {0, 60}, {320, 60}, "IN USE", 40,
+                                  kGreen, TextAnchor::MiddleCenter, true)
+                              ->gameObject();
+    Bound(b, [s = rs::Ref(stats)] {
+        PlaySound("tap");
+        if (s) s->OnClickButton();
+    });
+    std::vector<rs::Ref<rs::Button>>* lists[3] = {&ui->foamGuns, &ui->waterGuns, &ui->dryerGuns};
+    lists[kind]->push_back(b);
+    return stats;
+}
+
+void Shop(UIManagerCar* ui, rs::Transform* root) {
+    const Icons& ic = UiIcons();
+    rs::GameObject* shop = rs::NewUiObject("MonitorShopPanel", root);
+    shop->GetComponent<rs::RectTransform>()->Stretch();
+    shop->AddComponent<rs::Image>()->color = kScreen;
+    ui->monitorShopPanel = shop;
+    rs::Transform* s = shop->transform();
+    UiLabel("ShopTitle", s, {0.5f, 1}, {0, -60}, {1000, 80}, "WASH TOOLS", 60, kAccent, TextAnchor::MiddleCenter, true);
+    rs::Text* money = UiLabel("ShopMoney", s, {0, 1}, {60, -60}, {400, 80}, "", 50, Color::White(),
+                              TextAnchor::MiddleLeft, true);
+    auto* mirror = shop->AddComponent<MirrorText>();
+    mirror->from = ui->dollerText;
+    mirror->to = money;
+    rs::Button* close = Bound(UiButton("ShopCloseButton", s, {1, 1}, {-80, -70}, {120, 100}, kRed, "X", 50),
+                              [u = rs::Ref(ui)] {
+                                  PlaySound("tap");
+                                  if (u) u->TestMonitorButton();
+                              });
+    rs::GameObject* equip = UiRect("EquiptmentPanel", s, {0.5f, 0.5f}, {0, -40}, {1700, 860});
+    ui->equiptmentPanel = equip;
+    const char* sectionNames[3] = {"FoamSection", "WaterSection", "DryerSection"};
+    const char* buttonNames[3] = {"FoamSectionButton", "WaterSectionButton", "DryerSectionButton"};
+    std::vector<GunStats*> kinds[3];
+    for (int k = 0; k < 3; ++k) {
+        rs::Button* sb = Bound(UiButton(buttonNames[k], equip->transform(), {0.5f, 1}, {(k - 1) * 330.0f, -50},
+                                        {300, 90}, kInk, kKindTitle[k], 40),
+                               [u = rs::Ref(ui), k] {
+                                   PlaySound("tap");
+                                   if (u) u->OpenMonitorGunPanels(k);
+                               });
+        ui->monitorSmallButtons.push_back(sb);
+        rs::GameObject* section = UiRect(sectionNames[k], equip->transform(), {0.5f, 0.5f}, {0, -60}, {1700, 640});
+        ui->allEquiptmentPanels.push_back(section);
+        for (int n = 0; n < 4; ++n) kinds[k].push_back(Entry(section->transform(), k, n, ui));
+        section->SetActive(false);
+    }
+    for (auto& list : kinds)
+        for (GunStats* a : list)
+            for (GunStats* b : list)
+                if (a != b) a->relatedGuns.push_back(b);
+    rs::Button* next = Bound(UiButton("NextSectionButton", equip->transform(), {1, 1}, {-60, -50}, {110, 90}, kAccent,
+                                      ">", 50),
+                             [u = rs::Ref(ui)] {
+                                 PlaySound("tap");
+                                 if (u) u->OnClickNextEquipt();
+                             });
+    ui->otherShopButtons = {close, next};
+    for (int k = 0; k < 3; ++k)
+        ui->toolTitles.insert(ui->toolTitles.end(), {WashTool(k, 0).title, WashTool(k, 1).title, WashTool(k, 2).title,
+                                                     WashTool(k, 3).title});
+
+    // Confirmations and the not-enough-cash panel, over the shop.
+    {
+        rs::GameObject* card = Modal("GunPurchasePanel", s, {1000, 520});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "Buy this tool?", -50, 900);
+        ui->purchaseCaption = Message(card, "", -150, {880, 110});
+        Bound(UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
+              [u = rs::Ref(ui)] {
+                  if (u) u->OnClickProceedPurchase();
+              });
+        Hides(UiButton("CancelPurchaseButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
+              panel);
+        ui->gunPurchasePanel = panel;
+    }
+    {
+        rs::GameObject* card = Modal("GunSelectPanel", s, {1000, 520});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "Use this tool?", -50, 900);
+        ui->selectCaption = Message(card, "", -150, {880, 110});
+        Bound(UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
+              [u = rs::Ref(ui)] {
+                  if (u) u->OnClickSelectGun();
+              });
+        Hides(UiButton("CancelSelectButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
+              panel);
+        ui->gunSelectPanel = panel;
+    }
+    {
+        rs::GameObject* card = Modal("NotEnoughCashPanel", s, {1000, 600});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "Not enough cash", -50, 900);
+        Message(card, "Watch a short video and get $100.", -150, {880, 100});
+        WhileAdReady(Bound(UiButton("Get100Button", card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}, kGreen,
+                                    "WATCH: $100", 42),
+                           [u = rs::Ref(ui)] {
+                               if (u) u->OnClickGet100Doller();
+                           }));
+        WhileAdReady(Bound(UiButton("GetAdsButton", card->transform(), {0.5f, 0}, {230, 60}, {420, 120}, kAccent,
+                                    "FREE CASH", 42),
+                           [u = rs::Ref(ui)] {
+                               if (u) u->GetAds500();
+                           }));
+        CloseButton("NotEnoughCashCloseButton", card, [p = rs::Ref(panel)] {
+            if (p) p->SetActive(false);
+        });
+        ui->notENoughCashPanel = panel;
+    }
+    (void)ic;
+    shop->SetActive(false);
+
+    // Before the guided visit has begun, only the first foam tool can be chosen.
+    if (!keys::IsDone(keys::MonitorTutorialFinished) && !keys::IsDone(keys::TutorialFinishedCar)) {
+        for (size_t i = 1; i < ui->monitorSmallButtons.size(); ++i) ui->monitorSmallButtons[i]->interactable = false;
+        for (size_t i = 1; i < ui->foamGuns.size(); ++i) ui->foamGuns[i]->interactable = false;
+        for (auto* list : {&ui->waterGuns, &ui->dryerGuns})
+            for (auto& b : *list) b->interactable = false;
+        next->interactable = false;
+    }
+}
+
+void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
+    {
+        rs::GameObject* card = Modal("AllSetPanel", root, {1000, 560});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "All set!", -50, 900);
+        Message(card, "You have a foam gun, a water gun and a dryer. Your first car is on its way into the bay.",
+                -150, {880, 160});
+        Bound(UiButton("AllSetButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "BRING IT IN", 44),
+              [p = rs::Ref(panel), g = rs::Ref(gm)] {
+                  PlaySound("tap");
+                  if (p) p->SetActive(false);
+                  if (g) g->SpawnCar();
+              });
+        ui->allSetPanel = panel;
+    }
+    {
+        rs::GameObject* card = Modal("CarWashCompletePanel", root, {1000, 720});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "Car washed!", -50, 900);
+        ui->washedCarImage =
+            UiImage("WashedCarImage", card->transform(), {0.5f, 0.5f}, {0, 40}, {420, 260}, Color::White());
+        UiLabel("WashReward", card->transform(), {0.5f, 0}, {0, 200}, {900, 70}, "+$150", 56, kGreen,
+                TextAnchor::MiddleCenter, true);
+        Bound(UiButton("WashCompleteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 120}, kBlue,
+                       "BACK TO THE STATION", 42),
+              [u = rs::Ref(ui)] {
+                  PlaySound("tap");
+                  if (u) u->OnClickWashComplete();
+              });
+        ui->carWashCompletePanel = panel;
+    }
+    {
+        rs::GameObject* panel = rs::NewUiObject("FloatingRewardPanel", root);
+        panel->GetComponent<rs::RectTransform>()->Stretch();
+        rs::Text* m = UiLabel("DollerReward", panel->transform(), {0.5f, 0.5f}, {-120, 120}, {300, 90}, "0", 72, kGreen,
+                              TextAnchor::MiddleCenter, true);
+        rs::Text* x = UiLabel("XpReward", panel->transform(), {0.5f, 0.5f}, {160, 120}, {300, 90}, "0", 72, kAccent,
+                              TextAnchor::MiddleCenter, true);
+        ui->dollerRewardText = m;
+        ui->xpRewardText = x;
+        ui->dollerRewardRect = m->gameObject()->GetComponent<rs::RectTransform>();
+        ui->xpRewardRect = x->gameObject()->GetComponent<rs::RectTransform>();
+        ui->floatingRewardPanel = panel;
+        panel->SetActive(false);
+    }
+    {
+        rs::GameObject* card = Modal("PausePanel", root, {900, 560});
+        rs::GameObject* panel = card->transform()->parent()->gameObject();
+        Title(card, "Paused", -50, 800);
+        Bound(UiButton("SoundOnButton", card->transform(), {0.5f, 0.5f}, {-200, 0}, {340, 110}, kGreen, "SOUND ON", 40),
+              [u = rs::Ref(ui)] {
+                  if (u) u->OnClickSoundOnOff(true);
+              });
+        Bound(UiButton("SoundOffButton", card->transform(), {0.5f, 0.5f}, {200, 0}, {340, 110}, kInk, "SOUND OFF", 40),
+              [u = rs::Ref(ui)] {
+                  if (u) u->OnClickSoundOnOff(false);
+              });
+        Hides(UiButton("ResumeButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kBlue, "RESUME", 46), panel);
+        ui->pausePanel = panel;
+    }
+}
+
+}  // namespace
+
+rs::GameObject* BuildCarWashUi(UIManagerCar* ui, GameManager* gm) {
+    rs::Canvas* hud = rs::NewCanvas("CarWashCanvas", 0);
+    Hud(ui, gm, hud->transform());
+    rs::Canvas* shop = PanelCanvas("ShopCanvas", 10);
+    Shop(ui, shop->transform());
+    rs::Canvas* panels = PanelCanvas("CarWashPanelsCanvas", 12);
+    Panels(ui, gm, panels->transform());
+    return rs::FindByName("AimReadout");
+}
+
+}  // namespace content

@@ -1,0 +1,294 @@
+// The car wash end to end through the protocol: a wash car taken from the station's bay, the
+// guided first visit to the tool shop, the three stages sprayed clean with the player's own
+// inputs, the reward, and the washed car driving off back at the station.
+#include "station_fixture.h"
+
+namespace {
+
+class CarWashE2E : public StationE2E {
+protected:
+    Json Wash() { return Cmd("carwash"); }
+    int Stored(const std::string& key) {
+        Json v = Cmd("store get " + key);
+        return v["exists"].b ? v["value"].i() : -1;  // -1: absent
+    }
+    // The parts of the layer now shown, by name: remaining layer in percent.
+    static std::map<std::string, double> Shown(const Json& w) {
+        std::map<std::string, double> out;
+        for (auto& m : w["modes"].a)
+            if (m["shown"].b)
+                for (auto& p : m["parts"].a) out[p["name"].s] = p["current"].n;
+        return out;
+    }
+    void Click(const std::string& name) { Cmd("click " + name); }
+    // Opens the scene directly, as a run started there would (no station before it).
+    void OpenCarWash(const std::map<std::string, Pref>& prefs) {
+        for (auto& [k, v] : prefs)
+            if (auto* i = std::get_if<int>(&v)) rs::PlayerPrefs::SetInt(k, *i);
+        ASSERT_TRUE(Cmd("load 2")["ok"].b);
+        Cmd("seconds 1");
+    }
+    // At the computer: the use key on the monitor.
+    void UseMonitor() {
+        Cmd("aim Monitor");
+        Cmd("frames 1");
+        Use();
+    }
+    void BuyAndSelect(const std::string& entry) {
+        Click(entry);
+        Click("ConfirmPurchaseButton");
+        Click(entry);
+        Click("ConfirmSelectButton");
+    }
+    // The car comes in; aiming at it and using it starts the wash.
+    void StartWash() {
+        Cmd("seconds 1.5");
+        Cmd("aim Body");
+        Cmd("frames 1");
+        Use();
+    }
+    void TakeTool(const std::string& icon) {
+        Click("ToolButton");
+        Click(icon);
+        Cmd("frames 1");
+    }
+    // Three wheels sprayed from both sides, then the settle wait.
+    void SprayThreeWheels() {
+        Cmd("teleport WashSpotLeft");
+        Cmd("spray FrontLeft 2");
+        Cmd("spray BackLeft 2");
+        Cmd("teleport WashSpotRight");
+        Cmd("spray FrontRight 2");
+        Cmd("seconds 3");
+    }
+};
+
+TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
+    StartStation({{"TutorialFinished", 1},
+                  {"CarWashUnlocked", 1},
+                  {"GateTutorialFinished", 1},
+                  {"DFrontCollided", 1},
+                  {"Dfrontcolliderf", 1},
+                  {"TranshVanished", 1},
+                  {"Doller", 2000}});
+    // A dirty car drives to the bay and waits there.
+    Json w = Wash();
+    for (int i = 0; i < 160 && !(w["washCustomers"].a.size() == 1 && w["washCustomers"][0]["clickable"].b); ++i) {
+        Cmd("seconds 0.25");
+        w = Wash();
+    }
+    ASSERT_EQ(1u, w["washCustomers"].a.size());
+    ASSERT_TRUE(w["washCustomers"][0]["clickable"].b) << "the wash car never reached the bay";
+    EXPECT_TRUE(w["washCustomers"][0]["dirtShown"].b);
+    const int carNo = w["washCustomers"][0]["carNo"].i();
+    Cmd("teleport WashBayFront");
+    Cmd("frames 2");
+    Cmd("aim WashCarCollider");
+    Cmd("frames 1");
+    Use();
+    EXPECT_TRUE(HasPanel(State(), "WashStartCleaningPanel"));
+    Click("WashStartButton");
+    Cmd("frames 2");
+    w = Wash();
+    ASSERT_TRUE(w["carWash"].b) << "the start button opens the car wash";
+    EXPECT_EQ(carNo, w["carNo"].i());
+
+    // The guided first visit: 1500 to spend, the computer, one tool of each kind.
+    Cmd("seconds 1");
+    w = Wash();
+    EXPECT_EQ(3500, w["money"].i());
+    EXPECT_EQ(3500, Stored("Doller"));
+    EXPECT_EQ("Checkout the PC", w["instruction"].s);
+    EXPECT_TRUE(w["car"].isNull()) << "the first visit starts at the shop, without a car";
+    UseMonitor();
+    EXPECT_EQ("Purchase Foam Gun", Wash()["instruction"].s);
+    BuyAndSelect("foamgun1");
+    EXPECT_EQ(1, Stored("foamgun1purchase"));
+    EXPECT_EQ(1, Stored("foamgun1select"));
+    EXPECT_EQ(0, Stored("FoamGunSelected"));
+    EXPECT_EQ(1, Stored("TutorialFoamGunPurchase"));
+    EXPECT_EQ("Go to Water Gun Section", Wash()["instruction"].s);
+    Click("WaterSectionButton");
+    EXPECT_EQ("Purchase the water gun", Wash()["instruction"].s);
+    BuyAndSelect("watergun1");
+    Click("DryerSectionButton");
+    BuyAndSelect("drygun1");
+    EXPECT_EQ(1, Stored("TutorialWaterGunPurchase"));
+    EXPECT_EQ(1, Stored("TutorialDryerGunPurchase"));
+    EXPECT_EQ(1, Stored("MonitorTutorialFinished"));
+    EXPECT_EQ(-1, Stored("TutorialFinishedCar"));
+    EXPECT_EQ(3500 - 250 - 300 - 350, Stored("Doller"));
+    Json s = Wash();
+    EXPECT_TRUE(HasPanel(s, "AllSetPanel"));
+    EXPECT_FALSE(HasPanel(s, "MonitorShopPanel"));
+    Click("AllSetButton");
+    StartWash();
+    w = Wash();
+    EXPECT_EQ("Select foam Gun", w["instruction"].s);
+    EXPECT_FALSE(w["gameOver"].b);
+
+    // Foam, water, dryer: each stage sprayed with its own tool.
+    const char* tools[3] = {"FoamTool1", "WaterTool1", "DryerTool1"};
+    const char* next[3] = {"water", "dryer", "finished"};
+    for (int stage = 0; stage < 3; ++stage) {
+        TakeTool(tools[stage]);
+        EXPECT_EQ(stage, Wash()["gunInHand"].i());
+        EXPECT_TRUE(Wash()["gunShown"].b) << "the tool is held and visible";
+        SprayThreeWheels();
+        w = Wash();
+        ASSERT_EQ(next[stage], w["stage"].s) << "stage " << stage;
+        if (stage < 2) {
+            EXPECT_FALSE(w["gunShown"].b) << "a stage change puts the tool away";
+            for (auto& [name, current] : Shown(w)) EXPECT_EQ(100, current) << name << " of the new layer";
+        }
+    }
+    // The first wash pays 500 on top of the 150.
+    EXPECT_EQ(2600 + 500 + 150, w["money"].i());
+    EXPECT_EQ(2600 + 500 + 150, Stored("Doller"));
+    EXPECT_TRUE(w["carWashDone"].b);
+    EXPECT_TRUE(HasPanel(Wash(), "CarWashCompletePanel"));
+
+    // Back at the station the washed car drives off clean and is removed at the end line.
+    Click("WashCompleteButton");
+    Cmd("seconds 6");
+    s = State();
+    ASSERT_TRUE(s["station"].b) << "the complete button goes back to the station";
+    EXPECT_EQ(3250, s["money"].i());
+    w = Wash();
+    ASSERT_EQ(1u, w["washCustomers"].a.size());
+    EXPECT_TRUE(w["washCustomers"][0]["cleaned"].b);
+    EXPECT_FALSE(w["washCustomers"][0]["dirtShown"].b);
+    EXPECT_EQ(carNo, w["washCustomers"][0]["carNo"].i());
+    for (int i = 0; i < 120 && !Wash()["washCustomers"].a.empty() && Wash()["washCustomers"][0]["cleaned"].b; ++i)
+        Cmd("seconds 0.25");
+    w = Wash();
+    EXPECT_TRUE(w["washCustomers"].a.empty() || !w["washCustomers"][0]["cleaned"].b)
+        << "the washed car reached the end line and was removed";
+}
+
+TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
+    // A later visit: the tools are owned and selected, the car comes in at once.
+    OpenCarWash({{"MonitorTutorialFinished", 1},
+                 {"TutorialFinishedCar", 1},
+                 {"foamgun1purchase", 1},
+                 {"watergun1purchase", 1},
+                 {"drygun1purchase", 1}});
+    StartWash();
+    ASSERT_FALSE(Wash()["car"].isNull());
+    for (const char* wrong : {"WaterTool1", "DryerTool1"}) {
+        TakeTool(wrong);
+        Cmd("teleport WashSpotLeft");
+        Cmd("spray FrontLeft 2");
+        Json w = Wash();
+        for (auto& [name, current] : Shown(w)) EXPECT_EQ(100, current) << wrong << " on " << name;
+        EXPECT_EQ(0, w["currentDone"].i());
+    }
+    // The foam tool on the dirty car does paint.
+    TakeTool("FoamTool1");
+    Cmd("spray FrontLeft 1");
+    EXPECT_LT(Shown(Wash())["FrontLeft"], 100);
+}
+
+}  // namespace
+
+namespace {
+
+// Buying and selecting in the shop, opened with its button on a later visit.
+struct ShopCase {
+    const char* name;
+    std::map<std::string, int> prefs;   // besides the finished guided visit
+    std::vector<std::string> presses;   // after the shop opened on the foam tools
+    std::map<std::string, int> stored;  // -1: absent
+    std::vector<std::string> panelsShown, panelsHidden;
+    int money;
+};
+
+const ShopCase kShopCases[] = {
+    {"MoneyAbsentTheCarWashWrites4500", {}, {}, {{"Doller", 4500}}, {}, {}, 4500},
+    {"ExactlyThePriceBuysAndLeavesNothing",
+     {{"Doller", 600}},
+     {"foamgun2", "ConfirmPurchaseButton"},
+     {{"foamgun2purchase", 1}, {"Doller", 0}},
+     {},
+     {"GunPurchasePanel", "NotEnoughCashPanel"},
+     0},
+    {"ShortOfMoneyShowsTheCashPanelAndStoresNothing",
+     {{"Doller", 599}},
+     {"foamgun2", "ConfirmPurchaseButton"},
+     {{"foamgun2purchase", -1}, {"Doller", 599}},
+     {"NotEnoughCashPanel", "GunPurchasePanel"},
+     {},
+     599},
+    {"TheSelectedToolsEntryDoesNothing",
+     {{"foamgun1purchase", 1}, {"foamgun1select", 1}},
+     {"foamgun1"},
+     {},
+     {},
+     {"GunPurchasePanel", "GunSelectPanel"},
+     4500},
+    {"AnOwnedToolOpensTheSelectPanel",
+     {{"foamgun3purchase", 1}},
+     {"foamgun3"},
+     {},
+     {"GunSelectPanel"},
+     {"GunPurchasePanel"},
+     4500},
+    {"AnUnownedToolOpensThePurchasePanel", {}, {"foamgun4"}, {}, {"GunPurchasePanel"}, {"GunSelectPanel"}, 4500},
+    {"SelectingClearsTheOtherEntriesOfTheKind",
+     {{"foamgun1purchase", 1}, {"foamgun1select", 1}, {"foamgun3purchase", 1}},
+     {"foamgun3", "ConfirmSelectButton"},
+     {{"foamgun1select", 0}, {"foamgun3select", 1}, {"FoamGunSelected", 2}},
+     {},
+     {"GunSelectPanel"},
+     4500},
+};
+
+class CarWashShop : public CarWashE2E, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(CarWashShop, BuyingAndSelecting) {
+    const ShopCase& c = kShopCases[GetParam()];
+    std::map<std::string, Pref> prefs{{"MonitorTutorialFinished", 1}, {"TutorialFinishedCar", 1}};
+    for (auto& [k, v] : c.prefs) prefs[k] = v;
+    OpenCarWash(prefs);
+    Click("InventoryButton");
+    for (const std::string& p : c.presses) Click(p);
+    Json w = Wash();
+    for (auto& [k, v] : c.stored) EXPECT_EQ(v, Stored(k)) << k;
+    for (auto& p : c.panelsShown) EXPECT_TRUE(HasPanel(w, p)) << p;
+    for (auto& p : c.panelsHidden) EXPECT_FALSE(HasPanel(w, p)) << p;
+    EXPECT_EQ(c.money, w["money"].i());
+    EXPECT_EQ(std::to_string(c.money), w["moneyText"].s);
+    // Exactly one foam entry shows itself as the one in use when any is selected.
+    int inUse = 0;
+    for (auto& e : w["shopEntries"].a) inUse += e["shownSelected"].b && e["kind"].i() == 0;
+    bool anySelected = false;
+    for (auto& [k, v] : c.stored) anySelected |= (k.find("select") != std::string::npos && v == 1);
+    for (auto& [k, v] : c.prefs) anySelected |= (k.find("select") != std::string::npos && v == 1);
+    EXPECT_EQ(anySelected ? 1 : 0, inUse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarWashShop, ::testing::Range<size_t>(0, std::size(kShopCases)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return kShopCases[i.param].name; });
+
+TEST_F(CarWashE2E, ShopPagingWrapsAndContinuesFromTheLastPagedSection) {
+    OpenCarWash({{"MonitorTutorialFinished", 1}, {"TutorialFinishedCar", 1}});
+    Click("InventoryButton");
+    auto shown = [this] {
+        std::string out;
+        const Json w = Wash();
+        for (auto& s : w["shopSections"].a) out += s.s;
+        return out;
+    };
+    EXPECT_EQ("FoamSection", shown());
+    Click("NextSectionButton");
+    Click("NextSectionButton");
+    EXPECT_EQ("DryerSection", shown());
+    Click("NextSectionButton");
+    EXPECT_EQ("FoamSection", shown()) << "the arrow wraps from the dryer tools to the foam tools";
+    Click("DryerSectionButton");
+    EXPECT_EQ("DryerSection", shown());
+    Click("NextSectionButton");
+    EXPECT_EQ("WaterSection", shown()) << "paging goes on from the last paged section, not the chosen one";
+}
+
+}  // namespace
