@@ -32,6 +32,9 @@ struct WashCarModel {
     rs::Vec3 size;  // length along Z, width, height
 };
 
+// How many wash cars there are, known without building them (the station lists them at start-up
+// and builds one only when it comes).
+inline constexpr size_t kWashCarCount = 3;
 // Every wash car, in car-number order; built on first use.
 const std::vector<WashCarModel>& WashCarModels();
 

@@ -39,7 +39,7 @@ rs::GameObject* Look(const char* name, rs::Transform* car, const WashCarModel& m
 
 // A wash customer: the car wash's car of the same number, dirty until it has been washed.
 rs::GameObject* WashCustomerCar(size_t number) {
-    const WashCarModel& model = WashCarModels()[number];
+    const WashCarModel& model = WashCarModels().at(number);
     rs::GameObject* root = rs::NewGameObject("WashCustomer" + model.name.substr(4));
     auto* car = root->AddComponent<DemoCar>();
     car->carNo = static_cast<int>(number);
@@ -86,7 +86,7 @@ void BuildWashBay(rs::Transform* root, StationControllers& c) {
     // The washed car leaves the world here.
     Volume("WashCarEndLine", "EndLinePoint", root, {L::kEndLine.x + 2.0f, 1.5f, L::kRoadZ}, {3.0f, 3.0f, 11.0f});
     c.gc->_spawnableWashCars.clear();
-    for (size_t i = 0; i < WashCarModels().size(); ++i)
+    for (size_t i = 0; i < kWashCarCount; ++i)
         c.gc->_spawnableWashCars.push_back([i] { return WashCustomerCar(i); });
 }
 

@@ -50,6 +50,8 @@ TEST_F(WashCarTest, EveryPartHasIslandsThatNeitherOverlapNorWasteTheTexture) {
 
 TEST_F(WashCarTest, EachCarHasThreeLayersOfTheSameSixPaintableParts) {
     const char* names[6] = {"Body", "BackLeft", "BackRight", "FrontLeft", "FrontRight", "Glass"};
+    // The station counts the cars without building them.
+    EXPECT_EQ(content::kWashCarCount, content::WashCarModels().size());
     for (const rs::Template& t : content::WashCarTemplates()) {
         rs::Loop::Reset();
         rs::Ref<rs::GameObject> root = rs::Instantiate(t, {}, rs::Quat::Identity());

@@ -1,0 +1,96 @@
+// A frame of the car wash scene while the player sprays the car, against the same frame with
+// the spray off: the spray's rays, their stamps, the counters and the frame's hand-over of
+// changed tiles (headless: the GPU upload itself is measured in paint_bench). The scene is
+// driven the way a player drives it, through the automation protocol; the aim sweeps over the
+// body so the stamps keep meeting texels. Also reports the process's peak memory once the scene
+// stands (VmHWM).
+// bench-links: rs_app rs_content
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/automation.h"
+#include "content/content.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/loop/loop.h"
+#include "platform/object/world.h"
+#include "platform/physics/collider.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+double PeakMegabytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+struct Scene {
+    std::unique_ptr<app::Automation> automation;
+    rs::FirstPersonController* walker = nullptr;
+    rs::GameObject* fire = nullptr;
+    rs::GameObject* body = nullptr;
+    double peakMb = 0;
+};
+
+Scene& Wash(const std::string& tool) {
+    static Scene s;
+    static std::string built;
+    if (built == tool) return s;
+    rs::Loop::Reset();
+    rs::PlayerPrefs::CloseGlobal();
+    auto dir = std::filesystem::temp_directory_path() / ("carwash-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    rs::PlayerPrefs::OpenGlobal(dir);
+    for (const char* k : {"MonitorTutorialFinished", "TutorialFinishedCar", "foamgun2purchase"})
+        rs::PlayerPrefs::SetInt(k, 1);
+    rs::PlayerPrefs::SetInt("FoamGunSelected", 1);
+    content::RegisterScenes();
+    s.automation = std::make_unique<app::Automation>(1.0f / 60.0f, app::Automation::Hooks{});
+    for (const char* line : {"load 2", "seconds 2", "aim Body", "frames 1", "key f down", "frames 1", "key f up",
+                             "frames 1", "click ToolButton", "click FoamTool2", "frames 1", "teleport WashSpotLeft",
+                             "seconds 0.5"})
+        s.automation->Execute(line);
+    if (tool == "fan") s.automation->Execute("click SprayPatternButton");
+    s.walker = rs::FindWithTag("Player")->GetComponent<rs::FirstPersonController>();
+    s.fire = rs::FindByName("FireButton");
+    s.body = rs::FindByName("Body");
+    s.peakMb = PeakMegabytes();
+    built = tool;
+    return s;
+}
+
+void Frame(benchmark::State& state, const std::string& tool, bool spraying) {
+    Scene& s = Wash(tool);
+    if (!s.fire || !s.body || !s.walker) {
+        state.SkipWithError("the car wash scene did not come up");
+        return;
+    }
+    if (spraying) rs::Ui::Press(s.fire);
+    rs::Vec3 c = s.body->GetComponent<rs::Collider>()->bounds().center();
+    float t = 0;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        s.walker->LookAt(c + rs::Vec3{0, 0.3f * std::sin(t * 3.0f), 1.6f * std::sin(t * 1.3f)});
+        rs::Loop::Frame(1.0f / 60.0f);
+    }
+    if (spraying) rs::Ui::Release(s.fire);
+    state.counters["peakMB"] = s.peakMb;
+}
+
+void BM_CarWashFrameIdle(benchmark::State& state) { Frame(state, "jet", false); }
+void BM_CarWashFrameSprayingJet8Rays(benchmark::State& state) { Frame(state, "jet", true); }
+void BM_CarWashFrameSprayingFan12Rays(benchmark::State& state) { Frame(state, "fan", true); }
+BENCHMARK(BM_CarWashFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarWashFrameSprayingJet8Rays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarWashFrameSprayingFan12Rays)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
