@@ -8,7 +8,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 

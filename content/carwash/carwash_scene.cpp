@@ -278,7 +278,9 @@ Player BuildPlayer(rs::Transform* at) {
     walker->cameraTransform = cam->transform();
     walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
     walker->SetEnabled(false);  // the controller switches it on once the player stands in place
-    rs::GameObject* hands = Node("Hands", cam->transform(), {0.24f, -0.26f, 0.42f}, {4, -6, 0});
+    // Held low on the right, small enough to leave the car in view.
+    rs::GameObject* hands = Node("Hands", cam->transform(), {0.3f, -0.3f, 0.62f}, {4, -4, 0});
+    hands->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
     auto* rig = p->AddComponent<Character>();
     for (int n = 0; n < 4; ++n) {
         rig->foamGuns.push_back(Tool(hands->transform(), cam->transform(), 0, n));

@@ -123,11 +123,13 @@ void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     rs::GameObject* spray = UiRect("SprayControls", wash->transform(), {1, 0}, {0, 0}, {10, 10}, {1, 0});
     rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-520, 170}, {230, 230}, Color::White(), "");
     fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;
-    rs::Image* fireIcon = UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 10}, {150, 150}, Color::White());
+    rs::Image* fireIcon =
+        UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 14}, {120, 120}, kInk, ic.nozzle);
     fireIcon->raycastTarget = false;
     UiLabel("FireCaption", fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}, "SPRAY", 36, kInk,
             TextAnchor::MiddleCenter, true);
     ui->fireButtonImage = fireIcon;
+    ui->foamFireSprite = ui->waterfireSprite = ui->dryerFireSprite = ic.nozzle;
     fire->onDown.AddListener([u = rs::Ref(ui)] {
         if (u) u->OnClickEnableSpray();
     });
