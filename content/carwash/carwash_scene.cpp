@@ -15,7 +15,6 @@
 #include "content/carwash/car_pictures.h"
 #include "content/carwash/carwash_ui.h"
 #include "content/carwash/wash_cars.h"
-#include "content/hose.h"
 #include "content/sounds.h"
 #include "core/game_controller.h"
 #include "platform/audio/clip_library.h"
@@ -23,6 +22,7 @@
 #include "platform/object/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/hose.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shapes.h"
@@ -59,6 +59,21 @@ rs::MaterialPtr Plain(const char* name, Color c, float smooth = 0.3f, bool unlit
 }
 
 // ---------------------------------------------------------------- the bay
+
+// A hose of `count` tubes hanging between two points.
+void WallHose(rs::Transform* parent, rs::Transform* from, rs::Transform* to, int count) {
+    rs::GameObject* h = Node("Hose", parent);
+    auto* hose = h->AddComponent<rs::Hose>();
+    hose->from = from;
+    hose->to = to;
+    hose->slack = 0.8f;
+    auto tube = rs::MakeCylinder(0.03f, 1.0f, 8);
+    for (int i = 0; i < count; ++i) {
+        rs::GameObject* s = rs::NewGameObject("HoseTube", nullptr);
+        AddMesh(s, tube, Art().rubber, false);
+        hose->segments.push_back(s->transform());
+    }
+}
 
 struct Bay {
     rs::Transform* tutorialSpawn;
@@ -111,7 +126,7 @@ Bay BuildBay() {
         rs::GameObject* hook = Node("HoseHook", r, {s * 7.6f, 1.3f, -0.8f});
         AddMesh(hook, rs::MakeBox({0.3f, 0.08f, 0.08f}), a.metalGrey);
         rs::GameObject* to = Node("HoseTo", r, {s * 7.45f, 1.25f, -0.8f});
-        BuildHose(r, from->transform(), to->transform(), 12);
+        WallHose(r, from->transform(), to->transform(), 12);
         AddMesh(Node("HoseNozzle", to->transform(), {0, -0.15f, 0}), rs::MakeCylinder(0.05f, 0.3f, 8), a.plasticRed);
     }
     // The tool-shop computer: a desk by the entrance with a glowing screen.
