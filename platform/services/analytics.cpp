@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/log/json_text.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/services/main_thread.h"
@@ -15,28 +16,6 @@
 namespace rs {
 namespace {
 constexpr size_t kMaxEvents = 10000;  // a long session must not grow without bound in memory
-
-std::string JsonEscaped(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
 
 struct Line {
     long long millis;
@@ -86,8 +65,7 @@ private:
             std::filesystem::path path = path_;
             lock.unlock();
             std::string text;
-            for (auto& l : batch)
-                text += AnalyticsLine(l.millis, l.name, l.hasValue ? &l.value : nullptr) + "\n";
+            for (auto& l : batch) text += AnalyticsLine(l.millis, l.name, l.hasValue ? &l.value : nullptr) + "\n";
             bool ok = false;
             if (!path.empty()) {
                 std::ofstream out(path, std::ios::app | std::ios::binary);
@@ -99,8 +77,9 @@ private:
             if (!ok && !failed_) {
                 failed_ = true;
                 std::string where = path.string();
-                MainThreadExecutor::ExecuteInUpdate(
-                    [where] { LogWarning("analytics: cannot write to " + where + "; events are kept in memory only"); });
+                MainThreadExecutor::ExecuteInUpdate([where] {
+                    LogWarning("analytics: cannot write to " + where + "; events are kept in memory only");
+                });
             }
             written_ += batch.size();
             done_.notify_all();
@@ -143,12 +122,14 @@ std::string AnalyticsLine(long long unixMillis, const std::string& name, const s
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(unixMillis % 1000));
-    std::string line = "{\"time\":\"" + std::string(stamp) + "\",\"event\":" + JsonEscaped(name);
-    if (value) line += ",\"value\":" + JsonEscaped(*value);
+    std::string line = "{\"time\":\"" + std::string(stamp) + "\",\"event\":" + JsonQuoted(name);
+    if (value) line += ",\"value\":" + JsonQuoted(*value);
     return line + "}";
 }
 
-void Analytics::SetOutputFile(const std::filesystem::path& path) { W().SetPath(path); }
+void Analytics::SetOutputFile(const std::filesystem::path& path) {
+    W().SetPath(path);
+}
 
 void Analytics::Initialize() {
     if (!g_hooked) {
@@ -160,15 +141,21 @@ void Analytics::Initialize() {
     Record("start", nullptr);
 }
 
-bool Analytics::initialized() { return g_started; }
+bool Analytics::initialized() {
+    return g_started;
+}
 
 void Analytics::CustomEvent(const std::string& name, const std::string& value) {
     if (!g_started) return;
     Record(name, &value);
 }
 
-const std::vector<AnalyticsEvent>& Analytics::events() { return g_events; }
-void Analytics::Flush() { W().Flush(); }
+const std::vector<AnalyticsEvent>& Analytics::events() {
+    return g_events;
+}
+void Analytics::Flush() {
+    W().Flush();
+}
 
 void Analytics::Reset() {
     g_started = false;
