@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/input/first_person_controller.h"
 #include "platform/nav/nav_mesh_source.h"
+#include "platform/object/camera.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shapes.h"
 
@@ -85,6 +88,32 @@ rs::GameObject* Volume(const std::string& name, const std::string& tag, rs::Tran
     g->layer = kLayerIgnoreRaycast;
     AddBox(g, size, {}, true);
     return g;
+}
+
+WalkingBody BuildWalkingBody(rs::Transform* at, float fieldOfView, float farClipPlane) {
+    rs::GameObject* p = rs::NewGameObject("Player");
+    p->tag = "Player";
+    p->layer = kLayerPlayer;
+    p->transform()->SetPosition(at->position());
+    p->transform()->SetRotation(at->rotation());
+    auto* capsule = p->AddComponent<rs::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    auto* body = p->AddComponent<rs::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    rs::GameObject* cam = Node("PlayerCamera", p->transform(), {0, 1.62f, 0});
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<rs::Camera>();
+    camera->fieldOfView = fieldOfView;
+    camera->nearClipPlane = 0.05f;  // well inside the 0.3 m body, so nothing near vanishes
+    camera->farClipPlane = farClipPlane;
+    auto* walker = p->AddComponent<rs::FirstPersonController>();
+    walker->cameraTransform = cam->transform();
+    walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
+    walker->SetEnabled(false);
+    return {p, cam, walker};
 }
 
 }  // namespace content

@@ -10,14 +10,15 @@
 
 namespace rs {
 class BoxCollider;
-}
+class FirstPersonController;
+}  // namespace rs
 
 namespace content {
 
 // Layers of the station (names registered with the physics layer table).
 constexpr int kLayerDefault = 0;
 constexpr int kLayerIgnoreRaycast = 2;
-constexpr int kLayerInteract = 8;  // things the player's aim ray looks for
+constexpr int kLayerInteract = 8;     // things the player's aim ray looks for
 constexpr int kLayerPlayerOnly = 10;  // walls only the player's walking body meets
 constexpr int kLayerUI = 5;
 constexpr int kLayerPlayer = 9;
@@ -58,5 +59,15 @@ rs::GameObject* Prop(const std::string& name, rs::Transform* parent, const rs::M
 // An invisible trigger volume with a tag, on the layer the aim ray ignores.
 rs::GameObject* Volume(const std::string& name, const std::string& tag, rs::Transform* parent, rs::Vec3 position,
                        rs::Vec3 size);
+
+// The player's body, the same in every scene: a kinematic capsule on the player layer with the
+// first-person walker (switched off until the scene has placed the player) and the view at eye
+// height, standing at `at`.
+struct WalkingBody {
+    rs::GameObject* root;
+    rs::GameObject* camera;
+    rs::FirstPersonController* walker;
+};
+WalkingBody BuildWalkingBody(rs::Transform* at, float fieldOfView, float farClipPlane);
 
 }  // namespace content

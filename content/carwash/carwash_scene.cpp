@@ -33,11 +33,17 @@ namespace content {
 
 const WashToolInfo& WashTool(int kind, int number) {
     static const WashToolInfo tools[3][4] = {
-        {{"foamgun1", "Foam Gun", 250}, {"foamgun2", "Foam Lance", 600}, {"foamgun3", "Foam Cannon", 1200},
+        {{"foamgun1", "Foam Gun", 250},
+         {"foamgun2", "Foam Lance", 600},
+         {"foamgun3", "Foam Cannon", 1200},
          {"foamgun4", "Snow Foam Pro", 2000}},
-        {{"watergun1", "Water Gun", 300}, {"watergun2", "Pressure Washer", 700}, {"watergun3", "Turbo Washer", 1300},
+        {{"watergun1", "Water Gun", 300},
+         {"watergun2", "Pressure Washer", 700},
+         {"watergun3", "Turbo Washer", 1300},
          {"watergun4", "Jet Master", 2200}},
-        {{"drygun1", "Dryer", 350}, {"drygun2", "Air Blower", 800}, {"drygun3", "Twin Blower", 1400},
+        {{"drygun1", "Dryer", 350},
+         {"drygun2", "Air Blower", 800},
+         {"drygun3", "Twin Blower", 1400},
          {"drygun4", "Storm Dryer", 2400}},
     };
     return tools[kind < 0 ? 0 : (kind > 2 ? 2 : kind)][number < 0 ? 0 : (number > 3 ? 3 : number)];
@@ -46,8 +52,6 @@ const WashToolInfo& WashTool(int kind, int number) {
 namespace {
 using rs::Color;
 using rs::Vec3;
-
-constexpr int kLayerPlayer = 9;
 
 rs::MaterialPtr Plain(const char* name, Color c, float smooth = 0.3f, bool unlit = false) {
     auto m = std::make_shared<rs::Material>();
@@ -158,8 +162,8 @@ Bay BuildBay() {
         Vec3 p = rs::Lerp(fromP, toP, u);
         float yaw = std::atan2(toP.x - fromP.x, toP.z - fromP.z) * rs::kRad2Deg;
         float side = (i % 2) ? 0.14f : -0.14f;
-        AddMesh(Node("Footprint", bay.footsteps->transform(), {p.x, 0.01f, p.z + side}, {0, yaw, 0}), foot,
-                a.footprint, false);
+        AddMesh(Node("Footprint", bay.footsteps->transform(), {p.x, 0.01f, p.z + side}, {0, yaw, 0}), foot, a.footprint,
+                false);
     }
     bay.footsteps->SetActive(false);
     return bay;
@@ -271,28 +275,10 @@ struct Player {
 };
 
 Player BuildPlayer(rs::Transform* at) {
-    rs::GameObject* p = rs::NewGameObject("Player");
-    p->tag = "Player";
-    p->layer = kLayerPlayer;
-    p->transform()->SetPosition(at->position());
-    p->transform()->SetRotation(at->rotation());
-    auto* capsule = p->AddComponent<rs::CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
-    capsule->center = {0, 0.9f, 0};
-    auto* body = p->AddComponent<rs::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    rs::GameObject* cam = Node("PlayerCamera", p->transform(), {0, 1.62f, 0});
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<rs::Camera>();
-    camera->fieldOfView = 64.0f;
-    camera->nearClipPlane = 0.05f;
-    camera->farClipPlane = 200.0f;
-    auto* walker = p->AddComponent<rs::FirstPersonController>();
-    walker->cameraTransform = cam->transform();
-    walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
-    walker->SetEnabled(false);  // the controller switches it on once the player stands in place
+    // The controller switches the walker on once the player stands in place.
+    const WalkingBody body = BuildWalkingBody(at, 64.0f, 200.0f);
+    rs::GameObject* p = body.root;
+    rs::GameObject* cam = body.camera;
     // Held low on the right, small enough to leave the car in view.
     rs::GameObject* hands = Node("Hands", cam->transform(), {0.3f, -0.3f, 0.62f}, {4, -4, 0});
     hands->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});

@@ -15,28 +15,11 @@ namespace content {
 
 void BuildPlayer(StationControllers& c) {
     rs::Transform* at = c.gc->prePlayerSpawnPoint.get();
-    rs::GameObject* p = rs::NewGameObject("Player");
-    p->tag = "Player";
-    p->layer = kLayerPlayer;
-    p->transform()->SetPosition(at->position());
-    p->transform()->SetRotation(at->rotation());
-    auto* capsule = p->AddComponent<rs::CapsuleCollider>();
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
-    capsule->center = {0, 0.9f, 0};
-    auto* body = p->AddComponent<rs::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    rs::GameObject* cam = Node("PlayerCamera", p->transform(), {0, 1.62f, 0});
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<rs::Camera>();
-    camera->fieldOfView = 62.0f;
-    camera->nearClipPlane = 0.05f;
-    camera->farClipPlane = 400.0f;
-    auto* walker = p->AddComponent<rs::FirstPersonController>();
-    walker->cameraTransform = cam->transform();
-    walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
-    walker->SetEnabled(false);  // the start-up switches it on once the player stands in place
+    // The start-up switches the walker on once the player stands in place.
+    const WalkingBody player = BuildWalkingBody(at, 62.0f, 400.0f);
+    rs::GameObject* p = player.root;
+    rs::GameObject* cam = player.camera;
+    rs::FirstPersonController* walker = player.walker;
     // The nozzle is carried low in front of the body, in line with the view but under it: looking
     // down at it the aim meets it (a press hangs it back), while looking ahead, even at a
     // filler hole close by, the aim passes over it. It turns with the body, not with the view.
