@@ -40,6 +40,7 @@ rs_generator() {
     if command -v ninja >/dev/null 2>&1; then echo "-G Ninja"; fi
 }
 
+# RS_JOBS overrides the job count (several builds sharing one machine).
 rs_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [[ -n "${RS_JOBS:-}" ]]; then echo "$RS_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
