@@ -1,13 +1,15 @@
 #pragma once
 // The automation protocol: one command a line in, one JSON line out (docs/automation.md).
 // The game runs only inside `frames` and `seconds` (and `hold`), at the fixed frame time, so a
-// script is repeatable frame for frame.
+// script is repeatable frame for frame. The host's own commands are generic (frames, keys,
+// presses, aiming, the store, pictures); what a scene can tell about itself comes from the
+// probes its content adds (content::RegisterProbes).
 #include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
 
-#include "platform/math/math.h"
+#include "platform/automation/commands.h"
 
 namespace app {
 
@@ -22,19 +24,29 @@ public:
     };
     Automation(float dt, Hooks hooks);
 
+    // Adds the command `name` (replacing any of that name).
+    void AddCommand(const std::string& name, rs::CommandHandler handler) { commands_.Add(name, std::move(handler)); }
+    rs::CommandTable& commands() { return commands_; }
+
     // Runs one command line and returns its one-line JSON answer (empty for a blank line or a
     // comment starting with '#').
-    std::string Execute(const std::string& line);
+    std::string Execute(const std::string& line) { return commands_.Execute(line); }
     // Reads commands until the input ends, `quit`, or a stop; answers go to `out`, one per line (a
     // command cut short by a stop answers ok:false).
     void Run(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }
 
 private:
+    void AddGenericCommands();
+    std::string Drag(const rs::CommandLine& l);
+    std::string Pointer(const rs::CommandLine& l);
+    std::string Spray(const rs::CommandLine& l);
     void Frames(long long n);
     bool Stopping();
+    long long FramesFor(double seconds) const;
     float dt_;
     Hooks hooks_;
+    rs::CommandTable commands_;
     bool quit_ = false;
     rs::Vec2 pointerAt_{};  // where `drag` and `pointer` last left pointer 0
     bool stopped_ = false;

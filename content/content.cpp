@@ -3,9 +3,13 @@
 #include "content/art.h"
 #include "content/carwash/carwash_scene.h"
 #include "content/carwash/car_meshes.h"
+#include "content/carwash/probes.h"
 #include "content/house_ads.h"
 #include "content/icons.h"
+#include "content/start/probes.h"
 #include "content/start/start_scene.h"
+#include "content/station/probes.h"
+#include "platform/automation/commands.h"
 #include "platform/loop/scene.h"
 
 namespace content {
@@ -19,6 +23,21 @@ void RegisterScenes() {
     rs::SceneManager::Register(kCarWashScene, "CarWash", BuildCarWashScene, {[] { Art(); }, [] { UiIcons(); },
                                                                              [] { WashCarModels(); }});
     InstallHouseAdCards();
+}
+
+void RegisterProbes(rs::CommandTable& commands) {
+    RegisterStationProbes(commands);
+    // The start scene's and the car wash's probes are lists of fields, answered as one object each.
+    auto fields = [](ProbeFields (*probe)()) {
+        return [probe](const rs::CommandLine& l) {
+            rs::JsonObject o = rs::CommandOk(l.words[0]);
+            for (auto& [key, value] : probe()) o.Raw(key, value);
+            return o.str();
+        };
+    };
+    commands.Add("ads", fields(AdsProbe));
+    commands.Add("loading", fields(LoadingProbe));
+    commands.Add("carwash", fields(CarWashProbe));
 }
 
 }  // namespace content

@@ -1,8 +1,16 @@
 #pragma once
-// Registers the game's scenes with the scene manager by build index.
+// What the host knows of the game: the scenes to register with the scene manager by build index,
+// and the probes the scenes add to the automation protocol.
+namespace rs {
+class CommandTable;
+}
+
 namespace content {
 constexpr int kStationScene = 1;
 void RegisterScenes();
 // Builds the station scene's objects (scene 1); the scene manager calls it.
 void BuildStationScene();
+// Adds every scene's probes (state, items, shop, carwash, ads, loading) to the protocol's commands; the host
+// calls it once for its automation.
+void RegisterProbes(rs::CommandTable& commands);
 }  // namespace content

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "platform/log/json_text.h"
+#include "platform/math/math.h"
 
-namespace app {
+namespace rs {
 
 inline std::string JsonString(std::string_view s) {
     return rs::JsonQuoted(s);
@@ -18,6 +19,10 @@ inline std::string JsonNumber(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
+}
+
+inline std::string JsonVec3(Vec3 v) {
+    return "[" + JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z) + "]";
 }
 
 // Builds one object: {"a":1,"b":"x"}.
@@ -38,4 +43,4 @@ private:
     std::string body_;
 };
 
-}  // namespace app
+}  // namespace rs

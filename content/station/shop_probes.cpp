@@ -1,7 +1,10 @@
-#include "app/shop_probes.h"
+#include "content/station/probes.h"
 
-#include "app/json.h"
+#include <string>
+#include <vector>
+
 #include "core/game_controller.h"
+#include "platform/automation/commands.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/object/camera.h"
 #include "platform/object/world.h"
@@ -12,16 +15,13 @@
 #include "shop/scanks_item_button.h"
 #include "shop/snacks_item.h"
 
-namespace app {
+namespace content {
 namespace {
 
-std::string Error(const std::string& message) {
-    return JsonObject().Bool("ok", false).Str("command", "shop").Str("error", message).str();
-}
+using rs::JsonObject;
+using rs::JsonString;
 
-std::string Vec(rs::Vec3 v) {
-    return "[" + JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z) + "]";
-}
+std::string Error(const std::string& message) { return rs::CommandError("shop", message); }
 
 SnacksItem* ProductByKey(GameController* gc, const std::string& key) {
     for (auto& item : gc->AllSnackItems)
@@ -45,7 +45,7 @@ std::string CustomersJson(GameController* gc) {
             .Bool("barShown", c->waitTimerUI && c->waitTimerUI->activeInHierarchy())
             .Bool("unHappy", c->unHappy)
             .Str("wants", c->purchaseItem ? c->purchaseItem->_name : "")
-            .Raw("position", Vec(o->transform()->position()))
+            .Raw("position", rs::JsonVec3(o->transform()->position()))
             .Bool("current", gc->_currentCustomer.get() == c);
         list += (list.empty() ? "" : ",") + j.str();
     }
@@ -58,16 +58,16 @@ std::string CounterJson() {
         Snacks* s = o->GetComponent<Snacks>();
         if (!s) continue;
         JsonObject j;
-        j.Str("name", o->name).Raw("position", Vec(o->transform()->position())).Bool("scanned", s->readyForBasket);
+        j.Str("name", o->name).Raw("position", rs::JsonVec3(o->transform()->position())).Bool("scanned", s->readyForBasket);
         if (rs::Camera* cam = rs::Camera::main()) {
-            j.Raw("screen", Vec(cam->WorldToScreenPoint(o->transform()->position())));
+            j.Raw("screen", rs::JsonVec3(cam->WorldToScreenPoint(o->transform()->position())));
             // Where to drag it: the scanner's and the basket's middles on the screen.
             for (auto& v : rs::AllObjects()) {
                 if (!v->alive() || !v->activeInHierarchy()) continue;
                 if (v->GetComponent<Scanner>())
-                    j.Raw("scannerScreen", Vec(cam->WorldToScreenPoint(v->transform()->position())));
+                    j.Raw("scannerScreen", rs::JsonVec3(cam->WorldToScreenPoint(v->transform()->position())));
                 if (v->GetComponent<Basket>())
-                    j.Raw("basketScreen", Vec(cam->WorldToScreenPoint(v->transform()->position())));
+                    j.Raw("basketScreen", rs::JsonVec3(cam->WorldToScreenPoint(v->transform()->position())));
             }
         }
         return j.str();
@@ -91,13 +91,14 @@ std::string StockJson(GameController* gc) {
         .str();
 }
 
-}  // namespace
-
-std::string ShopCommand(const std::vector<std::string>& w) {
+// `shop` — customers, the product on the counter, stock and shelves;
+// `shop shelf KEY` — buys a shelf as its purchase button does;
+// `shop order KEY plus|minus|buy` — the market entry of the product with that stock key.
+std::string Shop(const rs::CommandLine& l) {
+    const std::vector<std::string>& w = l.words;
     GameController* gc = GameController::instace;
     if (!gc) return Error("there is no station in this scene");
-    JsonObject ok;
-    ok.Bool("ok", true).Str("command", "shop");
+    JsonObject ok = rs::CommandOk("shop");
     if (w.size() == 1) {
         std::string shelves;
         for (auto& f : gc->foodContainers)
@@ -141,4 +142,8 @@ std::string ShopCommand(const std::vector<std::string>& w) {
     return Error("usage: shop | shop shelf KEY | shop order KEY plus|minus|buy");
 }
 
-}  // namespace app
+}  // namespace
+
+void RegisterShopProbes(rs::CommandTable& commands) { commands.Add("shop", Shop); }
+
+}  // namespace content
