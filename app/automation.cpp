@@ -382,9 +382,29 @@ std::string Automation::Spray(const CommandLine& l) {
         auto* c = part->GetComponent<rs::Collider>();
         rs::Vec3 centre = CentreOf(part.get());
         rs::Vec3 e = c ? c->bounds().extents() : rs::Vec3{};
+        // Side to side across the part as the player sees it, a row further each pass and back
+        // again at the end: up the side of its box that faces the player, then over its top to
+        // the far edge, in rows closer than a spray's reach. One sweep over all rows takes
+        // SECONDS, unless the aim would move faster than 8 m/s.
+        rs::Vec3 eye = walker->cameraTransform ? walker->cameraTransform->position() : player->transform()->position();
+        rs::Vec3 look = centre - eye;
+        rs::Vec3 right = rs::Vec3{look.z, 0, -look.x}.Normalized();
+        rs::Vec3 toward = rs::Vec3{-look.x, 0, -look.z}.Normalized();
+        float halfWidth = std::fabs(e.x * right.x) + std::fabs(e.z * right.z);
+        float halfDepth = std::fabs(e.x * toward.x) + std::fabs(e.z * toward.z);
+        float length = 2 * e.y + 2 * halfDepth;
+        int rows = std::max(2, static_cast<int>(std::ceil(length / 0.35f)) + 1);
+        // Seconds for one pass across.
+        float pass = std::max({0.15f, halfWidth / 4.0f, static_cast<float>(s) / static_cast<float>(rows)});
         float t = static_cast<float>(i) * dt_;
-        rs::Vec3 sweep{e.x * std::sin(t * 4.1f), e.y * std::sin(t * 5.3f + 1.0f), e.z * std::sin(t * 3.7f + 2.0f)};
-        walker->LookAt(centre + sweep);
+        long long k = static_cast<long long>(t / pass);
+        float f = t / pass - static_cast<float>(k);
+        float u = k % 2 == 0 ? 2 * f - 1 : 1 - 2 * f;
+        long long cycle = 2LL * (rows - 1), r = k % cycle;
+        float along = length * static_cast<float>(r < rows ? r : cycle - r) / static_cast<float>(rows - 1);
+        rs::Vec3 row = along <= 2 * e.y ? centre + toward * halfDepth + rs::Vec3{0, along - e.y, 0}
+                                        : centre + toward * (halfDepth - (along - 2 * e.y)) + rs::Vec3{0, e.y * 0.96f, 0};
+        walker->LookAt(row + right * (u * halfWidth));
         Frames(1);
     }
     rs::Ui::Release(fire);

@@ -4,22 +4,25 @@
 // driven the way a player drives it, through the automation protocol; the aim sweeps over the
 // body so the stamps keep meeting texels. Also reports the process's peak memory once the scene
 // stands (VmHWM).
-// bench-links: rs_app rs_content
+// bench-links: rs_app rs_content rs_carwash
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include "app/automation.h"
+#include "carwash/spray_nozzle.h"
 #include "content/content.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
+#include "platform/paint/paintable_texture.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui.h"
@@ -63,36 +66,65 @@ Scene& Wash(const std::string& tool) {
     if (tool == "fan") s.automation->Execute("click SprayPatternButton");
     s.walker = rs::FindWithTag("Player")->GetComponent<rs::FirstPersonController>();
     s.fire = rs::FindByName("FireButton");
-    s.body = rs::FindByName("Body");
+    s.body = nullptr;  // the car's body part (tools in hand have parts of their own)
+    for (rs::GameObject* g : rs::FindGameObjectsWithTag("Car"))
+        if (g->name == "Body" && g->GetComponent<rs::Collider>()) s.body = g;
     s.peakMb = PeakMegabytes();
     built = tool;
     return s;
 }
 
-void Frame(benchmark::State& state, const std::string& tool, bool spraying) {
+// Rays that met something in the last frame, over every spray in the player's hands (the one in
+// use plays; the others report none).
+int RayHits(const std::vector<SprayNozzle*>& nozzles) {
+    int hits = 0;
+    for (SprayNozzle* n : nozzles) hits += n->lastHits;
+    return hits;
+}
+
+// `fresh`: the body's layer is put back every 20 frames (outside the timing), so the stamps
+// keep changing texels rather than sweeping over what they already cleaned.
+void Frame(benchmark::State& state, const std::string& tool, bool spraying, bool fresh = false) {
     Scene& s = Wash(tool);
     if (!s.fire || !s.body || !s.walker) {
         state.SkipWithError("the car wash scene did not come up");
         return;
     }
+    auto* layer = s.body->GetComponent<rs::PaintableTexture>();
     if (spraying) rs::Ui::Press(s.fire);
     rs::Vec3 c = s.body->GetComponent<rs::Collider>()->bounds().center();
     float t = 0;
+    long long frames = 0, hits = 0;
+    std::vector<SprayNozzle*> nozzles = s.walker->gameObject()->GetComponentsInChildren<SprayNozzle>(true);
     for (auto _ : state) {
+        if (fresh && frames % 20 == 0) {
+            state.PauseTiming();
+            layer->clearColor = rs::Color::White();
+            layer->Clear();
+            state.ResumeTiming();
+        }
         t += 1.0f / 60.0f;
         s.walker->LookAt(c + rs::Vec3{0, 0.3f * std::sin(t * 3.0f), 1.6f * std::sin(t * 1.3f)});
         rs::Loop::Frame(1.0f / 60.0f);
+        hits += RayHits(nozzles);
+        ++frames;
     }
     if (spraying) rs::Ui::Release(s.fire);
+    rs::Loop::Frame(1.0f / 60.0f);
     state.counters["peakMB"] = s.peakMb;
+    state.counters["rayHits"] = frames ? static_cast<double>(hits) / static_cast<double>(frames) : 0.0;
 }
 
 void BM_CarWashFrameIdle(benchmark::State& state) { Frame(state, "jet", false); }
 void BM_CarWashFrameSprayingJet8Rays(benchmark::State& state) { Frame(state, "jet", true); }
 void BM_CarWashFrameSprayingFan12Rays(benchmark::State& state) { Frame(state, "fan", true); }
+void BM_CarWashFrameSprayingJetOnFreshLayer(benchmark::State& state) { Frame(state, "jet", true, true); }
+void BM_CarWashFrameSprayingFanOnFreshLayer(benchmark::State& state) { Frame(state, "fan", true, true); }
 BENCHMARK(BM_CarWashFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingJet8Rays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingFan12Rays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarWashFrameSprayingJetOnFreshLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarWashFrameSprayingFanOnFreshLayer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include <cstdlib>
+
 #include "content/art.h"
 #include "content/carwash/carwash_scene.h"
 #include "content/carwash/car_meshes.h"
@@ -37,7 +39,20 @@ void RegisterProbes(rs::CommandTable& commands) {
     };
     commands.Add("ads", fields(AdsProbe));
     commands.Add("loading", fields(LoadingProbe));
-    commands.Add("carwash", fields(CarWashProbe));
+    commands.Add("carwash", [probe = fields(CarWashProbe)](const rs::CommandLine& l) {
+        const auto& w = l.words;
+        if (w.size() == 1) return probe(l);
+        long long n = -1;
+        if (w.size() == 3 && w[1] == "car") {
+            char* end = nullptr;
+            n = std::strtoll(w[2].c_str(), &end, 10);
+            if (w[2].empty() || *end != '\0') n = -1;
+        }
+        if (w.size() != 3 || w[1] != "car") return rs::CommandError(w[0], "usage: carwash [car N]");
+        if (n < 0 || n > 1000 || !CarWashChooseCar(static_cast<int>(n)))
+            return rs::CommandError(w[0], "no wash car number '" + w[2] + "'");
+        return rs::CommandOk(w[0]).Int("carNo", n).str();
+    });
 }
 
 }  // namespace content

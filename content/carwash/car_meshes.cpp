@@ -269,24 +269,30 @@ WashPartMesh BodyPart(const Shape& s) {
                          {wa, along}, {wc, along + len}, {-wc, along + len}, outward);
         along += len;
     }
-    // Arch liners, a hand's depth into the body from each side.
+    WashPartMesh part;
+    // Arch liners, a hand's depth into the body from each side. They face the wheels, where no
+    // spray from a standing player reaches, so they are a mesh of their own that takes no layer.
+    auto liners = std::make_shared<rs::MeshData>();
+    liners->name = std::string(s.name) + "-liners";
     for (float axle : {s.frontAxle, s.rearAxle})
         for (float side : {-1.0f, 1.0f}) {
-            IslandMesh::Island& liner = im.Begin();
             std::vector<Vec2> arch = b.Arch(axle);
             float x0 = side * b.halfW(), x1 = side * (b.halfW() - 0.3f);
-            float run = 0;
             for (size_t i = 0; i + 1 < arch.size(); ++i) {
                 Vec2 a = arch[i], c = arch[i + 1];
-                float len = (c - a).Length();
                 Vec2 mid = (a + c) * 0.5f;
-                Vec3 inward{0, s.wheelR - mid.y, axle - mid.x};  // faces the wheel
-                IslandMesh::Quad(liner, {x0, a.y, a.x}, {x1, a.y, a.x}, {x1, c.y, c.x}, {x0, c.y, c.x}, {0, run},
-                                 {0.3f, run}, {0.3f, run + len}, {0, run + len}, inward);
-                run += len;
+                Vec3 inward = Vec3{0, s.wheelR - mid.y, axle - mid.x}.Normalized();  // faces the wheel
+                Vec3 q[4] = {{x0, a.y, a.x}, {x1, a.y, a.x}, {x1, c.y, c.x}, {x0, c.y, c.x}};
+                if (rs::Dot(rs::Cross(q[1] - q[0], q[2] - q[0]), inward) < 0) std::swap(q[1], q[3]);
+                for (int t : {0, 1, 2, 0, 2, 3}) {
+                    liners->indices.push_back(static_cast<uint32_t>(liners->positions.size()));
+                    liners->positions.push_back(q[t]);
+                    liners->normals.push_back(inward);
+                    liners->uvs.push_back({0, 0});
+                }
             }
         }
-    WashPartMesh part;
+    part.liners = liners;
     part.name = "Body";
     part.textureSize = 512;
     part.mesh = im.Pack(std::string(s.name) + "-body", part.textureSize, 10, part.metresPerUv);
@@ -294,11 +300,6 @@ WashPartMesh BodyPart(const Shape& s) {
     part.coat = Coat(part.mesh, part.textureSize, [&s, hw](Vec3 p, Vec3 n) {
         const Color trim = Color::Hex(0x2a2c30), lamp = Color::Hex(0xfff3c4), tail = Color::Hex(0xc0201a);
         float ax = std::fabs(p.x);
-        bool liner =
-            ax < hw - 0.02f && p.y < s.wheelR * 2 + 0.12f && std::fabs(n.x) < 0.5f &&
-            (std::fabs(p.z - s.frontAxle) < s.wheelR + 0.1f || std::fabs(p.z - s.rearAxle) < s.wheelR + 0.1f) &&
-            n.y < 0.9f && std::fabs(n.z) < 0.99f;
-        if (liner) return Color::Hex(0x18191b);
         if (p.y < s.clearance + 0.12f) return trim;  // sills and bumper bottoms
         if (n.z > 0.35f) {
             if (p.y > s.noseY - 0.22f && p.y < s.noseY - 0.06f && ax > hw - 0.5f && ax < hw - 0.1f) return lamp;
@@ -469,20 +470,21 @@ std::vector<Shape> Shapes() {
                  {{0.9f, 0.96f}, {0.1f, 1.44f}, {-0.85f, 1.44f}, {-1.45f, 0.96f}},
                  {0.6f, -0.4f, -1.05f},
                  Color::Hex(0x2f6fc0)});
-    // A tall estate on big wheels, boxy to the back.
+    // An estate on big wheels, boxy to the back. Like every wash car its roof stays below a
+    // standing player's eyes (1.62 m), or no spray from the floor could reach the top of it.
     v.push_back({"WashSuv",
                  4.6f,
                  1.9f,
-                 1.12f,
-                 1.78f,
+                 1.0f,
+                 1.54f,
                  0.12f,
                  0.3f,
                  0.38f,
                  1.45f,
                  -1.45f,
+                 0.95f,
                  1.0f,
-                 1.1f,
-                 {{1.0f, 1.12f}, {0.35f, 1.76f}, {-1.95f, 1.74f}, {-2.1f, 1.14f}},
+                 {{1.0f, 1.0f}, {0.4f, 1.54f}, {-1.95f, 1.52f}, {-2.1f, 1.02f}},
                  {0.75f, -0.3f, -1.2f},
                  Color::Hex(0xe9e6df)});
     return v;

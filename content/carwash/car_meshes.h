@@ -2,7 +2,9 @@
 // The cars of the car wash as meshes made by code: low-poly bodies from a side profile with a
 // narrower greenhouse, wheel arches and liners, four wheels, and the glass as a part of its
 // own. Every part's UVs are laid out for painting: flat-shaded faces grouped into islands,
-// packed into the unit square at one texel density per part with room for the seam fix.
+// packed into the unit square at one texel density per part with room for the seam fix. Only
+// outer surfaces, which a player standing around the car can spray, take part in the islands:
+// the arch liners, which face the wheels, are a mesh of their own.
 //
 // Meshes are in car space (+Z forward, +Y up, +X right; the car stands on y = 0 centred on
 // the origin). The same meshes serve a car's three layers (dirty, foamed, wet).
@@ -24,6 +26,7 @@ struct WashPartMesh {
     int textureSize = 256;  // side of the part's paintable texture
     float metresPerUv = 1;  // world length of one unit of texture coordinate
     rs::TexturePtr coat;    // the part's own colours per texel (paint, lights, rims)
+    rs::MeshPtr liners;     // the body's wheel-arch liners: drawn and hit, never painted
 };
 
 struct WashCarModel {

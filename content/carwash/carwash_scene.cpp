@@ -229,19 +229,19 @@ GunProperties* Tool(rs::Transform* hands, rs::Transform* aim, int kind, int n) {
     auto body = Plain("tool-body", look.body, 0.5f);
     auto trim = Plain("tool-trim", look.trim, 0.3f);
     float len = 0.28f + 0.04f * static_cast<float>(n);
-    AddMesh(Node("Body", g->transform(), {0, 0, 0.02f}), rs::MakeBox({0.09f, 0.11f, len}), body, false);
-    AddMesh(Node("Grip", g->transform(), {0, -0.1f, -0.05f}, {-15, 0, 0}), rs::MakeBox({0.06f, 0.16f, 0.07f}), trim,
+    AddMesh(Node("GunBody", g->transform(), {0, 0, 0.02f}), rs::MakeBox({0.09f, 0.11f, len}), body, false);
+    AddMesh(Node("GunGrip", g->transform(), {0, -0.1f, -0.05f}, {-15, 0, 0}), rs::MakeBox({0.06f, 0.16f, 0.07f}), trim,
             false);
     if (kind == 2) {
-        AddMesh(Node("Fan", g->transform(), {0, 0.02f, len * 0.5f + 0.02f}, {90, 0, 0}),
+        AddMesh(Node("GunFan", g->transform(), {0, 0.02f, len * 0.5f + 0.02f}, {90, 0, 0}),
                 rs::MakeCylinder(0.075f + 0.01f * static_cast<float>(n), 0.06f, 16), trim, false);
     } else {
-        AddMesh(Node("Tank", g->transform(), {0, 0.1f + 0.01f * static_cast<float>(n), -0.02f}),
+        AddMesh(Node("GunTank", g->transform(), {0, 0.1f + 0.01f * static_cast<float>(n), -0.02f}),
                 rs::MakeCylinder(0.05f + 0.012f * static_cast<float>(n), 0.12f + 0.02f * static_cast<float>(n), 14),
                 kind == 0 ? Plain("foam-tank", Color(1, 1, 1, 1), 0.6f) : body, false);
     }
     float barrel = 0.16f + 0.05f * static_cast<float>(n);
-    AddMesh(Node("Barrel", g->transform(), {0, 0.02f, len * 0.5f + barrel * 0.5f}, {90, 0, 0}),
+    AddMesh(Node("GunBarrel", g->transform(), {0, 0.02f, len * 0.5f + barrel * 0.5f}, {90, 0, 0}),
             rs::MakeCylinder(0.016f, barrel, 8), trim, false);
     auto* gun = g->AddComponent<GunProperties>();
     gun->audioName = look.sound;

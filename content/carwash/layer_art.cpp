@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 
 namespace content {
@@ -156,6 +160,26 @@ rs::MaterialPtr WashCoatMaterial(const WashPartMesh& part, WashCarPart which) {
     m->texture = part.coat;
     m->smoothness = which == kWashGlass ? 0.9f : (which == kWashBody ? 0.6f : 0.2f);
     return m;
+}
+
+rs::MaterialPtr WashLinerMaterial() {
+    static const rs::MaterialPtr m = [] {
+        auto made = std::make_shared<rs::Material>();
+        made->name = "wash-liner";
+        made->color = Color::Hex(0x18191b);
+        made->smoothness = 0.1f;
+        return made;
+    }();
+    return m;
+}
+
+void AddWashLiners(rs::GameObject* body, const WashPartMesh& part, bool solid) {
+    if (!part.liners) return;
+    rs::GameObject* g = rs::NewGameObject("ArchLiners", body->transform());
+    auto* r = g->AddComponent<rs::MeshRenderer>();
+    r->mesh = part.liners;
+    r->sharedMaterials = {WashLinerMaterial()};
+    if (solid) g->AddComponent<rs::MeshCollider>()->sharedMesh = part.liners;
 }
 
 }  // namespace content

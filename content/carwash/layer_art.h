@@ -3,6 +3,7 @@
 // thinned out by the part's painted texture (the material's mask). Dirt is brown grime with
 // streaks running down; foam is white and bubbly; wet is dark, glossy drops.
 #include "content/carwash/car_meshes.h"
+#include "platform/object/game_object.h"
 #include "platform/render/material.h"
 
 namespace content {
@@ -14,6 +15,11 @@ enum class WashLayer { Dirt, Foam, Wet };
 rs::MaterialPtr WashLayerMaterial(WashLayer layer, const WashPartMesh& part);
 // The part's own look under the layers (paint, rubber and rims, tinted glass).
 rs::MaterialPtr WashCoatMaterial(const WashPartMesh& part, WashCarPart which);
+// The body's wheel-arch liners: plain dark plastic, shared.
+rs::MaterialPtr WashLinerMaterial();
+// The liners under `body`'s object; with `solid` rays stop at them too (untagged: aiming there
+// uses nothing, and a spray meeting them still wets the wheel and body beside them).
+void AddWashLiners(rs::GameObject* body, const WashPartMesh& part, bool solid);
 // The repeating patterns (shared).
 rs::TexturePtr WashLayerTexture(WashLayer layer);
 

@@ -9,6 +9,7 @@
 #include "carwash/spray_nozzle.h"
 #include "carwash/ui_manager_car.h"
 #include "core/demo_car.h"
+#include "content/carwash/car_meshes.h"
 #include "core/game_controller.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
@@ -41,6 +42,13 @@ const char* Stage(const GameManager* gm) {
     return "finished";
 }
 }  // namespace
+
+bool CarWashChooseCar(int carNo) {
+    if (carNo < 0 || static_cast<size_t>(carNo) >= kWashCarCount) return false;
+    if (!CarWashSystem::instance) rs::NewGameObject("CarWashSystem")->AddComponent<CarWashSystem>();
+    CarWashSystem::instance->carNo = carNo;
+    return true;
+}
 
 ProbeFields CarWashProbe() {
     ProbeFields f;

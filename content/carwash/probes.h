@@ -5,4 +5,8 @@
 
 namespace content {
 ProbeFields CarWashProbe();
+// Which car the next visit to the car wash brings (the number a wash car at the station hands
+// over when the player takes it): for scripted runs that start in the car wash. False when the
+// number is not a car's.
+bool CarWashChooseCar(int carNo);
 }

@@ -14,9 +14,9 @@
 namespace content {
 
 const float kWashCleanValues[3][6] = {
-    {0.43580f, 0.43719f, 0.43719f, 0.43719f, 0.43719f, 0.39482f},  // hatchback
-    {0.52932f, 0.42850f, 0.42850f, 0.42850f, 0.42850f, 0.44708f},  // saloon
-    {0.48215f, 0.40718f, 0.40718f, 0.40718f, 0.40718f, 0.43854f},  // estate
+    {0.46899f, 0.43719f, 0.43719f, 0.43719f, 0.43719f, 0.39482f},  // hatchback
+    {0.56678f, 0.42850f, 0.42850f, 0.42850f, 0.42850f, 0.44708f},  // saloon
+    {0.51402f, 0.40718f, 0.40718f, 0.40718f, 0.40718f, 0.46960f},  // estate
 };
 
 namespace {
@@ -37,6 +37,7 @@ ObjectController* Part(rs::Transform* mode, const WashPartMesh& part, WashCarPar
     texture->clearColor = rs::Color::White();
     texture->materialIndex = 0;
     g->AddComponent<rs::PaintedRatioCounter>()->threshold = 0.5f;
+    AddWashLiners(g, part, true);
     return g->AddComponent<ObjectController>();
 }
 

@@ -33,6 +33,7 @@ rs::GameObject* Look(const char* name, rs::Transform* car, const WashCarModel& m
             r->sharedMaterials = {WashLayerMaterial(WashLayer::Dirt, part), coat};
         else
             r->sharedMaterials = {coat};
+        AddWashLiners(g, part, false);
     }
     return look;
 }

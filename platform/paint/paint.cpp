@@ -17,9 +17,11 @@ struct Registry {
     std::vector<PaintedRatioCounter*> counters;  // enabled and not yet counted
     bool installed = false;
 };
+// Never destroyed: objects still alive when the process exits (a world torn down by its own
+// static destructor) unregister from it after every function-local static is gone.
 Registry& R() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 template <class T>

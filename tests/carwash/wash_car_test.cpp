@@ -2,6 +2,7 @@
 // overlap, and clean values that match what a fully cleaned part's counter really reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "carwash/car_system.h"
@@ -45,6 +46,21 @@ TEST_F(WashCarTest, EveryPartHasIslandsThatNeitherOverlapNorWasteTheTexture) {
             // Overlapping islands would cover less than their summed area.
             EXPECT_NEAR(covered, uvArea, uvArea * 0.04);
             EXPECT_GT(covered, 0.3) << "islands packed too loosely";
+        }
+}
+
+// A player sprays from the floor with the eyes at 1.62 m: a surface facing up above that height
+// (a tall roof) could never be met by a spray, and its texels would keep a part from counting
+// as clean.
+TEST_F(WashCarTest, NoPaintedSurfaceFacesUpAboveAStandingPlayersEyes) {
+    for (const content::WashCarModel& car : content::WashCarModels())
+        for (const content::WashPartMesh& part : car.parts) {
+            SCOPED_TRACE(car.name + " " + part.name);
+            auto bake = rs::PaintBake::Build(*part.mesh, part.textureSize, part.textureSize, 0);
+            float highest = 0;
+            for (size_t i = 0; i < bake->coveredCount(); ++i)
+                if (bake->normal(i).y > 0.5f) highest = std::max(highest, bake->position(i).y);
+            EXPECT_LT(highest, 1.62f - 0.05f);
         }
 }
 

@@ -189,6 +189,47 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
     EXPECT_LT(Shown(Wash())["FrontLeft"], 100);
 }
 
+// Every part of every car can be washed from the floor: standing at the four sides of the car
+// in turn, the weakest tool of each kind sprayed over the body for five seconds from each side
+// cleans all six parts of the layer, and the stage moves on.
+class CarWashEveryCar : public CarWashE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
+    OpenCarWash({{"MonitorTutorialFinished", 1},
+                 {"TutorialFinishedCar", 1},
+                 {"foamgun1purchase", 1},
+                 {"watergun1purchase", 1},
+                 {"drygun1purchase", 1}});
+    ASSERT_TRUE(Cmd("carwash car " + std::to_string(GetParam()))["ok"].b);
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    StartWash();
+    const char* cars[3] = {"WashHatchback", "WashSedan", "WashSuv"};
+    ASSERT_FALSE(Wash()["car"].isNull());
+    EXPECT_NE(std::string::npos, Wash()["car"].s.find(cars[GetParam()])) << Wash()["car"].s;
+    const char* tools[3] = {"FoamTool1", "WaterTool1", "DryerTool1"};
+    const char* stages[4] = {"foam", "water", "dryer", "finished"};
+    for (int stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(stages[stage]);
+        TakeTool(tools[stage]);
+        for (const char* side : {"WashSpotFront", "WashSpotBack", "WashSpotLeft", "WashSpotRight"}) {
+            Cmd(std::string("teleport ") + side);
+            Cmd("spray Body 5");
+        }
+        Json w = Wash();
+        for (auto& p : w["modes"][stage]["parts"].a)
+            EXPECT_TRUE(p["scored"].b) << p["name"].s << " still has " << p["current"].n << " % of the layer";
+        Cmd("seconds 2.5");
+        ASSERT_EQ(stages[stage + 1], Wash()["stage"].s);
+    }
+    EXPECT_TRUE(HasPanel(Wash(), "CarWashCompletePanel"));
+}
+
+std::string CarName(const ::testing::TestParamInfo<int>& i) {
+    static const char* const names[3] = {"Hatchback", "Saloon", "Estate"};
+    return names[i.param];
+}
+INSTANTIATE_TEST_SUITE_P(Cars, CarWashEveryCar, ::testing::Values(0, 1, 2), CarName);
+
 }  // namespace
 
 namespace {
