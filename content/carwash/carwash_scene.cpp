@@ -232,6 +232,16 @@ GunProperties* Tool(rs::Transform* hands, rs::Transform* aim, int kind, int n) {
     AddMesh(Node("GunBody", g->transform(), {0, 0, 0.02f}), rs::MakeBox({0.09f, 0.11f, len}), body, false);
     AddMesh(Node("GunGrip", g->transform(), {0, -0.1f, -0.05f}, {-15, 0, 0}), rs::MakeBox({0.06f, 0.16f, 0.07f}), trim,
             false);
+    // The player's gloved hand round the grip and the sleeve behind it: the tool is held.
+    static const rs::MaterialPtr glove = Plain("tool-glove", Color::Hex(0x3f6f4f), 0.2f);
+    static const rs::MaterialPtr sleeve = Plain("tool-sleeve", Color::Hex(0x2b3440), 0.1f);
+    rs::GameObject* hand = Node("GunHand", g->transform(), {0, -0.1f, -0.05f}, {-15, 0, 0});
+    AddMesh(Node("Fist", hand->transform(), {0.004f, -0.005f, 0.006f}), rs::MakeCapsule(0.048f, 0.15f, 10, 3), glove,
+            false);
+    AddMesh(Node("Thumb", hand->transform(), {-0.035f, 0.05f, 0.03f}, {70, 0, 20}), rs::MakeCapsule(0.018f, 0.08f, 8, 2),
+            glove, false);
+    AddMesh(Node("Sleeve", hand->transform(), {0.02f, -0.12f, -0.16f}, {-60, 0, 8}), rs::MakeCylinder(0.06f, 0.34f, 12),
+            sleeve, false);
     if (kind == 2) {
         AddMesh(Node("GunFan", g->transform(), {0, 0.02f, len * 0.5f + 0.02f}, {90, 0, 0}),
                 rs::MakeCylinder(0.075f + 0.01f * static_cast<float>(n), 0.06f, 16), trim, false);
@@ -279,8 +289,9 @@ Player BuildPlayer(rs::Transform* at) {
     const WalkingBody body = BuildWalkingBody(at, 64.0f, 200.0f);
     rs::GameObject* p = body.root;
     rs::GameObject* cam = body.camera;
-    // Held low on the right, small enough to leave the car in view.
-    rs::GameObject* hands = Node("Hands", cam->transform(), {0.3f, -0.3f, 0.62f}, {4, -4, 0});
+    // Held low on the right, the muzzle turned in toward the middle of the view, small enough to
+    // leave the car in view and clear of the wash buttons at the right edge.
+    rs::GameObject* hands = Node("Hands", cam->transform(), {0.2f, -0.235f, 0.56f}, {6, -9, 0});
     hands->transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
     auto* rig = p->AddComponent<Character>();
     for (int n = 0; n < 4; ++n) {

@@ -55,7 +55,8 @@ rs::Button* White(rs::Button* b, Color text = kInk) {
     return b;
 }
 
-void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
+// Returns the label that names the part the aim rests on (hidden until then).
+rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     const Icons& ic = UiIcons();
     rs::Image* money = UiImage("MoneyBox", root, {0, 1}, {30, -30}, {330, 90}, kHud, ic.pill);
     money->raycastTarget = false;
@@ -113,15 +114,16 @@ void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     ui->grabHand = use->gameObject();
     use->gameObject()->SetActive(false);
 
-    // The wash buttons: the tool button first, then the spray controls shown once a tool is taken.
+    // The wash buttons in a column at the right edge above the use button, the tool button at the
+    // top, then the spray controls shown once a tool is taken, the fire button under the thumb.
     rs::GameObject* wash = UiRect("CarWashButtons", root, {1, 0}, {0, 0}, {10, 10}, {1, 0});
     ui->carWashButtons = wash;
-    White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-480, 560}, {240, 110}, kInk, "TOOLS", 42),
+    White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-230, 770}, {240, 110}, kInk, "TOOLS", 42),
                 [u = rs::Ref(ui)] {
                     if (u) u->OnClickToolSelectionPanel();
                 }));
     rs::GameObject* spray = UiRect("SprayControls", wash->transform(), {1, 0}, {0, 0}, {10, 10}, {1, 0});
-    rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-520, 170}, {230, 230}, Color::White(), "");
+    rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-230, 410}, {230, 230}, Color::White(), "");
     fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;
     rs::Image* fireIcon =
         UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 14}, {120, 120}, kInk, ic.nozzle);
@@ -136,7 +138,7 @@ void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     fire->onUp.AddListener([u = rs::Ref(ui)] {
         if (u) u->OnClickDisableSpray();
     });
-    Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-520, 420}, {230, 90}, kInk, "JET / FAN", 34),
+    Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-230, 660}, {230, 90}, kInk, "JET / FAN", 34),
           [u = rs::Ref(ui)] {
               if (u) u->ChangeSpray();
           });
@@ -169,6 +171,7 @@ void Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
             lists[k]->push_back(b->gameObject());
             b->gameObject()->SetActive(n == 0);
         }
+    return readout;
 }
 
 // One entry of the shop.
@@ -360,7 +363,9 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         panel->GetComponent<rs::RectTransform>()->Stretch();
         rs::Text* m = UiLabel("DollerReward", panel->transform(), {0.5f, 0.5f}, {-120, 120}, {300, 90}, "0", 72, kGreen,
                               TextAnchor::MiddleCenter, true);
-        rs::Text* x = UiLabel("XpReward", panel->transform(), {0.5f, 0.5f}, {160, 120}, {300, 90}, "0", 72, kAccent,
+        // Anchored a little lower than the money, so the two fly to the same anchored place and
+        // arrive one above the other rather than over each other.
+        rs::Text* x = UiLabel("XpReward", panel->transform(), {0.5f, 0.42f}, {160, 206}, {300, 90}, "0", 72, kAccent,
                               TextAnchor::MiddleCenter, true);
         ui->dollerRewardText = m;
         ui->xpRewardText = x;
@@ -390,12 +395,13 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
 
 rs::GameObject* BuildCarWashUi(UIManagerCar* ui, GameManager* gm) {
     rs::Canvas* hud = rs::NewCanvas("CarWashCanvas", 0);
-    Hud(ui, gm, hud->transform());
+    rs::Text* readout = Hud(ui, gm, hud->transform());
     rs::Canvas* shop = PanelCanvas("ShopCanvas", 10);
     Shop(ui, shop->transform());
     rs::Canvas* panels = PanelCanvas("CarWashPanelsCanvas", 12);
     Panels(ui, gm, panels->transform());
-    return rs::FindByName("AimReadout");
+    // The readout starts hidden, where a look-up by name would not find it.
+    return readout->gameObject();
 }
 
 }  // namespace content

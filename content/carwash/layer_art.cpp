@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
@@ -127,30 +131,109 @@ rs::TexturePtr WashLayerTexture(WashLayer layer) {
     }
 }
 
+namespace {
+// Metres per repeat of a layer's pattern.
+float Tile(WashLayer layer) {
+    switch (layer) {
+        case WashLayer::Foam: return 1.2f;
+        case WashLayer::Wet: return 0.9f;
+        default: return 1.1f;
+    }
+}
+
+// The layer's pattern averaged over squares of `box` texels (wrapping round, as the pattern
+// repeats), kept per layer and size: one read of it gives what a texel `box` pattern texels wide
+// shows, so small bubbles do not sparkle.
+const std::vector<uint8_t>& Blurred(WashLayer layer, int box) {
+    static std::map<std::pair<int, int>, std::vector<uint8_t>> made;
+    std::vector<uint8_t>& out = made[{static_cast<int>(layer), box}];
+    if (!out.empty()) return out;
+    const rs::Texture& t = *WashLayerTexture(layer);
+    const int w = t.width, h = t.height;
+    std::vector<float> rows(static_cast<size_t>(w) * h * 4, 0.0f);
+    out.assign(rows.size(), 0);
+    const int lo = -(box - 1) / 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < box; ++k) {
+                const uint8_t* p = &t.pixels[(static_cast<size_t>(y) * w + ((x + lo + k) % w + w) % w) * 4];
+                for (int c = 0; c < 4; ++c) rows[(static_cast<size_t>(y) * w + x) * 4 + c] += p[c];
+            }
+    const float scale = 1.0f / static_cast<float>(box * box);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                float sum = 0;
+                for (int k = 0; k < box; ++k) sum += rows[(static_cast<size_t>(((y + lo + k) % h + h) % h) * w + x) * 4 + c];
+                out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(std::lround(sum * scale));
+            }
+    return out;
+}
+
+// The coat with the layer's pattern drawn over it, texel by texel, at the size the layer's
+// material shows it.
+rs::TexturePtr CoatUnder(const WashPartMesh& part, WashLayer next) {
+    const rs::Texture& coat = *part.coat;
+    const rs::Texture& pattern = *WashLayerTexture(next);
+    const int w = coat.width, h = coat.height, pw = pattern.width, ph = pattern.height;
+    auto out = rs::Texture::Create(w, h, Color::Black());
+    out->name = coat.name + "-under";
+    out->filter = coat.filter;
+    out->wrap = coat.wrap;
+    const float repeats = part.metresPerUv / Tile(next);
+    const int box = std::clamp(static_cast<int>(std::lround(repeats * static_cast<float>(pw) / static_cast<float>(w))), 1, 8);
+    const std::vector<uint8_t>& blurred = Blurred(next, box);
+    for (int y = 0; y < h; ++y) {
+        float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * repeats;
+        int py = static_cast<int>((v - std::floor(v)) * static_cast<float>(ph)) % ph;
+        for (int x = 0; x < w; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * repeats;
+            int px = static_cast<int>((u - std::floor(u)) * static_cast<float>(pw)) % pw;
+            const uint8_t* p = &blurred[(static_cast<size_t>(py) * pw + px) * 4];
+            uint8_t* o = &out->pixels[(static_cast<size_t>(y) * w + x) * 4];
+            const uint8_t* c = &coat.pixels[(static_cast<size_t>(y) * w + x) * 4];
+            const int a = p[3];
+            for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>((c[k] * (255 - a) + p[k] * a + 127) / 255);
+            o[3] = c[3];
+        }
+    }
+    out->Touch();
+    return out;
+}
+}  // namespace
+
 rs::MaterialPtr WashLayerMaterial(WashLayer layer, const WashPartMesh& part) {
     auto m = std::make_shared<rs::Material>();
     m->blend = rs::BlendMode::Transparent;
     m->texture = WashLayerTexture(layer);
-    float tile = 1.0f;  // metres per repeat of the pattern
     switch (layer) {
         case WashLayer::Dirt:
             m->name = "wash-dirt";
             m->smoothness = 0.05f;
-            tile = 1.1f;
             break;
         case WashLayer::Foam:
             m->name = "wash-foam";
             m->smoothness = 0.3f;
-            tile = 1.2f;
             break;
         case WashLayer::Wet:
             m->name = "wash-wet";
             m->smoothness = 0.95f;
-            tile = 0.9f;
             break;
     }
-    float repeats = part.metresPerUv / tile;
+    float repeats = part.metresPerUv / Tile(layer);
     m->textureScale = {repeats, repeats};
+    return m;
+}
+
+rs::MaterialPtr WashCoatUnderMaterial(const WashPartMesh& part, WashCarPart which, WashLayer next) {
+    // One picture per part and layer while a car uses it (a visit builds one car).
+    static std::map<std::pair<const rs::Texture*, int>, std::weak_ptr<rs::Texture>> made;
+    auto key = std::make_pair(part.coat.get(), static_cast<int>(next));
+    rs::TexturePtr under = made[key].lock();
+    if (!under) made[key] = under = CoatUnder(part, next);
+    rs::MaterialPtr m = WashCoatMaterial(part, which);
+    m->name += next == WashLayer::Foam ? "-foamed" : "-wet";
+    m->texture = under;
     return m;
 }
 

@@ -15,6 +15,10 @@ enum class WashLayer { Dirt, Foam, Wet };
 rs::MaterialPtr WashLayerMaterial(WashLayer layer, const WashPartMesh& part);
 // The part's own look under the layers (paint, rubber and rims, tinted glass).
 rs::MaterialPtr WashCoatMaterial(const WashPartMesh& part, WashCarPart which);
+// The part's own look with the `next` layer already over it: what shows where a layer is
+// sprayed away, so the foam gun leaves foam where it takes the grime and the water gun leaves
+// drops where it rinses the foam (the next stage's layer then looks the same).
+rs::MaterialPtr WashCoatUnderMaterial(const WashPartMesh& part, WashCarPart which, WashLayer next);
 // The body's wheel-arch liners: plain dark plastic, shared.
 rs::MaterialPtr WashLinerMaterial();
 // The liners under `body`'s object; with `solid` rays stop at them too (untagged: aiming there

@@ -29,7 +29,12 @@ ObjectController* Part(rs::Transform* mode, const WashPartMesh& part, WashCarPar
     g->tag = "Car";
     auto* r = g->AddComponent<rs::MeshRenderer>();
     r->mesh = part.mesh;
-    r->sharedMaterials = {WashLayerMaterial(layer, part), WashCoatMaterial(part, which)};
+    // Under each layer, the look the next stage starts from: foam under the grime, drops under
+    // the foam, the clean car under the drops.
+    rs::MaterialPtr under = layer == WashLayer::Dirt  ? WashCoatUnderMaterial(part, which, WashLayer::Foam)
+                            : layer == WashLayer::Foam ? WashCoatUnderMaterial(part, which, WashLayer::Wet)
+                                                       : WashCoatMaterial(part, which);
+    r->sharedMaterials = {WashLayerMaterial(layer, part), under};
     g->AddComponent<rs::MeshCollider>()->sharedMesh = part.mesh;
     paintable = g->AddComponent<rs::Paintable>();
     auto* texture = g->AddComponent<rs::PaintableTexture>();

@@ -208,6 +208,11 @@ TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
     EXPECT_NE(std::string::npos, Wash()["car"].s.find(cars[GetParam()])) << Wash()["car"].s;
     const char* tools[3] = {"FoamTool1", "WaterTool1", "DryerTool1"};
     const char* stages[4] = {"foam", "water", "dryer", "finished"};
+    // Aiming at a part names it and says how much of the layer is left on it.
+    Cmd("teleport WashSpotLeft");
+    Cmd("aim FrontLeft");
+    Cmd("frames 1");
+    EXPECT_EQ("Front left wheel \xE2\x80\x94 100 %", Wash()["readout"].s);
     for (int stage = 0; stage < 3; ++stage) {
         SCOPED_TRACE(stages[stage]);
         TakeTool(tools[stage]);
