@@ -182,9 +182,14 @@ GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
                              {360, 460}, Color::White(), "");
     b->gameObject()->GetComponent<rs::Image>()->sprite = ic.panel;
     const Color kinds[3] = {kFoam, kWater, kDry};
-    UiImage("Picture", b->transform(), {0.5f, 1}, {0, -120}, {200, 150}, kinds[kind], ic.circle)->raycastTarget =
+    // The tool's picture: the spray gun on a disc of its kind's colour, its model number on a badge.
+    rs::Image* picture = UiImage("Picture", b->transform(), {0.5f, 1}, {0, -45}, {170, 170}, kinds[kind], ic.circle);
+    picture->raycastTarget = false;
+    UiImage("Tool", picture->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, Color::White(), ic.nozzle)->raycastTarget =
         false;
-    UiLabel("Level", b->transform(), {0.5f, 1}, {0, -120}, {200, 80}, std::to_string(n + 1), 64, Color::White(),
+    rs::Image* badge = UiImage("Badge", picture->transform(), {1, 1}, {-10, -10}, {58, 58}, kInk, ic.circle);
+    badge->raycastTarget = false;
+    UiLabel("Level", badge->transform(), {0.5f, 0.5f}, {0, 0}, {58, 58}, std::to_string(n + 1), 34, Color::White(),
             TextAnchor::MiddleCenter, true);
     UiLabel("Name", b->transform(), {0.5f, 1}, {0, -240}, {340, 60}, info.title, 36, kInk, TextAnchor::MiddleCenter,
             true);
