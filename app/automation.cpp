@@ -1,5 +1,8 @@
 #include "app/automation.h"
 
+#include "app/inspect.h"
+#include "app/targets.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -59,6 +62,20 @@ std::string Rest(const std::string& line, int words) {
     return line.substr(std::min(i, line.size()));
 }
 
+// What a name command names: the words from `first` to the end less `trailing` words, as typed
+// (a path may hold spaces: "Car (2)/FillerHole").
+std::string Reference(const CommandLine& l, int first, int trailing) {
+    std::string rest = Rest(l.text, first);
+    for (int t = 0; t < trailing; ++t) {
+        size_t end = rest.find_last_not_of(" \t\r");
+        rest = end == std::string::npos ? "" : rest.substr(0, end + 1);
+        size_t cut = rest.find_last_of(" \t");
+        rest = cut == std::string::npos ? "" : rest.substr(0, cut);
+    }
+    size_t end = rest.find_last_not_of(" \t\r");
+    return end == std::string::npos ? "" : rest.substr(0, end + 1);
+}
+
 // Key names: a letter or digit, "space", "escape", or a key code number.
 int KeyCodeOf(const std::string& name) {
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
@@ -78,8 +95,8 @@ rs::Vec3 CentreOf(rs::GameObject* g) {
 }
 
 std::string PrefJson(const std::string& key) {
-    JsonObject o;
-    o.Bool("ok", true).Str("key", key);
+    JsonObject o = CommandOk("store");
+    o.Str("key", key);
     const rs::PrefValue* v = rs::PlayerPrefs::Current().Find(key);
     if (!v) return o.Bool("exists", false).Null("value").str();
     o.Bool("exists", true);
@@ -103,35 +120,63 @@ std::string Key(const CommandLine& l) {
 std::string PressOrRelease(const CommandLine& l) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
-    if (w.size() != 2) return CommandError(cmd, "usage: " + cmd + " NAME");
-    rs::GameObject* g = rs::FindByName(w[1]);
-    if (!g) return CommandError(cmd, "no active object named '" + w[1] + "'");
+    if (w.size() < 2) return CommandError(cmd, "usage: " + cmd + " NAME");
+    const std::string ref = Reference(l, 1, 0);
     std::string why;
+    rs::GameObject* g = FindTarget(ref, why);
+    if (!g) return CommandError(cmd, why);
     bool done = cmd == "press" ? rs::Ui::Press(g, &why) : rs::Ui::Release(g, &why);
     if (!done) return CommandError(cmd, why);
-    return CommandOk(cmd).Str("name", w[1]).str();
+    return CommandOk(cmd).Str("name", ref).str();
 }
 
 std::string Choose(const CommandLine& l) {
     const auto& w = l.words;
     long long index;
-    if (w.size() != 3 || !ParseInt(w[2], index) || index < 0 || index > 100000)
+    if (w.size() < 3 || !ParseInt(w.back(), index) || index < 0 || index > 100000)
         return CommandError(w[0], "usage: choose NAME INDEX");
-    rs::GameObject* g = rs::FindByName(w[1]);
-    if (!g) return CommandError(w[0], "no active object named '" + w[1] + "'");
+    const std::string ref = Reference(l, 1, 1);
     std::string why;
+    rs::GameObject* g = FindTarget(ref, why);
+    if (!g) return CommandError(w[0], why);
     if (!rs::Ui::Choose(g, static_cast<int>(index), &why)) return CommandError(w[0], why);
-    return CommandOk(w[0]).Str("name", w[1]).Int("index", index).str();
+    return CommandOk(w[0]).Str("name", ref).Int("index", index).str();
+}
+
+// Turns the player to `yaw` and `pitch` (degrees), as the look controls would.
+void TurnPlayer(rs::GameObject* player, float yaw, float pitch) {
+    if (auto* walker = player->GetComponent<rs::FirstPersonController>())
+        walker->SetLookAngles(yaw, pitch);
+    else
+        player->transform()->SetLocalEulerAngles({pitch, yaw, 0});
 }
 
 // aim NAME turns the player to look at the object; teleport NAME puts the player's feet there.
 std::string AimOrTeleport(const CommandLine& l) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
-    if (w.size() != 2) return CommandError(cmd, "usage: " + cmd + " NAME");
-    rs::GameObject* target = rs::FindByName(w[1]);
-    if (!target) return CommandError(cmd, "no active object named '" + w[1] + "'");
+    if (w.size() < 2)
+        return CommandError(cmd, cmd == "aim" ? "usage: aim NAME" : "usage: teleport NAME | teleport X Y Z [YAW PITCH]");
     rs::GameObject* player = rs::FindWithTag("Player");
+    // teleport X Y Z [YAW PITCH]: a place and, optionally, where to look (degrees).
+    double n[5];
+    bool numbers = cmd == "teleport" && (w.size() == 4 || w.size() == 6);
+    for (size_t i = 1; numbers && i < w.size(); ++i) numbers = ParseDouble(w[i], n[i - 1]);
+    if (numbers) {
+        if (!player) return CommandError(cmd, "there is no player in this scene");
+        auto* walker = player->GetComponent<rs::FirstPersonController>();
+        rs::Vec3 p{static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
+        if (walker)
+            walker->Teleport(p);
+        else
+            player->transform()->SetPosition(p);
+        if (w.size() == 6) TurnPlayer(player, static_cast<float>(n[3]), static_cast<float>(n[4]));
+        return CommandOk(cmd).Raw("position", rs::JsonVec3(p)).str();
+    }
+    const std::string ref = Reference(l, 1, 0);
+    std::string why;
+    rs::GameObject* target = FindTarget(ref, why);
+    if (!target) return CommandError(cmd, why);
     if (!player) return CommandError(cmd, "there is no player in this scene");
     auto* walker = player->GetComponent<rs::FirstPersonController>();
     if (cmd == "aim") {
@@ -140,14 +185,14 @@ std::string AimOrTeleport(const CommandLine& l) {
             walker->LookAt(c);
         else
             player->transform()->LookAt(c);
-        return CommandOk(cmd).Str("name", w[1]).Raw("point", rs::JsonVec3(c)).str();
+        return CommandOk(cmd).Str("name", ref).Raw("point", rs::JsonVec3(c)).str();
     }
     rs::Vec3 p = target->transform()->position();
     if (walker)
         walker->Teleport(p);
     else
         player->transform()->SetPosition(p);
-    return CommandOk(cmd).Str("name", w[1]).Raw("position", rs::JsonVec3(p)).str();
+    return CommandOk(cmd).Str("name", ref).Raw("position", rs::JsonVec3(p)).str();
 }
 
 std::string Objects(const CommandLine& l) {
@@ -155,8 +200,13 @@ std::string Objects(const CommandLine& l) {
     if (w.size() != 2) return CommandError(w[0], "usage: objects TAG");
     std::string list;
     for (rs::GameObject* o : rs::FindGameObjectsWithTag(w[1]))
-        list += (list.empty() ? "" : ",") +
-                JsonObject().Str("name", o->name).Raw("position", rs::JsonVec3(o->transform()->position())).str();
+        list += (list.empty() ? "" : ",") + JsonObject()
+                                                .Str("name", o->name)
+                                                .Str("id", InstanceId(o))
+                                                .Str("path", ObjectPath(o))
+                                                .Raw("position", rs::JsonVec3(o->transform()->position()))
+                                                .Raw("rotation", rs::JsonVec3(o->transform()->eulerAngles()))
+                                                .str();
     return CommandOk(w[0]).Str("tag", w[1]).Raw("objects", "[" + list + "]").str();
 }
 
@@ -270,21 +320,22 @@ void Automation::AddGenericCommands() {
     auto clickOrHold = [this](const CommandLine& l) {
         const auto& w = l.words;
         const std::string& cmd = w[0];
-        if ((cmd == "click" && w.size() != 2) || (cmd == "hold" && w.size() != 3))
+        if ((cmd == "click" && w.size() < 2) || (cmd == "hold" && w.size() < 3))
             return CommandError(cmd, cmd == "click" ? "usage: click NAME" : "usage: hold NAME SECONDS");
-        rs::GameObject* g = rs::FindByName(w[1]);
-        if (!g) return CommandError(cmd, "no active object named '" + w[1] + "'");
+        const std::string ref = Reference(l, 1, cmd == "hold" ? 1 : 0);
         std::string why;
+        rs::GameObject* g = FindTarget(ref, why);
+        if (!g) return CommandError(cmd, why);
         if (cmd == "click") {
             if (!rs::Ui::Click(g, &why)) return CommandError(cmd, why);
-            return CommandOk(cmd).Str("name", w[1]).str();
+            return CommandOk(cmd).Str("name", ref).str();
         }
         double s;
-        if (!ParseDouble(w[2], s) || s < 0 || s > 1e6) return CommandError(cmd, "bad seconds '" + w[2] + "'");
+        if (!ParseDouble(w.back(), s) || s < 0 || s > 1e6) return CommandError(cmd, "bad seconds '" + w.back() + "'");
         if (!rs::Ui::Press(g, &why)) return CommandError(cmd, why);
         Frames(FramesFor(s));
         rs::Ui::Release(g);
-        return CommandOk(cmd).Str("name", w[1]).Num("seconds", s).str();
+        return CommandOk(cmd).Str("name", ref).Num("seconds", s).str();
     };
     AddCommand("click", clickOrHold);
     AddCommand("hold", clickOrHold);
@@ -297,6 +348,7 @@ void Automation::AddGenericCommands() {
     AddCommand("objects", Objects);
     AddCommand("store", Store);
     AddCommand("stats", Stats);
+    AddInspectionCommands(commands_);
     AddCommand("screenshot", [this](const CommandLine& l) {
         const auto& w = l.words;
         if (w.size() != 2) return CommandError(w[0], "usage: screenshot FILE");

@@ -31,6 +31,9 @@ std::string State(const CommandLine& l) {
     JsonObject o = CommandOk(l.words[0]);
     GameController* gc = GameController::instace;
     if (!gc) return o.Bool("station", false).str();
+    // Before the first frame the station has not read its saved progress: zeros would be lies.
+    if (!gc->started())
+        return rs::CommandError(l.words[0], "the station has not started yet: run a frame first (frames 1)");
     o.Bool("station", true)
         .Int("money", gc->doller)
         .Int("rp", gc->rp)

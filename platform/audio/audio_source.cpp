@@ -1,5 +1,8 @@
 #include "platform/audio/audio_source.h"
 
+#include <map>
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,9 +40,20 @@ bool AudioSource::CanPlay() const {
     return !owner || (enabled() && owner->activeInHierarchy() && !owner->destroying() && alive());
 }
 
-void AudioSource::Play() {
-    if (CanPlay()) mixer_.Play(voice_);
+namespace {
+std::map<std::string, long long>& Counts() {
+    static std::map<std::string, long long> counts;
+    return counts;
 }
+}  // namespace
+
+void AudioSource::Play() {
+    if (!CanPlay()) return;
+    mixer_.Play(voice_);
+    if (clip_) ++Counts()[clip_->name];
+}
+
+const std::map<std::string, long long>& AudioSource::PlayCounts() { return Counts(); }
 
 void AudioSource::Stop() { mixer_.Stop(voice_); }
 void AudioSource::Pause() { mixer_.Pause(voice_); }

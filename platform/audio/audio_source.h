@@ -3,6 +3,9 @@
 // wherever the camera is (nothing here is positional). It owns one voice of a mixer, the global
 // one unless told otherwise. Disabling the component or destroying its object stops the sound;
 // while the component is disabled or its object inactive, Play does nothing.
+#include <map>
+#include <string>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/object/component.h"
@@ -38,6 +41,8 @@ public:
     bool isPlaying() const;
     // Position in the clip, seconds.
     double time() const;
+    // How many times each clip (by name) was started by any source since the program began.
+    static const std::map<std::string, long long>& PlayCounts();
 
     void OnDisable() override;
     void OnDestroy() override;

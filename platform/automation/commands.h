@@ -18,7 +18,7 @@ struct CommandLine {
     const std::string& text;
 };
 
-// Answers one line. Answers carry "ok" and, except for the store's, "command" (CommandOk).
+// Answers one line. Every answer carries "ok" and "command" (CommandOk, CommandError).
 using CommandHandler = std::function<std::string(const CommandLine& line)>;
 
 class CommandTable {

@@ -40,6 +40,8 @@ public:
     void SetEnabled(bool on);
     // Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return live_; }
+    // Start has run (it runs in the first frame the component is active and enabled).
+    bool started() const { return started_; }
 
     template <class T>
     T* GetComponent() const;

@@ -1,4 +1,8 @@
 #include "station_fixture.h"
+#include "core/pref_keys.h"
+#include "platform/loop/scene.h"
+#include "platform/store/player_prefs.h"
+#include "platform/ui/utf8.h"
 
 TEST_F(StationE2E, BadCommandsAnswerAnErrorAndTheRunGoesOn) {
     StartStation();
@@ -36,4 +40,42 @@ TEST_F(StationE2E, ItemsListsTheInteractableThings) {
     EXPECT_EQ(1, kinds["GASPUMP"]);
     EXPECT_EQ(1, kinds["DOOR"]);
     EXPECT_EQ(5, kinds["TRASH"]);
+}
+
+// Every answer is one JSON object in valid UTF-8 that names its command, whatever bytes came in.
+TEST_F(StationE2E, EveryAnswerIsValidJsonNamingItsCommand) {
+    StartStation();
+    struct Case {
+        std::string line, command;
+    };
+    for (const Case& c : std::vector<Case>{{"fly\xFF\xFE away", "fly\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                           {"click Caf\xC3", "click"},
+                                           {"store set Name string caf\xE9 \xC0\xAF", "store"},
+                                           {"store get Name", "store"},
+                                           {"store get Missing", "store"},
+                                           {"store set N int 3", "store"},
+                                           {"aim \xED\xA0\x80", "aim"},
+                                           {"state", "state"}}) {
+        std::string answer = Raw(c.line);
+        EXPECT_EQ(rs::SanitizeUtf8(answer), answer) << "not UTF-8: " << c.command;
+        Json j;
+        ASSERT_NO_THROW(j = Json::Parse(answer)) << answer;
+        EXPECT_EQ(c.command, j["command"].s) << answer;
+    }
+    EXPECT_EQ("caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD", Cmd("store get Name")["value"].s)
+        << "the stored bytes read back as replacement characters";
+}
+
+// The host loads the scene before the first command; until a frame has run the station has not
+// read its saved progress, and says so instead of answering zeros.
+TEST_F(StationE2E, StateBeforeTheFirstFrameSaysTheStationHasNotStarted) {
+    rs::PlayerPrefs::SetInt(std::string(keys::Doller), 4321);
+    rs::SceneManager::LoadScene(1);
+    Json early = Json::Parse(Raw("state"));
+    EXPECT_FALSE(early["ok"].b) << Raw("state");
+    EXPECT_NE(std::string::npos, early["error"].s.find("not started")) << early["error"].s;
+    Cmd("frames 1");
+    Json s = State();
+    EXPECT_TRUE(s["station"].b);
+    EXPECT_EQ(4321, s["money"].i());
 }

@@ -1,0 +1,130 @@
+#include "app/inspect.h"
+
+#include <string>
+
+#include "app/targets.h"
+#include "platform/audio/audio_source.h"
+#include "platform/object/camera.h"
+#include "platform/object/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+
+namespace app {
+namespace {
+
+using rs::CommandError;
+using rs::CommandLine;
+using rs::CommandOk;
+using rs::JsonObject;
+
+// The caption a control shows: its own label, else the first one under it.
+std::string CaptionOf(rs::GameObject* g) {
+    if (auto* t = g->GetComponent<rs::Text>(); t && !t->text().empty()) return t->text();
+    if (auto* t = g->GetComponentInChildren<rs::Text>(); t) return t->text();
+    return {};
+}
+
+std::string Controls(const CommandLine& l) {
+    std::string list;
+    for (rs::Canvas* canvas : rs::Canvas::RootCanvases()) {
+        if (canvas->renderMode != rs::RenderMode::ScreenSpaceOverlay) continue;
+        rs::WalkCanvas(canvas, [&](const rs::UiVisit& v) {
+            auto* s = v.object->GetComponent<rs::Selectable>();
+            if (!s || !s->isActiveAndEnabled()) return;
+            list += (list.empty() ? "" : ",") + JsonObject()
+                                                    .Str("name", v.object->name)
+                                                    .Str("id", InstanceId(v.object))
+                                                    .Str("path", ObjectPath(v.object))
+                                                    .Str("text", CaptionOf(v.object))
+                                                    .Bool("interactable", s->IsInteractable())
+                                                    .str();
+        });
+    }
+    return CommandOk(l.words[0]).Raw("controls", "[" + list + "]").str();
+}
+
+std::string Rest(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    i = i == std::string::npos ? text.size() : text.find_first_of(" \t", i);
+    if (i == std::string::npos) return {};
+    size_t b = text.find_first_not_of(" \t", i);
+    size_t e = text.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : text.substr(b, e - b + 1);
+}
+
+std::string Ui(const CommandLine& l) {
+    if (l.words.size() < 2) return CommandError(l.words[0], "usage: ui NAME");
+    std::string why;
+    rs::GameObject* g = FindTarget(Rest(l.text), why);
+    if (!g) return CommandError(l.words[0], why);
+    JsonObject o = CommandOk(l.words[0]);
+    o.Str("name", g->name)
+        .Str("id", InstanceId(g))
+        .Str("path", ObjectPath(g))
+        .Bool("active", g->activeInHierarchy())
+        .Bool("activeSelf", g->activeSelf())
+        .Raw("rotation", rs::JsonVec3(g->transform()->localEulerAngles()));
+    if (auto* t = g->GetComponent<rs::Text>())
+        o.Str("text", t->text());
+    else
+        o.Null("text");
+    if (auto* img = g->GetComponent<rs::Image>())
+        o.Num("fillAmount", img->fillAmount());
+    else
+        o.Null("fillAmount");
+    if (auto* s = g->GetComponent<rs::Selectable>())
+        o.Bool("interactable", s->IsInteractable());
+    else
+        o.Null("interactable");
+    return o.str();
+}
+
+std::string Sounds(const CommandLine& l) {
+    std::string playing;
+    for (auto& obj : rs::AllObjects()) {
+        if (!obj->alive() || obj->destroying()) continue;
+        for (rs::AudioSource* a : obj->GetComponents<rs::AudioSource>())
+            if (a->isPlaying() && a->clip())
+                playing += (playing.empty() ? "" : ",") + rs::JsonString(a->clip()->name);
+    }
+    JsonObject counts;
+    for (auto& [name, n] : rs::AudioSource::PlayCounts()) counts.Int(name, n);
+    return CommandOk(l.words[0]).Raw("playing", "[" + playing + "]").Raw("played", counts.str()).str();
+}
+
+std::string Ray(const CommandLine& l) {
+    rs::Camera* cam = rs::Camera::main();
+    if (!cam) return CommandError(l.words[0], "there is no camera in this scene");
+    rs::Vec3 origin = cam->transform()->position();
+    rs::Vec3 dir = cam->transform()->forward();
+    JsonObject o = CommandOk(l.words[0]);
+    o.Raw("origin", rs::JsonVec3(origin)).Raw("direction", rs::JsonVec3(dir));
+    rs::RaycastHit hit;
+    if (!rs::Physics::Raycast(origin, dir, hit) || !hit.collider) return o.Null("hit").str();
+    rs::GameObject* g = hit.collider->gameObject();
+    return o
+        .Raw("hit", JsonObject()
+                        .Str("name", g->name)
+                        .Str("id", InstanceId(g))
+                        .Str("path", ObjectPath(g))
+                        .Num("distance", hit.distance)
+                        .Raw("point", rs::JsonVec3(hit.point))
+                        .str())
+        .str();
+}
+
+}  // namespace
+
+void AddInspectionCommands(rs::CommandTable& commands) {
+    commands.Add("controls", Controls);
+    commands.Add("ui", Ui);
+    commands.Add("sounds", Sounds);
+    commands.Add("ray", Ray);
+}
+
+}  // namespace app
