@@ -1,5 +1,7 @@
 #include "station_fixture.h"
+#include "core/game_controller.h"
 #include "core/pref_keys.h"
+#include "platform/object/world.h"
 #include "platform/loop/scene.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/utf8.h"
@@ -78,4 +80,74 @@ TEST_F(StationE2E, StateBeforeTheFirstFrameSaysTheStationHasNotStarted) {
     Json s = State();
     EXPECT_TRUE(s["station"].b);
     EXPECT_EQ(4321, s["money"].i());
+}
+
+// Two cars on the forecourt: each has a FillerHole. The bare name is refused with both listed;
+// a path or an id names one.
+TEST_F(StationE2E, NamesTakePathsAndIdsAndRefuseAmbiguity) {
+    StartStation({{std::string(keys::GateTutorialFinished), 1}, {std::string(keys::DFrontCollided), 1}});
+    GameController* gc = GameController::instace;
+    ASSERT_NE(nullptr, gc);
+    for (float x : {-3.0f, 3.0f}) {
+        rs::Ref<rs::GameObject> g = rs::Instantiate(gc->_spawnableCars.at(0), {x, 0, -12}, rs::Quat::Euler(0, 90, 0));
+        ASSERT_TRUE(g);
+        g->name = x < 0 ? "Car A" : "Car B";
+    }
+    Cmd("frames 1");
+    Json bare = Json::Parse(Raw("aim FillerHole"));
+    EXPECT_FALSE(bare["ok"].b);
+    EXPECT_NE(std::string::npos, bare["error"].s.find("Car A/FillerHole")) << bare["error"].s;
+    EXPECT_NE(std::string::npos, bare["error"].s.find("Car B/FillerHole")) << bare["error"].s;
+
+    Json cars = Cmd("objects Car")["objects"];
+    ASSERT_EQ(2u, cars.a.size());
+    struct Case {
+        std::string ref;
+        float x;
+    };
+    for (const Case& c : std::vector<Case>{{"Car A/FillerHole", -3}, {"Car B/FillerHole", 3}, {cars[0]["id"].s, 0}}) {
+        Json j = Cmd("aim " + c.ref);
+        EXPECT_TRUE(j["ok"].b) << c.ref;
+        if (c.x != 0) {
+            EXPECT_NEAR(c.x, j["point"][0].n, 1.5) << c.ref << " aims at its own car";
+        }
+    }
+    for (const char* bad : {"aim Car A/NoSuchPart", "aim #999999.1", "click #x"}) {
+        Json j = Json::Parse(Raw(bad));
+        EXPECT_FALSE(j["ok"].b) << bad;
+        EXPECT_FALSE(j["error"].s.empty()) << bad;
+    }
+}
+
+// The probes a tester reads instead of the source: controls, ui, sounds, ray, teleport.
+TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
+    StartStation({{std::string(keys::QualityShowed), 1}});
+    Cmd("frames 2");
+    bool sawSettings = false;
+    for (const Json& c : Cmd("controls")["controls"].a) {
+        EXPECT_FALSE(c["name"].s.empty());
+        EXPECT_EQ('#', c["id"].s.at(0));
+        sawSettings |= c["name"].s == "SettingsButton";
+    }
+    EXPECT_TRUE(sawSettings) << Raw("controls");
+
+    Json level = Cmd("ui LevelText");
+    EXPECT_EQ("Lv. 1", level["text"].s);
+    EXPECT_TRUE(level["active"].b);
+    EXPECT_TRUE(level["fillAmount"].isNull());
+
+    long long before = 0;
+    Json sounds = Cmd("sounds");
+    if (sounds["played"].has("tap")) before = static_cast<long long>(sounds["played"]["tap"].n);
+    Cmd("click SettingsButton");
+    Cmd("frames 1");
+    EXPECT_EQ(before + 1, static_cast<long long>(Cmd("sounds")["played"]["tap"].n)) << "a tap was heard";
+
+    Json t = Cmd("teleport 0 1 -4 180 10");
+    EXPECT_NEAR(-4, t["position"][2].n, 1e-4);
+    Cmd("frames 1");
+    Json ray = Cmd("ray");
+    ASSERT_FALSE(ray["hit"].isNull()) << Raw("ray");
+    EXPECT_GT(ray["hit"]["distance"].n, 0);
+    EXPECT_FALSE(ray["hit"]["name"].s.empty());
 }
