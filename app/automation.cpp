@@ -1,7 +1,6 @@
 #include "app/automation.h"
 
 #include "app/inspect.h"
-#include "app/targets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "platform/loop/scene.h"
 #include "platform/loop/time.h"
 #include "platform/object/camera.h"
+#include "platform/object/object_refs.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/render_system.h"
@@ -123,7 +123,7 @@ std::string PressOrRelease(const CommandLine& l) {
     if (w.size() < 2) return CommandError(cmd, "usage: " + cmd + " NAME");
     const std::string ref = Reference(l, 1, 0);
     std::string why;
-    rs::GameObject* g = FindTarget(ref, why);
+    rs::GameObject* g = rs::FindByReference(ref, why);
     if (!g) return CommandError(cmd, why);
     bool done = cmd == "press" ? rs::Ui::Press(g, &why) : rs::Ui::Release(g, &why);
     if (!done) return CommandError(cmd, why);
@@ -137,7 +137,7 @@ std::string Choose(const CommandLine& l) {
         return CommandError(w[0], "usage: choose NAME INDEX");
     const std::string ref = Reference(l, 1, 1);
     std::string why;
-    rs::GameObject* g = FindTarget(ref, why);
+    rs::GameObject* g = rs::FindByReference(ref, why);
     if (!g) return CommandError(w[0], why);
     if (!rs::Ui::Choose(g, static_cast<int>(index), &why)) return CommandError(w[0], why);
     return CommandOk(w[0]).Str("name", ref).Int("index", index).str();
@@ -175,7 +175,7 @@ std::string AimOrTeleport(const CommandLine& l) {
     }
     const std::string ref = Reference(l, 1, 0);
     std::string why;
-    rs::GameObject* target = FindTarget(ref, why);
+    rs::GameObject* target = rs::FindByReference(ref, why);
     if (!target) return CommandError(cmd, why);
     if (!player) return CommandError(cmd, "there is no player in this scene");
     auto* walker = player->GetComponent<rs::FirstPersonController>();
@@ -202,8 +202,8 @@ std::string Objects(const CommandLine& l) {
     for (rs::GameObject* o : rs::FindGameObjectsWithTag(w[1]))
         list += (list.empty() ? "" : ",") + JsonObject()
                                                 .Str("name", o->name)
-                                                .Str("id", InstanceId(o))
-                                                .Str("path", ObjectPath(o))
+                                                .Str("id", rs::InstanceId(o))
+                                                .Str("path", rs::ObjectPath(o))
                                                 .Raw("position", rs::JsonVec3(o->transform()->position()))
                                                 .Raw("rotation", rs::JsonVec3(o->transform()->eulerAngles()))
                                                 .str();
@@ -324,7 +324,7 @@ void Automation::AddGenericCommands() {
             return CommandError(cmd, cmd == "click" ? "usage: click NAME" : "usage: hold NAME SECONDS");
         const std::string ref = Reference(l, 1, cmd == "hold" ? 1 : 0);
         std::string why;
-        rs::GameObject* g = FindTarget(ref, why);
+        rs::GameObject* g = rs::FindByReference(ref, why);
         if (!g) return CommandError(cmd, why);
         if (cmd == "click") {
             if (!rs::Ui::Click(g, &why)) return CommandError(cmd, why);

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/targets.h"
 #include "platform/audio/audio_source.h"
 #include "platform/object/camera.h"
+#include "platform/object/object_refs.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -38,8 +38,8 @@ std::string Controls(const CommandLine& l) {
             if (!s || !s->isActiveAndEnabled()) return;
             list += (list.empty() ? "" : ",") + JsonObject()
                                                     .Str("name", v.object->name)
-                                                    .Str("id", InstanceId(v.object))
-                                                    .Str("path", ObjectPath(v.object))
+                                                    .Str("id", rs::InstanceId(v.object))
+                                                    .Str("path", rs::ObjectPath(v.object))
                                                     .Str("text", CaptionOf(v.object))
                                                     .Bool("interactable", s->IsInteractable())
                                                     .str();
@@ -60,12 +60,12 @@ std::string Rest(const std::string& text) {
 std::string Ui(const CommandLine& l) {
     if (l.words.size() < 2) return CommandError(l.words[0], "usage: ui NAME");
     std::string why;
-    rs::GameObject* g = FindTarget(Rest(l.text), why);
+    rs::GameObject* g = rs::FindByReference(Rest(l.text), why);
     if (!g) return CommandError(l.words[0], why);
     JsonObject o = CommandOk(l.words[0]);
     o.Str("name", g->name)
-        .Str("id", InstanceId(g))
-        .Str("path", ObjectPath(g))
+        .Str("id", rs::InstanceId(g))
+        .Str("path", rs::ObjectPath(g))
         .Bool("active", g->activeInHierarchy())
         .Bool("activeSelf", g->activeSelf())
         .Raw("rotation", rs::JsonVec3(g->transform()->localEulerAngles()));
@@ -110,8 +110,8 @@ std::string Ray(const CommandLine& l) {
     return o
         .Raw("hit", JsonObject()
                         .Str("name", g->name)
-                        .Str("id", InstanceId(g))
-                        .Str("path", ObjectPath(g))
+                        .Str("id", rs::InstanceId(g))
+                        .Str("path", rs::ObjectPath(g))
                         .Num("distance", hit.distance)
                         .Raw("point", rs::JsonVec3(hit.point))
                         .str())

@@ -6,6 +6,7 @@
 #include "fuel/car_ai.h"
 #include "platform/automation/commands.h"
 #include "platform/loop/time.h"
+#include "platform/object/object_refs.h"
 #include "platform/object/world.h"
 #include "platform/ui/text.h"
 #include "station/item.h"
@@ -47,6 +48,7 @@ std::string State(const CommandLine& l) {
     if (CarAI* car = gc->_currentCar.get())
         o.Raw("currentCar", JsonObject()
                                 .Str("name", car->gameObject()->name)
+                                .Str("id", rs::InstanceId(car->gameObject()))
                                 .Int("order", car->gasAmount)
                                 .Num("waited", car->timer)
                                 .Bool("gasTaking", car->gasTaking)
@@ -80,6 +82,8 @@ std::string Items(const CommandLine& l) {
         if (!item) continue;
         list += (list.empty() ? "" : ",") + JsonObject()
                                                 .Str("name", o->name)
+                                                .Str("id", rs::InstanceId(o.get()))
+                                                .Str("path", rs::ObjectPath(o.get()))
                                                 .Str("kind", ItemTypeName(item->itemType))
                                                 .Raw("position", rs::JsonVec3(o->transform()->position()))
                                                 .str();

@@ -57,7 +57,8 @@ TEST_F(StationE2E, NozzleNeverLeavesWithACarThatGaveUp) {
         TakeNozzle();
         ASSERT_TRUE(State()["pumpInHand"].b);
         Cmd("seconds 1");
-        Cmd("aim FillerHole");
+        const std::string hole = CurrentFillerHole();
+        Cmd("aim " + hole);
         // Run to the frame the press must end in: F goes down one frame, up the next.
         // The car counts its patience in float steps of the frame time, as here.
         int framesToGiveUp = 0;
@@ -68,7 +69,7 @@ TEST_F(StationE2E, NozzleNeverLeavesWithACarThatGaveUp) {
         // F down, then up while still looking at the hole (the car may have begun to move).
         Cmd("key f down");
         Cmd("frames 1");
-        Cmd("aim FillerHole");
+        Cmd("aim " + hole);
         Cmd("key f up");
         Cmd("frames 1");
         Json s = State();

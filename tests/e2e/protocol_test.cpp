@@ -82,16 +82,21 @@ TEST_F(StationE2E, StateBeforeTheFirstFrameSaysTheStationHasNotStarted) {
     EXPECT_EQ(4321, s["money"].i());
 }
 
-// Two cars on the forecourt: each has a FillerHole. The bare name is refused with both listed;
-// a path or an id names one.
+// Two cars on the forecourt, each with a FillerHole. The bare name is refused with both listed;
+// a path, an id, or an id with a path below it names one.
 TEST_F(StationE2E, NamesTakePathsAndIdsAndRefuseAmbiguity) {
     StartStation({{std::string(keys::GateTutorialFinished), 1}, {std::string(keys::DFrontCollided), 1}});
     GameController* gc = GameController::instace;
     ASSERT_NE(nullptr, gc);
-    for (float x : {-3.0f, 3.0f}) {
-        rs::Ref<rs::GameObject> g = rs::Instantiate(gc->_spawnableCars.at(0), {x, 0, -12}, rs::Quat::Euler(0, 90, 0));
+    rs::Vec3 holes[2];
+    for (int k = 0; k < 2; ++k) {
+        rs::Ref<rs::GameObject> g =
+            rs::Instantiate(gc->_spawnableCars.at(0), {k ? 6.0f : -6.0f, 0, -12}, rs::Quat::Euler(0, 90, 0));
         ASSERT_TRUE(g);
-        g->name = x < 0 ? "Car A" : "Car B";
+        g->name = k ? "Car B" : "Car A";
+        rs::Transform* hole = g->transform()->Find("FillerHole");
+        ASSERT_NE(nullptr, hole);
+        holes[k] = hole->position();
     }
     Cmd("frames 1");
     Json bare = Json::Parse(Raw("aim FillerHole"));
@@ -101,18 +106,27 @@ TEST_F(StationE2E, NamesTakePathsAndIdsAndRefuseAmbiguity) {
 
     Json cars = Cmd("objects Car")["objects"];
     ASSERT_EQ(2u, cars.a.size());
+    const int b = cars[0]["name"].s == "Car B" ? 0 : 1;  // the listing's entry for Car B
     struct Case {
         std::string ref;
-        float x;
+        int car;
     };
-    for (const Case& c : std::vector<Case>{{"Car A/FillerHole", -3}, {"Car B/FillerHole", 3}, {cars[0]["id"].s, 0}}) {
+    for (const Case& c : std::vector<Case>{{"Car A/FillerHole", 0},
+                                           {"Car B/FillerHole", 1},
+                                           {cars[b]["id"].s + "/FillerHole", 1},
+                                           {cars[1 - b]["id"].s + "/FillerHole", 0}}) {
         Json j = Cmd("aim " + c.ref);
-        EXPECT_TRUE(j["ok"].b) << c.ref;
-        if (c.x != 0) {
-            EXPECT_NEAR(c.x, j["point"][0].n, 1.5) << c.ref << " aims at its own car";
-        }
+        ASSERT_TRUE(j["ok"].b) << c.ref;
+        rs::Vec3 p{static_cast<float>(j["point"][0].n), static_cast<float>(j["point"][1].n),
+                   static_cast<float>(j["point"][2].n)};
+        EXPECT_LT((p - holes[c.car]).Length(), 1.0f) << c.ref << " aims at its own car's hole";
     }
-    for (const char* bad : {"aim Car A/NoSuchPart", "aim #999999.1", "click #x"}) {
+    EXPECT_EQ("Car B", Cmd("ui " + cars[b]["id"].s)["name"].s) << "a bare id names the object itself";
+    EXPECT_EQ("Car B/FillerHole", Cmd("ui " + cars[b]["id"].s + "/FillerHole")["path"].s);
+
+    for (const std::string& bad : {std::string("aim Car A/NoSuchPart"), std::string("aim #999999.1"),
+                                   std::string("click #x"), std::string("aim #") + cars[b]["id"].s.substr(1) + "/Nothing",
+                                   std::string("ui #1.2.3")}) {
         Json j = Json::Parse(Raw(bad));
         EXPECT_FALSE(j["ok"].b) << bad;
         EXPECT_FALSE(j["error"].s.empty()) << bad;
@@ -124,7 +138,8 @@ TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
     StartStation({{std::string(keys::QualityShowed), 1}});
     Cmd("frames 2");
     bool sawSettings = false;
-    for (const Json& c : Cmd("controls")["controls"].a) {
+    const Json controls = Cmd("controls")["controls"];
+    for (const Json& c : controls.a) {
         EXPECT_FALSE(c["name"].s.empty());
         EXPECT_EQ('#', c["id"].s.at(0));
         sawSettings |= c["name"].s == "SettingsButton";

@@ -96,6 +96,7 @@ TEST_F(StartE2E, TheStationLoadTakesFourAndAHalfSecondsWithTheBarFullFromNineTen
     EXPECT_GE(fullFrames, 1) << "the full bar is seen before the switch";
     EXPECT_GE(took, 4.5);
     EXPECT_LT(took, 4.6);
+    Cmd("frames 1");  // the station starts in the first frame after the switch
     EXPECT_TRUE(State()["station"].b);
 }
 

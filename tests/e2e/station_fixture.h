@@ -93,9 +93,15 @@ protected:
         Cmd("frames 1");
         Use();
     }
+    // The filler hole of the car at the pump, named through the car's id (several cars each
+    // have one); the bare name when no car is at the pump.
+    std::string CurrentFillerHole() {
+        Json car = State()["currentCar"];
+        return car.isNull() ? "FillerHole" : car["id"].s + "/FillerHole";
+    }
     void PutNozzleIntoCar() {
         Cmd("seconds 1");
-        Cmd("aim FillerHole");
+        Cmd("aim " + CurrentFillerHole());
         Cmd("frames 1");
         Use();
     }
