@@ -72,8 +72,9 @@ std::string Reference(const CommandLine& l, int first, int trailing) {
         size_t cut = rest.find_last_of(" \t");
         rest = cut == std::string::npos ? "" : rest.substr(0, cut);
     }
+    size_t begin = rest.find_first_not_of(" \t");
     size_t end = rest.find_last_not_of(" \t\r");
-    return end == std::string::npos ? "" : rest.substr(0, end + 1);
+    return end == std::string::npos ? "" : rest.substr(begin, end + 1 - begin);
 }
 
 // Key names: a letter or digit, "space", "escape", or a key code number.
@@ -365,16 +366,20 @@ std::string Automation::Drag(const CommandLine& l) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
     double dx, dy, s;
-    bool hold = w.size() == 6 && w[5] == "hold";
-    if ((w.size() != 5 && !hold) || !ParseDouble(w[2], dx) || !ParseDouble(w[3], dy) || !ParseDouble(w[4], s) ||
-        s < 0 || s > 1e5)
+    // The numbers (and "hold") are the last words, so the name may be a path with spaces.
+    const bool hold = w.size() >= 6 && w.back() == "hold";
+    const size_t n = w.size() - (hold ? 1 : 0);
+    if (n < 5 || !ParseDouble(w[n - 3], dx) || !ParseDouble(w[n - 2], dy) || !ParseDouble(w[n - 1], s) || s < 0 ||
+        s > 1e5)
         return CommandError(cmd, "usage: drag NAME DX DY SECONDS [hold]");
-    rs::GameObject* target = rs::FindByName(w[1]);
-    if (!target) return CommandError(cmd, "no active object named '" + w[1] + "'");
+    const std::string ref = Reference(l, 1, hold ? 4 : 3);
+    std::string why;
+    rs::GameObject* target = rs::FindByReference(ref, why);
+    if (!target) return CommandError(cmd, why);
     rs::Camera* cam = rs::Camera::main();
     if (!cam) return CommandError(cmd, "there is no camera in this scene");
     rs::Vec3 at = cam->WorldToScreenPoint(CentreOf(target));
-    if (at.z <= 0) return CommandError(cmd, "'" + w[1] + "' is behind the camera");
+    if (at.z <= 0) return CommandError(cmd, "'" + ref + "' is behind the camera");
     rs::Vec2 from{at.x, at.y};
     rs::Input::FeedPointer(from.x, from.y, true);
     Frames(1);
@@ -391,7 +396,7 @@ std::string Automation::Drag(const CommandLine& l) {
         Frames(1);
     }
     return CommandOk(cmd)
-        .Str("name", w[1])
+        .Str("name", ref)
         .Raw("from", "[" + rs::JsonNumber(from.x) + "," + rs::JsonNumber(from.y) + "]")
         .Raw("to", "[" + rs::JsonNumber(to.x) + "," + rs::JsonNumber(to.y) + "]")
         .Int("frames", steps + (hold ? 1 : 2))
@@ -417,9 +422,12 @@ std::string Automation::Spray(const CommandLine& l) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
     double s;
-    if (w.size() != 3 || !ParseDouble(w[2], s) || s < 0 || s > 1e4) return CommandError(cmd, "usage: spray PART SECONDS");
-    rs::GameObject* target = rs::FindByName(w[1]);
-    if (!target) return CommandError(cmd, "no active object named '" + w[1] + "'");
+    if (w.size() < 3 || !ParseDouble(w.back(), s) || s < 0 || s > 1e4)
+        return CommandError(cmd, "usage: spray PART SECONDS");
+    const std::string ref = Reference(l, 1, 1);
+    std::string found;
+    rs::GameObject* target = rs::FindByReference(ref, found);
+    if (!target) return CommandError(cmd, found);
     rs::GameObject* fire = rs::FindByName("FireButton");
     if (!fire) return CommandError(cmd, "the fire button is not shown (take a tool first)");
     rs::GameObject* player = rs::FindWithTag("Player");
@@ -460,7 +468,7 @@ std::string Automation::Spray(const CommandLine& l) {
         Frames(1);
     }
     rs::Ui::Release(fire);
-    return CommandOk(cmd).Str("name", w[1]).Num("seconds", s).str();
+    return CommandOk(cmd).Str("name", ref).Num("seconds", s).str();
 }
 
 void Automation::Run(std::istream& in, std::ostream& out) {
