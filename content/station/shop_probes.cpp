@@ -7,6 +7,7 @@
 #include "platform/automation/commands.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/object/camera.h"
+#include "platform/object/object_refs.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "shop/checkout.h"
@@ -37,6 +38,7 @@ std::string CustomersJson(GameController* gc) {
         if (!c) continue;
         JsonObject j;
         j.Str("name", o->name)
+            .Str("id", rs::InstanceId(o.get()))
             .Str("state", StateName(c->state))
             .Int("index", c->currentStandingIndex)
             .Bool("inLine", o->transform()->parent() != nullptr)
@@ -58,7 +60,7 @@ std::string CounterJson() {
         Snacks* s = o->GetComponent<Snacks>();
         if (!s) continue;
         JsonObject j;
-        j.Str("name", o->name).Raw("position", rs::JsonVec3(o->transform()->position())).Bool("scanned", s->readyForBasket);
+        j.Str("name", o->name).Str("id", rs::InstanceId(o.get())).Raw("position", rs::JsonVec3(o->transform()->position())).Bool("scanned", s->readyForBasket);
         if (rs::Camera* cam = rs::Camera::main()) {
             j.Raw("screen", rs::JsonVec3(cam->WorldToScreenPoint(o->transform()->position())));
             // Where to drag it: the scanner's and the basket's middles on the screen.
