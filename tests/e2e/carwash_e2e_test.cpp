@@ -213,12 +213,14 @@ TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
     Cmd("aim FrontLeft");
     Cmd("frames 1");
     EXPECT_EQ("Front left wheel \xE2\x80\x94 100 %", Wash()["readout"].s);
+    // The tool in hand has a Body of its own: the car's is named through the layer shown.
+    const char* bodies[3] = {"Dirty/Body", "Foamed/Body", "Wet/Body"};
     for (int stage = 0; stage < 3; ++stage) {
         SCOPED_TRACE(stages[stage]);
         TakeTool(tools[stage]);
         for (const char* side : {"WashSpotFront", "WashSpotBack", "WashSpotLeft", "WashSpotRight"}) {
             Cmd(std::string("teleport ") + side);
-            Cmd("spray Body 5");
+            Cmd(std::string("spray ") + bodies[stage] + " 5");
         }
         Json w = Wash();
         for (auto& p : w["modes"][stage]["parts"].a)
