@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
 namespace app {
@@ -36,13 +37,22 @@ std::string Controls(const CommandLine& l) {
         rs::WalkCanvas(canvas, [&](const rs::UiVisit& v) {
             auto* s = v.object->GetComponent<rs::Selectable>();
             if (!s || !s->isActiveAndEnabled()) return;
-            list += (list.empty() ? "" : ",") + JsonObject()
-                                                    .Str("name", v.object->name)
-                                                    .Str("id", rs::InstanceId(v.object))
-                                                    .Str("path", rs::ObjectPath(v.object))
-                                                    .Str("text", CaptionOf(v.object))
-                                                    .Bool("interactable", s->IsInteractable())
-                                                    .str();
+            // Its middle on the screen, and whether a finger there would reach it (a panel in
+            // front, or a clip, may cover it).
+            const rs::Rect& r = v.frame.rect;
+            rs::Vec2 at = canvas->CanvasToScreen(v.frame.toCanvas.Apply({r.x + r.width / 2, r.y + r.height / 2}));
+            bool reachable = (!v.clipped || v.clip.Contains(canvas->ScreenToCanvas(at))) &&
+                             rs::Ui::Raycast(at).control == s;
+            list += (list.empty() ? "" : ",") +
+                    JsonObject()
+                        .Str("name", v.object->name)
+                        .Str("id", rs::InstanceId(v.object))
+                        .Str("path", rs::ObjectPath(v.object))
+                        .Str("text", CaptionOf(v.object))
+                        .Bool("interactable", s->IsInteractable())
+                        .Bool("reachable", reachable)
+                        .Raw("screen", "[" + rs::JsonNumber(at.x) + "," + rs::JsonNumber(at.y) + "]")
+                        .str();
         });
     }
     return CommandOk(l.words[0]).Raw("controls", "[" + list + "]").str();

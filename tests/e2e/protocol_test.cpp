@@ -137,14 +137,21 @@ TEST_F(StationE2E, NamesTakePathsAndIdsAndRefuseAmbiguity) {
 TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
     StartStation({{std::string(keys::QualityShowed), 1}});
     Cmd("frames 2");
-    bool sawSettings = false;
-    const Json controls = Cmd("controls")["controls"];
-    for (const Json& c : controls.a) {
-        EXPECT_FALSE(c["name"].s.empty());
-        EXPECT_EQ('#', c["id"].s.at(0));
-        sawSettings |= c["name"].s == "SettingsButton";
-    }
-    EXPECT_TRUE(sawSettings) << Raw("controls");
+    // Which controls a finger reaches, by name: {name: reachable}.
+    auto reach = [&] {
+        std::map<std::string, bool> r;
+        const Json controls = Cmd("controls")["controls"];
+        for (const Json& c : controls.a) {
+            EXPECT_FALSE(c["name"].s.empty());
+            EXPECT_EQ('#', c["id"].s.at(0));
+            r[c["name"].s] = c["reachable"].b;
+        }
+        return r;
+    };
+    std::map<std::string, bool> hud = reach();
+    ASSERT_TRUE(hud.count("SettingsButton")) << Raw("controls");
+    EXPECT_TRUE(hud["SettingsButton"]);
+    EXPECT_TRUE(hud["LoanButton"]);
 
     Json level = Cmd("ui LevelText");
     EXPECT_EQ("Lv. 1", level["text"].s);
@@ -157,6 +164,10 @@ TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
     Cmd("click SettingsButton");
     Cmd("frames 1");
     EXPECT_EQ(before + 1, static_cast<long long>(Cmd("sounds")["played"]["tap"].n)) << "a tap was heard";
+    std::map<std::string, bool> settings = reach();
+    EXPECT_TRUE(settings["SettingsCloseButton"]) << Raw("controls");
+    EXPECT_FALSE(settings["LoanButton"]) << "the settings panel covers the HUD: " << Raw("controls");
+    Cmd("click SettingsCloseButton");
 
     Json t = Cmd("teleport 0 1 -4 180 10");
     EXPECT_NEAR(-4, t["position"][2].n, 1e-4);
