@@ -29,10 +29,8 @@ int NullAudioDevice::TakeFrames(double seconds) {
 std::vector<float> NullAudioDevice::Render(double seconds) { return Pump(TakeFrames(seconds)); }
 
 void NullAudioDevice::Advance(double seconds) {
-    const int frames = TakeFrames(seconds);
-    if (frames <= 0) return;
-    scratch_.resize(static_cast<size_t>(frames) * AudioMixer::kChannels);
-    mixer_.Mix(scratch_.data(), frames);
+    // Nobody hears this device: the voices move as a mix would move them, unmixed.
+    mixer_.Skip(TakeFrames(seconds));
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::string* error) {

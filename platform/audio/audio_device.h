@@ -29,14 +29,14 @@ public:
     std::vector<float> Pump(int frames);
     // Mixes `seconds` of sound; fractions of a frame carry over to the next call.
     std::vector<float> Render(double seconds);
-    // Like Render, keeping nothing, so sounds advance and end in step with the game.
+    // Like Render without making the sound (AudioMixer::Skip), so sounds advance and end in
+    // step with the game at almost no cost.
     void Advance(double seconds) override;
 
 private:
     int TakeFrames(double seconds);
     AudioMixer& mixer_;
     double carry_ = 0;
-    std::vector<float> scratch_;
 };
 
 // The platform's sound output through SDL: float stereo at the mixer's rate.

@@ -264,10 +264,7 @@ void AudioMixer::RenderPauseTail() {
     }
 }
 
-void AudioMixer::Mix(float* out, int frames) {
-    if (!out || frames <= 0) return;
-    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
-    std::lock_guard lock(mutex_);
+bool AudioMixer::BeginMix(int frames, float* out) {
     framesMixed_.fetch_add(static_cast<uint64_t>(frames));
     if (listenerPause_.load()) {
         if (!mixPaused_) {
@@ -277,22 +274,91 @@ void AudioMixer::Mix(float* out, int frames) {
             gain_ = 0.0f;  // resuming glides back up from silence
         }
         const int n = std::min(frames, kRampFrames - pauseTailRead_);
-        std::copy_n(pauseTail_.begin() + pauseTailRead_ * kChannels, n * kChannels, out);
+        if (out) std::copy_n(pauseTail_.begin() + pauseTailRead_ * kChannels, n * kChannels, out);
         pauseTailRead_ += n;
-        return;
+        return false;
     }
     mixPaused_ = false;
-    const float target = listenerVolume_.load();
     // Nothing sounding and the volume settled: the buffer is already silence.
     bool sounding = false;
     for (const Voice& v : voices_) sounding |= v.tail.active || (v.used && v.main.active && !v.paused);
-    if (!sounding && gain_ == target) return;
+    return sounding || gain_ != listenerVolume_.load();
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    if (!out || frames <= 0) return;
+    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    std::lock_guard lock(mutex_);
+    if (!BeginMix(frames, out)) return;
+    const float target = listenerVolume_.load();
     MixVoices(out, frames);
     for (int i = 0; i < frames; ++i) {
         gain_ = Glide(gain_, target);
         out[2 * i] = std::clamp(out[2 * i] * gain_, -1.0f, 1.0f);
         out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain_, -1.0f, 1.0f);
     }
+}
+
+void AudioMixer::SkipHead(Playhead& h, float volume, int frames) {
+    if (!h.active || !h.clip) return;
+    const AudioClip& c = *h.clip;
+    const int n = c.frames();
+    if (n == 0 || c.channels < 1 || c.channels > 2 || h.step <= 0.0) {
+        if (h.fadeOut > 0 || n == 0) h.active = false;
+        return;
+    }
+    h.heard = true;
+    // A fade-out ends the head on its last frame, before that frame moves the position.
+    const bool fadeEnds = h.fadeOut > 0 && h.fadeOut <= frames;
+    const int live = fadeEnds ? h.fadeOut : frames;
+    const int moves = fadeEnds ? live - 1 : live;
+    // The frames the head lives through: all of them, or up to the move that runs off the clip.
+    int done = live;
+    bool ranOff = false;
+    if (h.step == 1.0 && h.pos == std::floor(h.pos)) {
+        // Whole frames: the sum is exact, as the frame-by-frame one is.
+        if (!h.loop && h.pos + moves >= n) {
+            done = static_cast<int>(n - h.pos);
+            ranOff = true;
+        } else {
+            h.pos += moves;
+            if (h.pos >= n) h.pos = std::fmod(h.pos, static_cast<double>(n));
+        }
+    } else {
+        // Added frame by frame, so the position matches the mix's to the last bit.
+        for (int i = 0; i < moves; ++i) {
+            h.pos += h.step;
+            if (h.pos < n) continue;
+            if (h.loop) {
+                h.pos = std::fmod(h.pos, static_cast<double>(n));
+            } else {
+                done = i + 1;
+                ranOff = true;
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < done && h.gain != volume; ++i) h.gain = Glide(h.gain, volume);
+    h.fadeIn = std::max(0, h.fadeIn - done);
+    if (h.fadeOut > 0) h.fadeOut = std::max(0, h.fadeOut - done);
+    if (ranOff) {
+        h.active = false;
+        h.pos = 0;
+    } else if (fadeEnds) {
+        h.active = false;
+    }
+}
+
+void AudioMixer::Skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    if (!BeginMix(frames, nullptr)) return;
+    for (Voice& v : voices_) {
+        if (v.tail.active) SkipHead(v.tail, v.volume, frames);
+        if (v.used && v.main.active && !v.paused) SkipHead(v.main, v.volume, frames);
+    }
+    const float target = listenerVolume_.load();
+    for (int i = 0; i < frames && gain_ != target; ++i) gain_ = Glide(gain_, target);
 }
 
 }  // namespace rs

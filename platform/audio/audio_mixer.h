@@ -78,7 +78,10 @@ public:
     // --- device thread ---
     // Writes `frames` frames of interleaved stereo into `out` (overwriting it).
     void Mix(float* out, int frames);
-    // Frames mixed since creation (lets a host or test see that the device pulls).
+    // Moves everything exactly as Mix(`frames`) would (positions, fades, glides, the ends of
+    // sounds, the listener's pause) without producing the sound: for a device nobody hears.
+    void Skip(int frames);
+    // Frames mixed (or skipped) since creation (lets a host or test see that the device pulls).
     uint64_t framesMixed() const { return framesMixed_.load(); }
 
 private:
@@ -115,6 +118,11 @@ private:
     static void CutToTail(Voice& v);
     // Adds `frames` frames of one playhead into `out`, moving it; it ends at a fade's or clip's end.
     static void RenderHead(Playhead& h, float volume, float* out, int frames);
+    // Moves one playhead as RenderHead would over `frames` frames, reading no samples.
+    static void SkipHead(Playhead& h, float volume, int frames);
+    // The common start of Mix and Skip: the listener's pause and whether anything sounds. True
+    // when the voices are to be moved (or mixed) and the listener's gain glided.
+    bool BeginMix(int frames, float* out);
     // Sums every voice into `out`, moving their positions.
     void MixVoices(float* out, int frames);
     // Renders the fade-out heard when the listener pauses, on copies, so no position moves.

@@ -93,6 +93,7 @@ void NavMeshAgent::Leave(bool keepDestination) {
     world_ = nullptr;
     requested_ = false;
     arrived_ = false;
+    parked_ = false;
     if (!keepDestination) hasDestination_ = false;
     remaining_ = kInfinity;
 }
@@ -102,7 +103,7 @@ void NavMeshAgent::Leave(bool keepDestination) {
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (hasDestination_ && Distance(target, target_) < kSameDestination) {
         if (!isOnNavMesh()) return true;
-        const bool failed = requested_ && Agent()->targetState == DT_CROWDAGENT_TARGET_FAILED;
+        const bool failed = requested_ && !parked_ && Agent()->targetState == DT_CROWDAGENT_TARGET_FAILED;
         const bool pushedAway = arrived_ && remaining_ > std::max(stoppingDistance, kArriveTolerance) + radius;
         if (!failed && !pushedAway) return true;  // keep the path it has
     }
@@ -124,6 +125,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 }
 
 bool NavMeshAgent::Request() {
+    parked_ = false;
     dtPolyRef ref = 0;
     Vec3 onMesh;
     if (!world_->NearestAnywhere(target_, &ref, &onMesh)) {
@@ -147,6 +149,7 @@ void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
     requested_ = false;
     arrived_ = false;
+    parked_ = false;
     remaining_ = kInfinity;
     if (isOnNavMesh()) {
         world_->crowd->resetMoveTarget(crowdIndex_);
@@ -178,7 +181,7 @@ void NavMeshAgent::SetVelocity(Vec3 v) {
 Vec3 NavMeshAgent::destination() const { return hasDestination_ ? destination_ : FeetPosition(); }
 
 bool NavMeshAgent::pathPending() const {
-    if (!hasDestination_ || arrived_) return false;
+    if (!hasDestination_ || arrived_ || parked_) return false;
     if (!isOnNavMesh()) return true;
     const dtCrowdAgent* ag = Agent();
     return requested_ && Requesting(ag) && !ag->targetReplan;
@@ -186,7 +189,7 @@ bool NavMeshAgent::pathPending() const {
 
 bool NavMeshAgent::hasPath() const {
     if (!hasDestination_ || !isOnNavMesh() || !requested_) return false;
-    if (arrived_) return true;
+    if (arrived_ || parked_) return true;
     const dtCrowdAgent* ag = Agent();
     return ag->targetState == DT_CROWDAGENT_TARGET_VALID || (Requesting(ag) && ag->targetReplan);
 }
@@ -230,14 +233,34 @@ void NavMeshAgent::PreUpdate() {
         Zero(ag->vel);
         Zero(ag->nvel);
         Zero(ag->dvel);
+        Park();
+    } else if (parked_) {
+        Unpark();
     }
+}
+
+void NavMeshAgent::Park() {
+    // Only a path in hand: one still being searched for finishes first.
+    if (parked_ || !hasDestination_ || !requested_ || arrived_) return;
+    if (Agent()->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    // Without a target the crowd does no corner finding, shortcutting or re-planning for it; it
+    // still keeps clear of others and is pushed by them.
+    world_->crowd->resetMoveTarget(crowdIndex_);
+    parked_ = true;
+}
+
+void NavMeshAgent::Unpark() {
+    // The way on is planned afresh from where it stands.
+    Request();
 }
 
 void NavMeshAgent::PostUpdate() {
     const dtCrowdAgent* ag = Agent();
     Vec3 feet = nav::FromDt(ag->npos);
     WritePosition(feet);
-    if (hasDestination_ && requested_ && !arrived_) {
+    if (parked_) {
+        // Standing on its way: the path ahead is as long as it was when it stopped.
+    } else if (hasDestination_ && requested_ && !arrived_) {
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
             remaining_ = kInfinity;
         } else if (Requesting(ag) && !ag->targetReplan) {

@@ -38,7 +38,9 @@ public:
     float baseOffset = 0.0f;          // the object stands this high above the mesh surface
     bool updateRotation = true;       // turn the object to face its movement
     ObstacleAvoidance obstacleAvoidance = ObstacleAvoidance::Medium;
-    // Stops the agent where it is (its destination is kept); false lets it go on.
+    // Stops the agent where it is (its destination is kept); false lets it go on. A stopped
+    // agent does no path work: the crowd drops its path while it stands (it still keeps clear
+    // of others and is pushed by them), and its way on is planned afresh when it goes on.
     bool isStopped = false;
 
     // Heads for the point of the mesh nearest `target` (the end of the path is the nearest point
@@ -86,6 +88,9 @@ private:
     dtCrowdAgent* EditableAgent() const;
     bool Request();
     void Arrive();
+    // Stopping on the way drops the path from the crowd; going on asks for it again.
+    void Park();
+    void Unpark();
     void FillParams(dtCrowdAgentParams& p) const;
     float PathDistance() const;
     Vec3 FeetPosition() const;
@@ -96,6 +101,7 @@ private:
     bool hasDestination_ = false;  // a destination is set (given, arrived at or still waiting)
     bool requested_ = false;       // the crowd was asked for a path to it
     bool arrived_ = false;
+    bool parked_ = false;          // stopped on its way: the crowd holds no path for it meanwhile
     bool warnedOffMesh_ = false;   // said once that it is too far from the mesh to join
     Vec3 target_{};                // as the game gave it
     Vec3 destination_{};           // moved onto the mesh

@@ -276,3 +276,88 @@ TEST_F(AudioTest, MixingOnAnotherThreadWhileTheGameChangesSources) {
 }
 
 }  // namespace
+
+// A device nobody hears skips the mix (NullAudioDevice::Advance): every sound must still move,
+// fade and end exactly as the heard mix moves it, or sounds would end early or late headless and
+// a later heard mix would start from another place. Each case plays the same story on two
+// mixers, one mixed and one skipped in frame-sized steps, and then mixes both: what is heard
+// next must be the same to the last bit.
+struct SkipCase {
+    const char* name;
+    int chunk;  // frames per step (800 is a 1/60 s frame)
+    void (*story)(rs::AudioMixer& m, rs::VoiceId v, int step);
+};
+
+class SkipTest : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(SkipTest, SkippingMovesEverySoundAsMixingDoes) {
+    const SkipCase& c = GetParam();
+    rs::AudioMixer heard, skipped;
+    rs::VoiceId a = heard.AddVoice(), b = skipped.AddVoice();
+    std::vector<float> buf(static_cast<size_t>(c.chunk) * 2);
+    for (int step = 0; step < 40; ++step) {
+        c.story(heard, a, step);
+        c.story(skipped, b, step);
+        heard.Mix(buf.data(), c.chunk);
+        skipped.Skip(c.chunk);
+        ASSERT_EQ(heard.IsPlaying(a), skipped.IsPlaying(b)) << "step " << step;
+        ASSERT_EQ(heard.Time(a), skipped.Time(b)) << "step " << step;
+    }
+    EXPECT_EQ(heard.framesMixed(), skipped.framesMixed());
+    std::vector<float> x(4000), y(4000);
+    heard.Mix(x.data(), 2000);
+    skipped.Mix(y.data(), 2000);
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_EQ(x[i], y[i]) << "value " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stories, SkipTest,
+    ::testing::Values(
+        SkipCase{"OneShotEndingInsideAStep", 800,
+                 [](rs::AudioMixer& m, rs::VoiceId v, int step) {
+                     if (step % 9 == 0) {
+                         m.SetClip(v, RampClip(1900));
+                         m.Play(v);
+                     }
+                 }},
+        SkipCase{"PitchedLoopOverItsSeam", 800,
+                 [](rs::AudioMixer& m, rs::VoiceId v, int step) {
+                     if (step == 0) {
+                         m.SetClip(v, RampClip(3001, true));
+                         m.SetLoop(v, true);
+                         m.SetPitch(v, 1.37f);
+                         m.Play(v);
+                     }
+                     if (step == 20) m.SetPitch(v, 0.61f);
+                 }},
+        SkipCase{"StopFadesOutThePlayingSoundAndPlayStartsOver", 97,
+                 [](rs::AudioMixer& m, rs::VoiceId v, int step) {
+                     if (step == 0) {
+                         m.SetClip(v, RampClip(4800, true));
+                         m.SetLoop(v, true);
+                     }
+                     if (step % 7 == 0) m.Play(v);
+                     if (step % 7 == 4) m.Stop(v);
+                 }},
+        SkipCase{"PauseHoldsAndUnPauseFadesIn", 800,
+                 [](rs::AudioMixer& m, rs::VoiceId v, int step) {
+                     if (step == 0) {
+                         m.SetClip(v, RampClip(48000));
+                         m.Play(v);
+                     }
+                     if (step % 6 == 2) m.Pause(v);
+                     if (step % 6 == 4) m.UnPause(v);
+                 }},
+        SkipCase{"VolumesGlideAndTheListenerPauses", 130,
+                 [](rs::AudioMixer& m, rs::VoiceId v, int step) {
+                     if (step == 0) {
+                         m.SetClip(v, RampClip(30000, true));
+                         m.SetLoop(v, true);
+                         m.Play(v);
+                     }
+                     if (step % 5 == 1) m.SetVolume(v, step % 2 ? 0.3f : 0.9f);
+                     if (step % 8 == 3) m.SetListenerVolume(step % 3 ? 0.5f : 1.0f);
+                     if (step % 10 == 6) m.SetListenerPause(true);
+                     if (step % 10 == 8) m.SetListenerPause(false);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -132,10 +132,16 @@ TEST_F(NavTest, StoppedAgentHoldsItsPlaceAndGoesOnWhenReleased) {
     a->isStopped = true;
     Loop::Frame(kDt);
     Vec3 held = a->transform()->position();
+    float left = a->remainingDistance();
     Loop::Run(60, kDt);
     EXPECT_LT(Distance(held, a->transform()->position()), 1e-4f);
     EXPECT_EQ(0.0f, a->velocity().SqrLength());
+    // Standing, it does no path work, yet reads as an agent on its way: not arrived, nothing
+    // pending, as far from the end as when it stopped.
     EXPECT_TRUE(a->hasPath()) << "stopping keeps the destination";
+    EXPECT_FALSE(a->pathPending());
+    EXPECT_FALSE(Arrived(a));
+    EXPECT_NEAR(left, a->remainingDistance(), 1e-3f);
 
     a->isStopped = false;
     EXPECT_TRUE(RunUntil([&] { return Arrived(a); }, 15.0f));
