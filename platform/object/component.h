@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 // A behaviour attached to a game object. The engine calls the hooks below on the main thread:
 //   Awake      once, when the object is created (or first activated, if created inactive)
 //   OnEnable   each time the component becomes enabled and its object active in the hierarchy
@@ -78,11 +79,17 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // The other collider; see platform/physics for when each is sent.
+    // The other collider; see platform/physics for when each is sent. Stays and collisions come
+    // every step while things touch: a component that does not override OnTriggerStay (or
+    // OnCollisionEnter) is not sent them again after the first (overrides must not call these
+    // base versions).
     virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) { noTriggerStay_ = true; }
     virtual void OnTriggerExit(Collider* /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) { noCollision_ = true; }
+    // False once the component has shown that it has no handler of its own.
+    bool hearsTriggerStay() const { return !noTriggerStay_; }
+    bool hearsCollisions() const { return !noCollision_; }
     // A pointer pressed, dragged and released over this object's collider.
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
@@ -100,7 +107,23 @@ private:
     bool destroying_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool noTriggerStay_ = false;
+    bool noCollision_ = false;
+    // Known when the component was added with its own type: it has no Start, Update or
+    // LateUpdate of its own (so it never needs the update pass), or no LateUpdate (so it never
+    // needs the late pass). Unknown is taken as needing both.
+    bool skipsUpdatePass_ = false;
+    bool skipsLatePass_ = false;
 };
+
+// Whether a component class has its own Start, Update and LateUpdate (or one from a base class
+// between it and Component): seen from the type of the member, at compile time.
+template <class T>
+inline constexpr bool kOwnsStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOwnsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOwnsLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 
 }  // namespace rs
 
@@ -108,6 +131,11 @@ private:
 
 namespace rs {
 inline Transform* Component::transform() const { return owner_->transform(); }
+template <class T>
+void GameObject::MarkPasses(Component* c) {
+    c->skipsUpdatePass_ = !kOwnsStart<T> && !kOwnsUpdate<T> && !kOwnsLateUpdate<T>;
+    c->skipsLatePass_ = !kOwnsLateUpdate<T>;
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -4,6 +4,7 @@
 // until Destroy(); the world owns them.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        MarkPasses<T>(raw);
         Attach(std::move(c));
         return raw;
     }
@@ -46,7 +48,10 @@ public:
     template <class T>
     T* AddComponent(std::unique_ptr<T> c) {
         T* raw = c.get();
-        if (raw) Attach(std::move(c));
+        if (!raw) return raw;
+        // Made as a T or as something derived from it: only its own type tells which passes.
+        if (typeid(*raw) == typeid(T)) MarkPasses<T>(raw);
+        Attach(std::move(c));
         return raw;
     }
     template <class T>
@@ -99,6 +104,9 @@ private:
     friend GameObject* NewGameObject(std::string, Transform*);
     friend void DontDestroyOnLoad(GameObject*);
     void Attach(std::unique_ptr<Component> c);
+    // Tells the world which per-frame passes a component of exactly type T can need.
+    template <class T>
+    static void MarkPasses(Component* c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

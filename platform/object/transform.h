@@ -46,6 +46,8 @@ public:
     Vec3 up() const { return rotation() * Vec3::Up(); }
 
     const Mat4& localToWorldMatrix() const { return dirty_ ? Recompute() : world_; }
+    // Moved (here or up the parent chain) since the matrix was last worked out.
+    bool matrixStale() const { return dirty_; }
     // Moves on whenever localToWorldMatrix() is worked out afresh, so a cache that saw the same
     // number after reading the matrix knows the matrix has not been touched since.
     uint64_t matrixVersion() const { return matrixVersion_; }

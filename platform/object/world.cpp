@@ -35,8 +35,10 @@ void World::Adopt(std::unique_ptr<GameObject> o) {
 }
 
 void World::OnAttached(Component* c) {
-    behaviours_.push_back(Ref<Component>(c));
-    lateBehaviours_.push_back(Ref<Component>(c));
+    // A component without the hooks of a pass would only be dropped from it after its first
+    // frame: it is left out at once, so inactive ones do not wait in the passes for ever.
+    if (!c->skipsUpdatePass_) behaviours_.push_back(Ref<Component>(c));
+    if (!c->skipsLatePass_) lateBehaviours_.push_back(Ref<Component>(c));
     if (!c->owner_->building_) SyncComponent(c);
 }
 

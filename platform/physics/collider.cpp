@@ -17,6 +17,12 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 bool Collider::Refresh() const {
     const GameObject* g = gameObject();
     const Transform* t = g->transform();
+    // The common case, in a few comparisons: nothing moved, no shape field was assigned anywhere,
+    // the layer and the mesh are as they were.
+    const uint64_t edits = ShapeFieldEdits();
+    if (built_ && !t->matrixStale() && t->matrixVersion() == matrixVersion_ && edits == fieldEdits_ &&
+        g->layer == layer_ && (!mesh_ || mesh_->version == meshVersion_))
+        return false;
     const Mat4& m = t->localToWorldMatrix();
     FieldList f;
     f.Add(center);
@@ -26,6 +32,8 @@ bool Collider::Refresh() const {
     // Most colliders stand still: an unchanged matrix version spares comparing the matrix.
     bool sameMatrix = t->matrixVersion() == matrixVersion_ || std::memcmp(m.m, matrix_.m, sizeof m.m) == 0;
     matrixVersion_ = t->matrixVersion();
+    fieldEdits_ = edits;
+    layer_ = g->layer;
     if (built_ && sameMatrix && f == fields_) return false;
     matrix_ = m;
     fields_ = f;
@@ -98,7 +106,7 @@ void CapsuleCollider::Fields(FieldList& out) const {
 }
 
 WorldShape MeshCollider::Build(const Mat4& m, Quat, Vec3) const {
-    const MeshData* mesh = sharedMesh.get();
+    const MeshData* mesh = sharedMesh->get();
     Mat4 placed = m * Mat4::Translate(center);
     if (!mesh || mesh->indices.size() < 3) {
         // Nothing to touch: a point that no test reports.
@@ -113,8 +121,11 @@ WorldShape MeshCollider::Build(const Mat4& m, Quat, Vec3) const {
     return MakeMesh(mesh, placed, localBounds_);
 }
 void MeshCollider::Fields(FieldList& out) const {
-    out.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(sharedMesh.get())));
-    out.Add(static_cast<uint64_t>(sharedMesh ? sharedMesh->version : 0));
+    const MeshData* mesh = sharedMesh->get();
+    out.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mesh)));
+    out.Add(static_cast<uint64_t>(mesh ? mesh->version : 0));
+    mesh_ = mesh;
+    meshVersion_ = mesh ? mesh->version : 0;
 }
 
 }  // namespace rs

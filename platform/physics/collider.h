@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/math/math.h"
 #include "platform/math/mesh_data.h"
@@ -19,12 +20,45 @@ namespace rs {
 class Rigidbody;
 struct RaycastHit;
 
+// A field a collider's shape depends on. It reads as the plain value; assigning it tells the
+// colliders that a field changed somewhere, so a collider whose object has not moved since its
+// last look knows its shape is still good without comparing its fields one by one.
+template <class T>
+class ShapeField {
+public:
+    ShapeField(const T& v = T{}) : v_(v) {}  // NOLINT: reads and is given as the plain value
+    ShapeField& operator=(const T& v) {
+        v_ = v;
+        ++edits;
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    // A mesh field tests as its pointer does.
+    explicit operator bool() const
+        requires(!std::is_same_v<T, bool>)
+    {
+        return static_cast<bool>(v_);
+    }
+    const T& get() const { return v_; }
+    const T* operator->() const { return &v_; }
+    // Assignments to any shape field so far.
+    static inline uint64_t edits = 0;
+
+private:
+    T v_;
+};
+// One count for every kind of field.
+inline uint64_t ShapeFieldEdits() {
+    return ShapeField<bool>::edits + ShapeField<float>::edits + ShapeField<Vec3>::edits +
+           ShapeField<MeshPtr>::edits;
+}
+
 class Collider : public Component {
 public:
     // A volume that reports what enters, stays in and leaves it, and never blocks anything.
-    bool isTrigger = false;
+    ShapeField<bool> isTrigger = false;
     // Where the shape sits in the object's local space (scaled with the object).
-    Vec3 center{};
+    ShapeField<Vec3> center{};
     // Sliding resistance (0 ice .. 1 rubber) and bounce (0 dead .. 1 full, roughly: a fast body
     // turns round as it reaches the surface); each pair uses the average of its two colliders.
     float friction = 0.6f;
@@ -39,7 +73,8 @@ public:
     Vec3 ClosestPoint(Vec3 position) const;
     // A ray against this collider alone (its layer and trigger flag are not looked at).
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
-    // The shape in world space, rebuilt whenever the transform or a field above has changed.
+    // The shape in world space, rebuilt whenever the transform, the layer or a field above has
+    // changed (the shape fields tell when they are assigned).
     const WorldShape& worldShape() const;
     // The shape as it would be with the object at `position` and `rotation` (scale kept).
     WorldShape ShapeAt(Vec3 position, Quat rotation) const;
@@ -52,7 +87,8 @@ public:
 protected:
     // Builds the world shape from the object's matrix `m`, rotation and lossy scale.
     virtual WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const = 0;
-    // Every field the shape depends on, so a change is noticed without setters.
+    // Every field the shape depends on: after a shape field was assigned somewhere, the list
+    // tells whether it was one of this collider's and whether its value changed.
     struct FieldList {
         std::array<uint32_t, 16> bits;  // only the first `count` are set
         int count = 0;
@@ -74,6 +110,10 @@ protected:
         }
     };
     virtual void Fields(FieldList& out) const = 0;
+    // A mesh whose contents the shape was built from, and its version then (edits to a mesh
+    // are not assignments: they are told by its version). Set by Fields.
+    mutable const MeshData* mesh_ = nullptr;
+    mutable uint64_t meshVersion_ = 0;
 
 private:
     friend class PhysicsWorld;
@@ -83,6 +123,9 @@ private:
     mutable Mat4 matrix_;
     mutable uint64_t matrixVersion_ = ~0ull;  // of the transform when matrix_ was last compared
     mutable FieldList fields_{};
+    mutable uint64_t fieldEdits_ = ~0ull;  // ShapeFieldEdits() when fields_ was last compared
+    mutable int layer_ = 0;                // the object's layer then
+
     mutable bool built_ = false;
     mutable uint64_t version_ = 0;  // bumped on every rebuild
     // Bookkeeping of the physics world.
@@ -98,7 +141,7 @@ private:
 // A box of `size`, centred on `center`, turned with the object.
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1};
+    ShapeField<Vec3> size{Vec3{1, 1, 1}};
 
 protected:
     WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
@@ -108,7 +151,7 @@ protected:
 // A ball; its radius grows with the largest of the object's three scale factors.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;
+    ShapeField<float> radius = 0.5f;
 
 protected:
     WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
@@ -120,8 +163,8 @@ protected:
 // larger of X and Z, the height with Y.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    ShapeField<float> radius = 0.5f;
+    ShapeField<float> height = 2.0f;
 
 protected:
     WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;
@@ -134,7 +177,7 @@ protected:
 // editing the mesh data, call its Touch() so the collider notices.
 class MeshCollider : public Collider {
 public:
-    MeshPtr sharedMesh;
+    ShapeField<MeshPtr> sharedMesh;
 
 protected:
     WorldShape Build(const Mat4& m, Quat rotation, Vec3 scale) const override;

@@ -110,6 +110,8 @@ void PhysicsWorld::UpdatePairs() {
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (!p.alive || !p.fresh) continue;
+        // A collision nobody handles is not worth the trip.
+        if (!p.trigger && !Hears(p.a.get(), EventKind::Collision) && !Hears(p.b.get(), EventKind::Collision)) continue;
         Event e{p.trigger ? EventKind::Enter : EventKind::Collision, p.a, p.b, p.key};
         e.index = i;
         if (!p.trigger) {
@@ -122,6 +124,7 @@ void PhysicsWorld::UpdatePairs() {
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (!p.alive || p.fresh || !p.trigger || !p.enteredA || !p.enteredB) continue;
+        if (!Hears(p.a.get(), EventKind::Stay) && !Hears(p.b.get(), EventKind::Stay)) continue;
         Event e{EventKind::Stay, p.a, p.b, p.key};
         e.index = i;
         events_.push_back(e);
@@ -171,6 +174,17 @@ void PhysicsWorld::Dispatch(const Event& e) {
     DeliverSide(e, b, a, false);
 }
 
+bool PhysicsWorld::Hears(const Collider* c, EventKind kind) const {
+    if (!c) return false;
+    const GameObject* objects[2] = {c->gameObject(), c->body_ ? c->body_->gameObject() : nullptr};
+    for (const GameObject* g : objects) {
+        if (!g) continue;
+        for (auto& comp : g->components())
+            if (kind == EventKind::Stay ? comp->hearsTriggerStay() : comp->hearsCollisions()) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::DeliverSide(const Event& e, Collider* self, Collider* other, bool sideA) {
     GameObject* objects[2] = {self->gameObject(), nullptr};
     Rigidbody* body = self->registered() ? self->body_ : FindBody(self);
@@ -201,6 +215,8 @@ void PhysicsWorld::DeliverSide(const Event& e, Collider* self, Collider* other, 
             if (e.kind != EventKind::Exit && (!self->registered() || !other->registered())) return;
             Component* c = g->components()[i].get();
             if (!c->alive() || !c->isActiveAndEnabled()) continue;
+            if (e.kind == EventKind::Stay && !c->hearsTriggerStay()) continue;
+            if (e.kind == EventKind::Collision && !c->hearsCollisions()) continue;
             switch (e.kind) {
                 case EventKind::Enter: c->OnTriggerEnter(other); break;
                 case EventKind::Stay: c->OnTriggerStay(other); break;

@@ -119,6 +119,9 @@ private:
     void Dispatch(const Event& e);
     bool PairAlive(const Event& e) const;
     void DeliverSide(const Event& e, Collider* self, Collider* other, bool sideA);
+    // Some component of the objects that hear `c`'s events (its own and its body's) may handle
+    // a stay or a collision event (`kind`).
+    bool Hears(const Collider* c, EventKind kind) const;
     void EndPairsOf(Collider* c);
 
     void ApplyMoves(float dt);

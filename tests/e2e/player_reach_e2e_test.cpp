@@ -114,8 +114,8 @@ TEST_F(StationE2E, TheNearPlaneLiesInsideThePlayersBody) {
         float halfW = halfH * aspect;
         // The farthest the near plane reaches from the eye, in any direction the view turns.
         float reach = std::sqrt(camera->nearClipPlane * camera->nearClipPlane + halfH * halfH + halfW * halfW);
-        float sideways = std::hypot(local.x - capsule->center.x, local.z - capsule->center.z);
+        float sideways = std::hypot(local.x - capsule->center.get().x, local.z - capsule->center.get().z);
         EXPECT_LT(sideways + reach, capsule->radius) << "aspect " << aspect;
-        EXPECT_LT(local.y + reach, capsule->center.y + capsule->height * 0.5f) << "aspect " << aspect;
+        EXPECT_LT(local.y + reach, capsule->center.get().y + capsule->height * 0.5f) << "aspect " << aspect;
     }
 }

@@ -201,7 +201,7 @@ TEST_F(CapsuleMoveTest, AStandingWalkerNoticesWhatChangesAroundIt) {
              EXPECT_NEAR(b.y, a.y - 1.0f, 0.02f);
              EXPECT_TRUE(r.grounded);
          }},
-        {"floor made thicker", [](GameObject* f) { f->GetComponent<BoxCollider>()->size.y = 2.0f; },
+        {"floor made thicker", [](GameObject* f) { f->GetComponent<BoxCollider>()->size = Vec3{4, 2, 4}; },
          [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_NEAR(b.y, a.y + 0.5f, 0.02f); }},
         {"floor turned into a trigger", [](GameObject* f) { f->GetComponent<BoxCollider>()->isTrigger = true; },
          [](Vec3 a, Vec3 b, const CapsuleMoveResult&) { EXPECT_LT(b.y, a.y - 1.0f); }},
