@@ -29,7 +29,7 @@ void PlayerControllerGas::Update() {
     aimed_ = nullptr;
     if (!_mainRayPoint) return;
     rs::RaycastHit hit;
-    bool any = rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, pickLayerMask);
+    bool any = aim_.Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, pickLayerMask);
     if (!any || !hit.collider) {
         if (clickButton) clickButton->SetActive(false);
         return;

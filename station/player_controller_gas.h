@@ -4,6 +4,7 @@
 // the guided-play trigger volumes.
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
+#include "platform/physics/physics.h"
 
 class FullButton;
 
@@ -36,6 +37,8 @@ private:
     // The bag leaves the hand and flies into the container, then drops with gravity.
     void ThrowWasteBag();
     rs::Ref<rs::GameObject> aimed_;
+    // The aim is cast every frame; held still on a still scene it is answered from the last cast.
+    rs::RepeatedRaycast aim_;
 };
 
 // The volume around the pump area: leaving it with the nozzle hangs the nozzle back.

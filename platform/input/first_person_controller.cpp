@@ -1,6 +1,8 @@
 #include "platform/input/first_person_controller.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/input/input.h"
@@ -19,6 +21,22 @@ constexpr float kReferenceHeight = 1080.0f;
 // Keeps the capsule pressed onto the ground while standing, so walking down a slope or off a
 // tiny ledge does not turn into a fall.
 constexpr float kStickToGroundSpeed = 1.0f;
+
+bool SameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+}  // namespace
+
+bool FirstPersonController::RestKey::Same(const RestKey& o) const {
+    auto f = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    return SameBits(feet, o.feet) && SameBits(delta, o.delta) && f(radius, o.radius) && f(height, o.height) &&
+           f(slopeLimit, o.slopeLimit) && f(stepOffset, o.stepOffset) && mask == o.mask;
+}
+
+namespace {
 
 float YawOf(Vec3 forward) { return std::atan2(forward.x, forward.z) * kRad2Deg; }
 // Positive looks down, as a rotation about the local X axis does.
@@ -159,9 +177,29 @@ void FirstPersonController::Walk(float dt) {
     s.ignore = gameObject();
     Vec3 centerOffset{0, height * 0.5f, 0};
     Vec3 feet = transform()->position();
-    CapsuleMoveResult r = Physics::MoveCapsule(feet + centerOffset, walk * dt + Vec3{0, verticalSpeed_ * dt, 0}, s);
+    const Vec3 delta = walk * dt + Vec3{0, verticalSpeed_ * dt, 0};
+    // Standing where the last standing move left it, with nothing near changed: that move would
+    // come out the same again (it is a fixed point), so it is not made.
+    const bool standing = grounded_ && walk == Vec3{};
+    const RestKey key{feet, delta, radius, height, slopeLimit, stepOffset, collisionMask};
+    const Bounds near = Bounds::Around(feet - Vec3{radius, 0, radius}, feet + Vec3{radius, height, radius})
+                            .Expanded(std::fabs(radius) + std::max(0.0f, stepOffset) + 0.5f);
+    if (standing && resting_ && key.Same(rest_) && restWatch_.Unchanged(near)) {
+        velocity_ = {};
+        verticalSpeed_ = 0;
+        return;
+    }
+    CapsuleMoveResult r = Physics::MoveCapsule(feet + centerOffset, delta, s);
     Vec3 now = r.position - centerOffset;
     transform()->SetPosition(now);
+    // A standing move that left the feet exactly where they were is a place of rest.
+    resting_ = standing && r.grounded && !r.hitCeiling && SameBits(transform()->position(), feet);
+    if (resting_) {
+        rest_ = key;
+        restWatch_.Unchanged(near);  // what stands around it now
+    } else {
+        restWatch_.Forget();
+    }
 
     if (r.hitCeiling && verticalSpeed_ > 0) verticalSpeed_ = 0;
     grounded_ = r.grounded && verticalSpeed_ <= 0;

@@ -16,6 +16,7 @@
 #include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
+#include "platform/physics/physics.h"
 
 namespace rs {
 
@@ -81,6 +82,18 @@ private:
     bool haveRestPose_ = false;
     Vec3 cameraRestPosition_{};
     float stepDistance_ = 0;
+    // Standing still on the ground, the walker makes the same move every frame and it comes
+    // out where it went in: while that move (from the same place, with the same settings) and
+    // everything near it are as they were, the move is not made again.
+    struct RestKey {
+        Vec3 feet, delta;
+        float radius, height, slopeLimit, stepOffset;
+        int mask;
+        bool Same(const RestKey& o) const;  // bit for bit
+    };
+    bool resting_ = false;
+    RestKey rest_{};
+    ColliderWatch restWatch_;
 };
 
 }  // namespace rs

@@ -355,22 +355,24 @@ void World::Reset() {
 
 // ---- lookup ----
 
+// The name or tag is compared first: it differs for nearly every object (mostly in length alone),
+// which makes a search of a few thousand objects cheap.
 GameObject* FindWithTag(const std::string& tag) {
     for (auto& o : World::Get().objectsForLookup())
-        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->tag == tag) return o.get();
+        if (o->tag == tag && o->alive() && !o->destroying() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
     for (auto& o : World::Get().objectsForLookup())
-        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+        if (o->tag == tag && o->alive() && !o->destroying() && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
 GameObject* FindByName(const std::string& name) {
     for (auto& o : World::Get().objectsForLookup())
-        if (o->alive() && !o->destroying() && o->activeInHierarchy() && o->name == name) return o.get();
+        if (o->name == name && o->alive() && !o->destroying() && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 

@@ -14,15 +14,10 @@ namespace {
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 }  // namespace
 
-bool Collider::Refresh() const {
+bool Collider::Rebuild() const {
     const GameObject* g = gameObject();
     const Transform* t = g->transform();
-    // The common case, in a few comparisons: nothing moved, no shape field was assigned anywhere,
-    // the layer and the mesh are as they were.
-    const uint64_t edits = ShapeFieldEdits();
-    if (built_ && !t->matrixStale() && t->matrixVersion() == matrixVersion_ && edits == fieldEdits_ &&
-        g->layer == layer_ && (!mesh_ || mesh_->version == meshVersion_))
-        return false;
+    const uint64_t edits = shapeFieldEdits;
     const Mat4& m = t->localToWorldMatrix();
     FieldList f;
     f.Add(center);

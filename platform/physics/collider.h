@@ -23,13 +23,16 @@ struct RaycastHit;
 // A field a collider's shape depends on. It reads as the plain value; assigning it tells the
 // colliders that a field changed somewhere, so a collider whose object has not moved since its
 // last look knows its shape is still good without comparing its fields one by one.
+// Assignments to any collider's shape fields so far.
+inline uint64_t shapeFieldEdits = 0;
+
 template <class T>
 class ShapeField {
 public:
     ShapeField(const T& v = T{}) : v_(v) {}  // NOLINT: reads and is given as the plain value
     ShapeField& operator=(const T& v) {
         v_ = v;
-        ++edits;
+        ++shapeFieldEdits;
         return *this;
     }
     operator const T&() const { return v_; }
@@ -41,17 +44,10 @@ public:
     }
     const T& get() const { return v_; }
     const T* operator->() const { return &v_; }
-    // Assignments to any shape field so far.
-    static inline uint64_t edits = 0;
 
 private:
     T v_;
 };
-// One count for every kind of field.
-inline uint64_t ShapeFieldEdits() {
-    return ShapeField<bool>::edits + ShapeField<float>::edits + ShapeField<Vec3>::edits +
-           ShapeField<MeshPtr>::edits;
-}
 
 class Collider : public Component {
 public:
@@ -117,7 +113,13 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    bool Refresh() const;  // true if the shape was rebuilt
+    bool Refresh() const {  // true if the shape was rebuilt
+        return !Fresh() && Rebuild();
+    }
+    // The common case, in a few comparisons: nothing moved, no shape field was assigned
+    // anywhere, the layer and the mesh are as they were.
+    bool Fresh() const;
+    bool Rebuild() const;  // compares what Fresh could not vouch for; true if rebuilt
 
     mutable WorldShape shape_;
     mutable Mat4 matrix_;
@@ -188,5 +190,12 @@ private:
     mutable const MeshData* boundsMesh_ = nullptr;
     mutable Bounds localBounds_{};
 };
+
+inline bool Collider::Fresh() const {
+    const GameObject* g = gameObject();
+    const Transform* t = g->transform();
+    return built_ && !t->matrixStale() && t->matrixVersion() == matrixVersion_ && shapeFieldEdits == fieldEdits_ &&
+           g->layer == layer_ && (!mesh_ || mesh_->version == meshVersion_);
+}
 
 }  // namespace rs

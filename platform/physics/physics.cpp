@@ -1,6 +1,8 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "platform/log/log.h"
@@ -247,5 +249,47 @@ void Physics::Simulate(float step) {
 }
 
 long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
+
+bool ColliderWatch::Unchanged(const Bounds& region) {
+    now_.clear();
+    for (Collider* c : PhysicsWorld::Get().colliders()) {
+        const WorldShape* s = PhysicsWorld::QueryShape(c);
+        if (s && s->bounds.Intersects(region)) now_.push_back(PhysicsWorld::ShapeStamp(c));
+    }
+    bool same = known_ && now_ == seen_;
+    seen_.swap(now_);
+    known_ = true;
+    return same;
+}
+
+bool RepeatedRaycast::Key::Same(const Key& o) const {
+    auto bits = [](Vec3 v) { return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)}; };
+    return bits(origin) == bits(o.origin) && bits(direction) == bits(o.direction) &&
+           std::bit_cast<uint32_t>(maxDistance) == std::bit_cast<uint32_t>(o.maxDistance) && layerMask == o.layerMask &&
+           triggers == o.triggers && hitTriggers == o.hitTriggers;
+}
+
+bool RepeatedRaycast::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                              QueryTriggerInteraction triggers) {
+    Key key{origin, direction, maxDistance, layerMask, triggers, Physics::queriesHitTriggers};
+    Vec3 u;
+    // Only a finite ray has a region to watch.
+    if (!Finite(origin) || !Unit(direction, u) || !(maxDistance >= 0.0f && maxDistance < 1e6f)) {
+        haveKey_ = false;
+        watch_.Forget();
+        return Physics::Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    }
+    Bounds region = Bounds::Around(origin, origin + u * maxDistance).Expanded(1e-3f);
+    bool same = haveKey_ && key.Same(key_);
+    // The watch is brought up to date either way, so the next frame compares with this one.
+    bool still = watch_.Unchanged(region);
+    if (!same || !still) {
+        key_ = key;
+        haveKey_ = true;
+        found_ = Physics::Raycast(origin, direction, hit_, maxDistance, layerMask, triggers);
+    }
+    if (found_) hit = hit_;
+    return found_;
+}
 
 }  // namespace rs

@@ -47,6 +47,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/math/bounds.h"
 #include "platform/math/math.h"
 #include "platform/object/camera.h"
 #include "platform/physics/layers.h"
@@ -203,6 +204,45 @@ public:
     static void Simulate(float step);
     // Steps run since the last reset.
     static long long stepCount();
+};
+
+// What stands in a region, so that a query repeated with the same arguments can tell that
+// nothing it could meet has changed (and its last answer still holds).
+class ColliderWatch {
+public:
+    // True when the registered colliders whose boxes meet `region` are the very ones of the
+    // last call, in the same order and with the same shapes (moved, resized, turned into a
+    // trigger, moved to another layer: all count as changes). False on the first call, after
+    // Forget, and whenever something there changed; the watch then holds the new state.
+    bool Unchanged(const Bounds& region);
+    void Forget() { known_ = false; }
+
+private:
+    std::vector<std::pair<uint32_t, uint64_t>> seen_, now_;
+    bool known_ = false;
+};
+
+// A ray cast for a ray cast every frame (the player's aim): while the ray and the colliders
+// near it are as they were, the last answer is given again without testing any shape.
+class RepeatedRaycast {
+public:
+    bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask = Physics::DefaultRaycastLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+private:
+    struct Key {
+        Vec3 origin, direction;
+        float maxDistance;
+        int layerMask;
+        QueryTriggerInteraction triggers;
+        bool hitTriggers;
+        bool Same(const Key& o) const;  // bit for bit: -0 is not 0 here
+    };
+    Key key_{};
+    bool haveKey_ = false;
+    bool found_ = false;
+    RaycastHit hit_{};
+    ColliderWatch watch_;
 };
 
 }  // namespace rs

@@ -43,6 +43,17 @@ TEST_F(EngineTest, ComponentMadeBeforehandTakesItsTurnWhereItJoins) {
     EXPECT_EQ((std::vector<std::string>{"first.Start", "first.Update", "early.Start", "early.Update"}), j.lines);
 }
 
+// Components without their own Start or Update never enter the update pass; one handed over as
+// its base type is still taken at its real type's word.
+TEST_F(EngineTest, AComponentHandedOverAsItsBaseTypeStillTakesItsTurns) {
+    j.lines.clear();
+    std::unique_ptr<rs::Component> plain = std::make_unique<Recorder>(&j, "plain");
+    NewGameObject("holder")->AddComponent(std::move(plain));
+    j.lines.clear();
+    Loop::Frame(kDt);
+    EXPECT_EQ((std::vector<std::string>{"plain.Start", "plain.Update"}), j.lines);
+}
+
 TEST_F(EngineTest, ActiveFlagDrivesEnableDisableThroughTheHierarchy) {
     j.lines.clear();
     GameObject* parent = NewGameObject("parent");

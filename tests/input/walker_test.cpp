@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "input_fixture.h"
 #include "platform/input/first_person_controller.h"
@@ -99,6 +100,45 @@ TEST_F(WalkerTest, LocksDecideWhetherItWalksAndTurns) {
             EXPECT_FLOAT_EQ(0.0f, Angle(startEye, eye->rotation()));
         }
         walker->movementLock = walker->cameraLock = false;
+    }
+}
+
+// A walker standing still does not sweep its capsule again while nothing near it changes;
+// whatever does change under or into it must reach it in the next frame, as if it had swept.
+TEST_F(WalkerTest, AStandingWalkerNoticesWhatChangesAroundIt) {
+    struct {
+        const char* what;
+        std::function<void(GameObject* ground)> change;
+        std::function<void(Vec3 before, Vec3 now)> check;
+    } cases[] = {
+        {"ground switched off", [](GameObject* g) { g->SetActive(false); },
+         [](Vec3 a, Vec3 b) { EXPECT_LT(b.y, a.y - 0.5f); }},
+        {"ground lowered", [](GameObject* g) { g->transform()->SetPosition(g->transform()->position() + Vec3{0, -0.2f, 0}); },
+         [](Vec3 a, Vec3 b) { EXPECT_NEAR(b.y, a.y - 0.2f, 0.02f); }},
+        {"ground made thicker", [](GameObject* g) { g->GetComponent<BoxCollider>()->size = Vec3{2, 0.7f, 2}; },
+         [](Vec3 a, Vec3 b) { EXPECT_NEAR(b.y, a.y + 0.1f, 0.02f); }},
+        {"ground turned into a trigger", [](GameObject* g) { g->GetComponent<BoxCollider>()->isTrigger = true; },
+         [](Vec3 a, Vec3 b) { EXPECT_LT(b.y, a.y - 0.5f); }},
+        {"ground moved to a layer the walker ignores", [](GameObject* g) { g->layer = 2; },
+         [](Vec3 a, Vec3 b) { EXPECT_LT(b.y, a.y - 0.5f); }},
+        {"crate pushed into it", [](GameObject* g) { AddBox("crate", g->transform()->position() + Vec3{0.3f, 1.0f, 0}, {0.6f, 1, 1}); },
+         [](Vec3 a, Vec3 b) { EXPECT_LT(b.x, a.x - 0.25f); }},
+    };
+    float x = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 5;
+        // A block of its own on the big floor, its top 1 m high, to stand on.
+        GameObject* ground = AddBox("block", {x, 0.75f, 0}, {2, 0.5f, 2});
+        walker->Teleport({x, 1.0f, 0});
+        Run(1.0f);
+        Vec3 before = body->position();
+        ASSERT_TRUE(walker->isGrounded());
+        Run(0.5f);  // resting: the same place, frame after frame
+        ASSERT_EQ(before, body->position());
+        c.change(ground);
+        Run(0.5f);
+        c.check(before, body->position());
     }
 }
 

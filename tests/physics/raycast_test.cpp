@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <functional>
+
 #include "physics_fixture.h"
 
 using namespace rs;
@@ -209,6 +211,44 @@ TEST_F(PhysicsTest, LayerNamesAndMasks) {
     EXPECT_EQ(Physics::DefaultRaycastLayers & (1 << 2), 0);
     LayerMask::ResetNames();
     EXPECT_EQ(LayerMask::NameToLayer("Pickable"), -1);
+}
+
+// The aim is cast every frame and answered from the last cast while nothing near it changed:
+// after each change the repeated ray must answer exactly as a fresh cast does.
+TEST_F(PhysicsTest, ARepeatedRayAnswersAsAFreshOneAfterEveryChange) {
+    GameObject* near = Box("near", {0, 0, 3}, {1, 1, 1});
+    GameObject* far = Box("far", {0, 0, 6}, {1, 1, 1});
+    struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"near box moved aside", [&] { near->transform()->SetPosition({3, 0, 3}); }},
+        {"near box back", [&] { near->transform()->SetPosition({0, 0, 3}); }},
+        {"near box made small", [&] { near->GetComponent<BoxCollider>()->size = Vec3{0.1f, 0.1f, 0.1f}; }},
+        {"near box moved off the ray's layers", [&] { near->layer = 2; }},
+        {"a box put in between", [&] { Box("between", {0, 0, 1.5f}, {1, 1, 1}); }},
+        {"the box in between turned into a trigger", [&] { FindByName("between")->GetComponent<BoxCollider>()->isTrigger = true; }},
+        {"triggers no longer hit by default", [&] { Physics::queriesHitTriggers = false; }},
+        {"the box in between destroyed", [&] { DestroyImmediate(FindByName("between")); }},
+        {"the far box switched off", [&] { far->SetActive(false); }},
+    };
+    RepeatedRaycast aim;
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        for (int again = 0; again < 2; ++again) {
+            RaycastHit fresh, repeated;
+            bool a = Physics::Raycast({0, 0, 0}, {0, 0, 1}, fresh, 10.0f);
+            bool b = aim.Raycast({0, 0, 0}, {0, 0, 1}, repeated, 10.0f);
+            ASSERT_EQ(a, b);
+            if (!a) continue;
+            EXPECT_EQ(fresh.collider, repeated.collider);
+            EXPECT_EQ(fresh.distance, repeated.distance);
+            EXPECT_EQ(fresh.point, repeated.point);
+        }
+    }
+    Physics::ResetSettings();
 }
 
 }  // namespace
