@@ -34,7 +34,9 @@ struct NavMeshSettings {
     float mergeRegionArea = 8.0f;  // m²: regions smaller than this merge into a neighbour
     float maxEdgeLength = 12.0f;   // longest polygon edge along a border
     float maxEdgeError = 1.3f;     // how far (in cells) a border may stray from the voxel outline
-    int maxAgents = 128;           // agents the crowd holds at once; more wait off the mesh
+    int maxAgents = 32;            // agents the crowd holds at once; more wait off the mesh (the
+                                   // crowd's update walks every place, used or not: keep it near
+                                   // what a scene needs)
     float maxAgentRadius = 2.0f;   // largest agent radius the crowd's neighbour search expects
 };
 
