@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, a transform, components and children.
 // Objects are made with NewGameObject() or Instantiate() (platform/object/world.h) and live
 // until Destroy(); the world owns them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -15,13 +16,35 @@ namespace rs {
 
 class Component;
 
+// An object's tag. It reads as a string; assignments are counted, so a lookup by tag may keep
+// its list of tagged objects until a tag is assigned somewhere.
+class ObjectTag {
+public:
+    ObjectTag(std::string t = "Untagged") : v_(std::move(t)) {}  // NOLINT: given as a string
+    ObjectTag& operator=(std::string t) {
+        v_ = std::move(t);
+        ++edits;
+        return *this;
+    }
+    operator const std::string&() const { return v_; }
+    const std::string& str() const { return v_; }
+    bool operator==(const ObjectTag& o) const { return v_ == o.v_; }
+    bool operator==(const std::string& o) const { return v_ == o; }
+    bool operator==(const char* o) const { return v_ == o; }
+    // Tags assigned so far.
+    static inline uint64_t edits = 0;
+
+private:
+    std::string v_;
+};
+
 class GameObject : public Object {
 public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag;
     int layer = 0;
 
     Transform* transform() { return &transform_; }
@@ -31,7 +54,7 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return tag.str() == t; }
 
     // Adds a component; it is awoken and enabled at once unless the object is being built by
     // a template or scene (then after the build) or is inactive (then on first activation).

@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    ++parentChanges;
     if (parent_) parent_->children_.push_back(this);
     dirty_ = false;
     MarkDirty();

@@ -65,6 +65,8 @@ public:
     void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
 
     // Hierarchy. With `worldPositionStays` the world pose is kept across the change.
+    // Parents changed anywhere so far (lets a cache of "who is above whom" know it still holds).
+    static inline uint64_t parentChanges = 0;
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }

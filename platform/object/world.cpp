@@ -31,6 +31,7 @@ GameObject* NewGameObject(std::string name, Transform* parent) {
 void World::Adopt(std::unique_ptr<GameObject> o) {
     GameObject* raw = o.get();
     objects_.push_back(std::move(o));
+    ++objectsVersion_;
     if (building()) built_.push_back(raw);
 }
 
@@ -268,6 +269,7 @@ void World::FlushDestroyed() {
         auto mid = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return o->alive(); });
         for (auto it = mid; it != objects_.end(); ++it) dead.push_back(std::move(*it));
         objects_.erase(mid, objects_.end());
+        ++objectsVersion_;
         DropDeadBehaviours();
         dead.clear();
     }
@@ -346,6 +348,7 @@ void World::Reset() {
     kept_.clear();
     FlushDestroyed();
     objects_.clear();
+    ++objectsVersion_;
     behaviours_.clear();
     lateBehaviours_.clear();
     built_.clear();
@@ -355,20 +358,32 @@ void World::Reset() {
 
 // ---- lookup ----
 
-// The name or tag is compared first: it differs for nearly every object (mostly in length alone),
-// which makes a search of a few thousand objects cheap.
+const std::vector<GameObject*>& World::Tagged(const std::string& tag) {
+    TagList& t = tagged_[tag];
+    if (t.objects != objectsVersion_ || t.edits != ObjectTag::edits) {
+        t.list.clear();
+        for (auto& o : objects_)
+            if (o->tag.str() == tag) t.list.push_back(o.get());
+        t.objects = objectsVersion_;
+        t.edits = ObjectTag::edits;
+    }
+    return t.list;
+}
+
 GameObject* FindWithTag(const std::string& tag) {
-    for (auto& o : World::Get().objectsForLookup())
-        if (o->tag == tag && o->alive() && !o->destroying() && o->activeInHierarchy()) return o.get();
+    for (GameObject* o : World::Get().Tagged(tag))
+        if (o->alive() && !o->destroying() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (auto& o : World::Get().objectsForLookup())
-        if (o->tag == tag && o->alive() && !o->destroying() && o->activeInHierarchy()) out.push_back(o.get());
+    for (GameObject* o : World::Get().Tagged(tag))
+        if (o->alive() && !o->destroying() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
+
+// The name is compared first: it differs for nearly every object (mostly in length alone).
 
 GameObject* FindByName(const std::string& name) {
     for (auto& o : World::Get().objectsForLookup())

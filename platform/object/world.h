@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -94,10 +95,19 @@ public:
     int currentScene = 0;
     size_t objectCount() const { return objects_.size(); }
     const std::vector<std::unique_ptr<GameObject>>& objectsForLookup() const { return objects_; }
+    // Every object with `tag` (alive or not, active or not), in the order of objectsForLookup;
+    // kept from one call to the next until an object comes or goes or a tag is assigned.
+    const std::vector<GameObject*>& Tagged(const std::string& tag);
 
 private:
     friend class GameObject;
     friend class Component;
+    struct TagList {
+        uint64_t objects = ~0ull, edits = ~0ull;  // what the list was made from
+        std::vector<GameObject*> list;
+    };
+    std::unordered_map<std::string, TagList> tagged_;
+    uint64_t objectsVersion_ = 0;  // moves on whenever objects_ gains or loses an object
     friend class BuildScope;
     friend GameObject* NewGameObject(std::string, Transform*);
     friend void Destroy(GameObject*, float);

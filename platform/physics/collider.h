@@ -137,6 +137,7 @@ private:
     bool changed_ = true;
     mutable bool valid_ = false;
     bool warned_ = false;
+    bool bodyUnknown_ = true;  // joined since the bodies were last looked for
     Rigidbody* body_ = nullptr;
 };
 

@@ -46,6 +46,7 @@ void PhysicsWorld::Add(Collider* c) {
     c->serial_ = nextSerial_++;
     c->stepVersion_ = kNever;  // new to the world: counts as changed at the next step
     c->body_ = nullptr;
+    c->bodyUnknown_ = true;
     c->Refresh();
 }
 
@@ -66,6 +67,7 @@ void PhysicsWorld::Remove(Collider* c) {
 void PhysicsWorld::Add(Rigidbody* b) {
     Install();
     if (b->slot_ >= 0) return;
+    ++bodyChanges_;
     b->slot_ = static_cast<int>(bodies_.size());
     bodies_.push_back(b);
     b->sleeping_ = false;
@@ -80,6 +82,7 @@ void PhysicsWorld::Add(Rigidbody* b) {
 
 void PhysicsWorld::Remove(Rigidbody* b) {
     if (b->slot_ < 0) return;
+    ++bodyChanges_;
     size_t s = static_cast<size_t>(b->slot_);
     bodies_[s] = bodies_.back();
     bodies_[s]->slot_ = static_cast<int>(s);
@@ -223,10 +226,16 @@ void PhysicsWorld::ApplyMoves(float dt) {
 }
 
 void PhysicsWorld::SyncColliders(float) {
-    // The body moving each collider: the nearest object up its parent chain that has one.
-    bodyOf_.clear();
-    for (Rigidbody* b : bodies_) bodyOf_.emplace_back(b->gameObject(), b);
-    std::sort(bodyOf_.begin(), bodyOf_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    // The body moving each collider: the nearest object up its parent chain that has one. It
+    // is looked for again only when bodies came or went, a parent changed or colliders joined.
+    const bool look = bodiesFor_ != bodyChanges_ || parentsFor_ != Transform::parentChanges;
+    bodiesFor_ = bodyChanges_;
+    parentsFor_ = Transform::parentChanges;
+    if (look) {
+        bodyOf_.clear();
+        for (Rigidbody* b : bodies_) bodyOf_.emplace_back(b->gameObject(), b);
+        std::sort(bodyOf_.begin(), bodyOf_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    }
     auto bodyFor = [&](const Collider* c) -> Rigidbody* {
         for (const GameObject* g = c->gameObject(); g && !bodyOf_.empty(); g = g->parentObject()) {
             auto it = std::lower_bound(bodyOf_.begin(), bodyOf_.end(), g, [](auto& e, const GameObject* k) { return e.first < k; });
@@ -236,10 +245,13 @@ void PhysicsWorld::SyncColliders(float) {
     };
     for (Collider* c : colliders_) {
         c->Refresh();
-        Rigidbody* body = bodyFor(c);
-        if (body != c->body_) {
-            c->body_ = body;
-            ++c->version_;  // who moves it changed: its pairs are looked at again
+        if (look || c->bodyUnknown_) {
+            c->bodyUnknown_ = false;
+            Rigidbody* body = bodyFor(c);
+            if (body != c->body_) {
+                c->body_ = body;
+                ++c->version_;  // who moves it changed: its pairs are looked at again
+            }
         }
         if (!c->valid_ && !c->warned_) {
             LogWarning("physics: the collider on \"" + c->gameObject()->name +

@@ -152,6 +152,9 @@ private:
     std::vector<Bounds> boxes_;
     std::vector<char> valid_, active_;
     std::vector<std::pair<const GameObject*, Rigidbody*>> bodyOf_;  // by object, sorted
+    // The bodies and parents bodyOf_ and every collider's body_ were worked out for: while
+    // neither changed, nor has a collider joined, each keeps its body.
+    uint64_t bodyChanges_ = 0, bodiesFor_ = ~0ull, parentsFor_ = ~0ull;
     std::vector<std::pair<int, int>> candidates_;
     std::vector<ShapeContact> contactScratch_;
     std::vector<SolverBody> solverBodies_;

@@ -200,6 +200,30 @@ TEST_F(EngineTest, FindWithTagSeesOnlyActiveObjects) {
     EXPECT_EQ(nullptr, FindWithTag("Car"));
 }
 
+// Lookups by tag keep their list between calls: every way the answer can change must show in
+// the very next lookup.
+TEST_F(EngineTest, LookupsByTagFollowEveryChange) {
+    GameObject* a = NewGameObject("a");
+    a->tag = "Car";
+    auto names = [] {
+        std::vector<std::string> out;
+        for (GameObject* g : FindGameObjectsWithTag("Car")) out.push_back(g->name);
+        return out;
+    };
+    GameObject* b = NewGameObject("b");
+    EXPECT_EQ((std::vector<std::string>{"a"}), names());
+    b->tag = "Car";
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), names()) << "a tag given after the object was made";
+    a->tag = "Untagged";
+    EXPECT_EQ((std::vector<std::string>{"b"}), names()) << "a tag taken away";
+    Destroy(b);
+    Loop::Frame(kDt);
+    EXPECT_TRUE(names().empty()) << "a destroyed object";
+    EXPECT_EQ(nullptr, FindWithTag("Car"));
+    a->tag = "Car";
+    EXPECT_EQ(a, FindWithTag("Car")) << "the tag given back";
+}
+
 TEST_F(EngineTest, TransformWorldAndLocalAgree) {
     GameObject* p = NewGameObject("p");
     p->transform()->SetPosition({10, 0, 0});

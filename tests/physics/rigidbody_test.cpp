@@ -247,4 +247,29 @@ TEST_F(PhysicsTest, NonFiniteShapeIsLeftOutWithoutHarm) {
     EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 3.0f));
 }
 
+// Which body moves a collider is kept from step to step; a collider put under a body (or taken
+// from it) must be moved by the new one from the next step: here, a loose box touching a wall
+// hits it only once it belongs to a body.
+TEST_F(PhysicsTest, AColliderPutUnderABodyBelongsToItFromTheNextStep) {
+    std::vector<std::string> lines;
+    Box("wall", {0, 0, 0}, {1, 2, 2})->AddComponent<EventLog>(&lines, "wall");
+    GameObject* crate = Box("crate", {0.9f, 0, 0}, {1, 1, 1});  // overlaps the wall a little
+    GameObject* cart = NewGameObject("cart");
+    cart->transform()->SetPosition({5, 0, 0});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Steps(5);
+    EXPECT_EQ(0, Count(lines, "wall hit crate")) << "two colliders without a body never meet";
+    crate->transform()->SetParent(cart->transform());
+    Steps(5);
+    EXPECT_EQ(1, Count(lines, "wall hit crate"));
+    crate->transform()->SetParent(nullptr);
+    lines.clear();
+    crate->transform()->SetPosition({5, 0, 0});
+    Steps(3);
+    crate->transform()->SetPosition({0.9f, 0, 0});
+    Steps(5);
+    EXPECT_EQ(0, Count(lines, "wall hit crate")) << "taken from the body, it is loose again";
+}
+
 }  // namespace
