@@ -251,13 +251,29 @@ void Physics::Simulate(float step) {
 long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
 
 bool ColliderWatch::Unchanged(const Bounds& region) {
-    now_.clear();
+    // Compared as it goes: the list is only rewritten from the first difference on.
+    if (!known_) seen_.clear();
+    bool same = known_;
+    size_t n = 0;
     for (Collider* c : PhysicsWorld::Get().colliders()) {
         const WorldShape* s = PhysicsWorld::QueryShape(c);
-        if (s && s->bounds.Intersects(region)) now_.push_back(PhysicsWorld::ShapeStamp(c));
+        if (!s || !s->bounds.Intersects(region)) continue;
+        const auto stamp = PhysicsWorld::ShapeStamp(c);
+        if (same && n < seen_.size() && seen_[n] == stamp) {
+            ++n;
+            continue;
+        }
+        if (same) {
+            same = false;
+            seen_.resize(n);
+        }
+        seen_.push_back(stamp);
+        ++n;
     }
-    bool same = known_ && now_ == seen_;
-    seen_.swap(now_);
+    if (n != seen_.size()) {
+        same = false;
+        seen_.resize(n);
+    }
     known_ = true;
     return same;
 }

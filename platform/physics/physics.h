@@ -218,7 +218,7 @@ public:
     void Forget() { known_ = false; }
 
 private:
-    std::vector<std::pair<uint32_t, uint64_t>> seen_, now_;
+    std::vector<std::pair<uint32_t, uint64_t>> seen_;
     bool known_ = false;
 };
 
