@@ -3,7 +3,6 @@
 #include <charconv>
 #include <ctime>
 
-#include "core/game_controller.h"
 #include "core/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/loop/settings.h"
@@ -231,22 +230,8 @@ void AdManager::GiveReward() {
 }
 
 void PayAdReward(int no) {
-    GameController* gc = GameController::instace;
-    switch (no) {
-        case 1:
-            // In the station the controller pays and shows it; elsewhere (the car wash) only the
-            // stored money changes, and that scene reloads it before its next change.
-            if (gc)
-                gc->AddDoller(100);
-            else
-                PlayerPrefs::SetInt(keys::Doller, PlayerPrefs::GetInt(keys::Doller) + 100);
-            break;
-        case 2:
-            if (gc) gc->RewardOutOfStockItem();
-            break;
-        case 3:
-            if (gc) gc->RewardLOanPay();
-            break;
-        default: break;  // any other number pays nothing
-    }
+    // In the station the controller pays and shows it; elsewhere (the car wash) only the money
+    // reward pays, into the stored money, and that scene reloads it before its next change.
+    if (AdRewards::inStation && AdRewards::inStation(no)) return;
+    if (no == 1) PlayerPrefs::SetInt(keys::Doller, PlayerPrefs::GetInt(keys::Doller) + 100);
 }

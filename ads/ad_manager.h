@@ -21,7 +21,6 @@ class Dropdown;
 class Button;
 }  // namespace rs
 class LoadingPanel;
-class GameController;
 
 // The advertising platform's test units: what a build uses until real units are configured.
 inline constexpr const char* kTestInterstitialUnit = "house-test-interstitial";
@@ -100,6 +99,12 @@ private:
     static void Pause(bool paused);
     bool adsStarted_ = false;
     bool startSceneAgain_ = false;
+};
+
+// `inStation` pays a reward in the station and answers true while its controller lives; the
+// controller sets it (the ad layer does not reach the station itself).
+struct AdRewards {
+    static inline bool (*inStation)(int no) = nullptr;
 };
 
 // Pays reward number `no` (1 money, 2 the missing product, 3 a loan instalment) in whatever

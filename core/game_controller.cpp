@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "ads/ad_manager.h"
+#include "core/ad_rewards.h"
 #include "core/level_up.h"
 #include "core/demo_car.h"
 #include "core/pref_keys.h"
@@ -36,6 +38,7 @@ void GameController::Awake() {
         return;
     }
     instace = this;
+    AdRewards::inStation = PayAdRewardInStation;  // the ad layer pays here while we live
     gameOver = true;
 }
 
@@ -420,19 +423,4 @@ void GameController::CheckGasUpgrades() {
 void GameController::EnableGasCarrierCar() {
     Show(gasCarrierCar, true);
     gasTakingFillerStart = true;
-}
-
-// ---------------------------------------------------------------- CarWashSystem
-
-void CarWashSystem::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
-    rs::DontDestroyOnLoad(gameObject());
-}
-
-void CarWashSystem::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }

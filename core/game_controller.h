@@ -11,6 +11,7 @@
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
 #include "platform/object/world.h"
+#include "scenes/car_wash_system.h"
 
 namespace rs {
 class Text;
@@ -208,14 +209,3 @@ private:
     rs::GameObject* SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at);
 };
 
-// Carries the state of one car-wash visit between the station and the car wash; survives scene
-// loads.
-class CarWashSystem : public rs::Component {
-public:
-    static inline CarWashSystem* instance = nullptr;
-    bool carWashDone = false;
-    int carNo = 0;
-
-    void Awake() override;
-    void OnDestroy() override;
-};

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/player_prefs.h"
+
 namespace keys {
 
 // ---- money, reputation points and level ----
@@ -78,9 +80,12 @@ inline constexpr std::string_view MoreThan13 = "MoreThan13";              // "tr
 inline constexpr std::string_view TotalGamesPlayed = "TotalGamesPlayed";  // plays counted for the prompt
 inline constexpr std::string_view IsRated = "IsRated";                    // rated four or five stars
 
-// True once the progress flag `key` holds 1.
-bool IsDone(std::string_view key);
+// True once the progress flag `key` holds 1. Inline, like the keys, so the scenes outside the
+// station (the car wash, the ads) read the flags without linking the station.
+inline bool IsDone(std::string_view key) { return rs::PlayerPrefs::GetInt(key) == 1; }
 // Writes 1 to the progress flag `key` unless it already holds 1 (a flag is written once).
-void MarkDone(std::string_view key);
+inline void MarkDone(std::string_view key) {
+    if (!IsDone(key)) rs::PlayerPrefs::SetInt(key, 1);
+}
 
 }  // namespace keys

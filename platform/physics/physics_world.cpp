@@ -1,5 +1,50 @@
 #include "platform/physics/physics_world.h"
 
+// How the physics service behaves, in full (physics.h lists it one line a rule).
+//
+// Stepping. Physics runs at the loop's Slot::Physics (before the nav update): the
+// scaled frame time (Time::deltaTime) is added to an accumulator and spent in fixed steps of
+// `fixedDeltaTime`, at most `maxSubSteps` per frame (time beyond that is dropped, so one long
+// frame does not snowball). At time scale 0 nothing steps and no events are sent. The service
+// installs itself the first time a collider or body is enabled (or Install() is called);
+// Loop::Reset() forgets every pair, body and the accumulator but keeps the settings below.
+//
+// One step: kinematic moves (MovePosition) are applied; dynamic bodies get gravity and drag,
+// are stopped by what they touch, and move; then every pair of colliders is compared with the
+// step before and the events go out. Queries between steps see colliders where their objects
+// stand at the time of the query.
+//
+// Who meets whom. Two enabled colliders on active objects meet when they are on different
+// objects, not moved by the same Rigidbody, and their layers collide (IgnoreLayerCollision).
+//  - Trigger events: at least one of the two is a trigger. No Rigidbody is needed on either:
+//    anything that is inside a volume is reported, whether it moves by a body, a nav agent, a
+//    tween or plain transform code. Two triggers meet too.
+//  - Collision events: both solid, touching (gap under 1 cm), and at least one has a Rigidbody
+//    (kinematic counts). Only dynamic bodies are pushed apart.
+//
+// Events, to every enabled component on the collider's object and, when the collider's body
+// sits on another object (a parent), on the body's object as well; both sides of a pair hear
+// them, each getting the other side's collider (and through it the tag):
+//  - OnTriggerEnter(other) in the step the two start to overlap;
+//  - OnTriggerStay(other) in every later step while they still overlap;
+//  - OnTriggerExit(other) in the step they stop overlapping;
+//  - OnCollisionEnter(collision) in the step two solid colliders start touching.
+// Exits go out before enters, enters before stays. A component disabled or destroyed by an
+// earlier handler in the same step hears nothing more.
+//
+// Leaving without moving. A collider that stops being enabled-and-active (its component
+// disabled, its object deactivated or destroyed) leaves every pair at once, from its OnDisable;
+// nothing dangles and nothing is ever called on a destroyed object:
+//  - during a frame (any game code, deferred destroys at the end of the frame), the other side
+//    gets OnTriggerExit(that collider) right then, while that collider still exists; the leaving
+//    side hears nothing (its components are going down too — except, when only the collider
+//    component is disabled, the rest of its object hears OnTriggerExit as well);
+//  - outside a frame (scene switch, Loop::Reset, a test's own code), the exit is delivered at
+//    the start of the next step, and only if both colliders still exist — so a collider
+//    destroyed there sends nothing.
+// Objects waiting for a deferred Destroy still count as present until the end of the frame, but
+// their own components get no more physics events.
+
 #include <algorithm>
 #include <cmath>
 

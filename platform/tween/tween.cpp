@@ -1,3 +1,16 @@
+// How value animations run (tween.h lists the rules one line each):
+//   - Every live animation advances once per frame at the loop's Slot::Tweens, by
+//     Time::deltaTime, or by Time::unscaledDeltaTime after SetUpdate(true) (then it keeps
+//     running at time scale 0). A new animation plays from the next tween pass: one made
+//     in an Update advances in that same frame, one made in an animation callback in the next.
+//   - An animation whose target (a game object, component or material) has been destroyed, or
+//     is being destroyed this frame, ends quietly at its next step: it does not touch the target
+//     and calls no OnComplete. A sequence ends quietly as a whole when a tween inside it does.
+//   - Callbacks may kill any animation (their own too) and start new ones.
+//   - Handles (Tween, Sequence) are cheap to copy and safe to keep after the animation ended:
+//     they then read as inactive and every setter does nothing. Set an animation up right after
+//     making it, before its first frame.
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -2,25 +2,13 @@
 // Value animations: a Tween blends one property of one target from the value it has when the
 // tween starts (after its delay) to an end value over a duration; a Sequence plays tweens,
 // pauses and calls one after another. Make them with the shortcuts in platform/tween/tweens.h:
-//
-//   Tweens::Rotate(door->transform(), {0, 140, 0}, 1.0f);
-//   Tweens::MaterialColor(mat, "_EmissionColor", {0, 1, 0, 1}, 0.5f)
-//       .SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
-//   Tweens::NewSequence().Append(Tweens::Move(pipe, pos, 0.8f)).Append(Tweens::Rotate(pipe, rot, 0.1f));
-//
-// Frame rules:
-//   - Every live animation advances once per frame in the loop's Animation phase, by
-//     Time::deltaTime, or by Time::unscaledDeltaTime after SetUpdate(true) (then it keeps
-//     running at time scale 0). A new animation plays from the next Animation phase: one made
-//     in an Update advances in that same frame, one made in an animation callback in the next.
-//   - An animation whose target (a game object, component or material) has been destroyed, or
-//     is being destroyed this frame, ends quietly at its next step: it does not touch the target
-//     and calls no OnComplete. A sequence ends quietly as a whole when a tween inside it does.
-//   - Callbacks may kill any animation (their own too) and start new ones.
-//
-// Handles (Tween, Sequence) are cheap to copy and safe to keep after the animation ended:
-// they then read as inactive and every setter does nothing. Set an animation up right after
-// making it, before its first frame.
+//   Tweens::Rotate(door->transform(), {0, 140, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+// The rules, one line each (tween.cpp tells why):
+//   clock      once a frame at Slot::Tweens, by Time::deltaTime (unscaled after SetUpdate(true))
+//   first step from the next tween pass: made in an Update, that same frame; in a callback, the next one
+//   lost       a destroyed target ends its animation quietly: target untouched, no OnComplete
+//   callbacks  may kill any animation, their own too, and start new ones
+//   handles    cheap to copy, safe after the end (inactive, setters do nothing); set up before the first frame
 #include <functional>
 #include <memory>
 #include <string>
