@@ -2,16 +2,14 @@
 
 #include "content/art.h"
 #include "content/build.h"
+#include "content/station/pieces.h"
 #include "fuel/car_ai.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/billboard.h"
 #include "platform/render/shapes.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "station/item.h"
-#include "station_ui/patience_colour.h"
 
 namespace content {
 namespace {
@@ -72,32 +70,6 @@ void CarBody(rs::GameObject* car, const Look& look) {
     AddMesh(rs::NewGameObject("Details", car->transform()), details.Build("car-details"), white);
 }
 
-// The patience bar: a small world-space canvas above the roof, always facing the camera.
-void PatienceBar(rs::GameObject* car, CarAI* ai) {
-    rs::GameObject* holder = Node("PatienceBar", car->transform(), {0, 2.6f, 0});
-    holder->AddComponent<rs::Billboard>();
-    rs::GameObject* canvasObj = rs::NewUiObject("PatienceDisplay", holder->transform());
-    auto* canvas = canvasObj->AddComponent<rs::Canvas>();
-    canvas->renderMode = rs::RenderMode::WorldSpace;
-    auto* crt = canvasObj->GetComponent<rs::RectTransform>();
-    crt->sizeDelta = {170, 30};
-    canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    rs::GameObject* back = rs::NewUiObject("Back", canvasObj->transform());
-    back->GetComponent<rs::RectTransform>()->Stretch();
-    back->AddComponent<rs::Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.8f);
-    rs::GameObject* fill = rs::NewUiObject("Fill", back->transform());
-    fill->GetComponent<rs::RectTransform>()->Stretch(4, 4, 4, 4);
-    auto* img = fill->AddComponent<rs::Image>();
-    img->color = Color::Hex(0x58d26b);
-    img->type = rs::ImageType::Filled;
-    img->fillMethod = rs::FillMethod::Horizontal;
-    img->fillOrigin = 0;
-    ai->waitTimerUI = holder;
-    ai->waitTimerFiller = img;
-    holder->AddComponent<PatienceColour>()->fill = img;
-    holder->SetActive(false);
-}
-
 rs::GameObject* FuelCar(const Look& look) {
     rs::GameObject* car = rs::NewGameObject(look.name);
     car->tag = "Car";
@@ -107,16 +79,7 @@ rs::GameObject* FuelCar(const Look& look) {
     // The body, and a sensor ahead of the bumper that halts the car behind another.
     AddBox(car, {1.9f, 1.5f, len}, {0, 0.8f, 0});
     rs::BoxCollider* sensor = AddBox(car, {1.9f, 1.0f, 3.0f}, {0, 0.8f, len * 0.5f + 1.6f}, true);
-    auto* body = car->AddComponent<rs::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    auto* agent = car->AddComponent<rs::NavMeshAgent>();
-    agent->speed = 7.0f;
-    agent->acceleration = 6.0f;
-    agent->angularSpeed = 160.0f;
-    agent->stoppingDistance = 0.6f;
-    agent->radius = 1.2f;
-    agent->height = 1.6f;
+    auto [body, agent] = AddCarDrive(car, 7.0f);
     auto* ai = car->AddComponent<CarAI>();
     ai->agent = agent;
     ai->childRigidbody = body;
@@ -130,7 +93,10 @@ rs::GameObject* FuelCar(const Look& look) {
     hole->AddComponent<Item>(ItemType::GASHOLE);
     rs::GameObject* point = Node("PumpPoint", hole->transform(), {-0.12f, 0.02f, 0}, {0, 90, 0});
     ai->pumpPoint = point->transform();
-    PatienceBar(car, ai);
+    // The patience bar: a small world-space canvas above the roof.
+    PatienceDisplay patience = PatienceBar(car->transform(), {0, 2.6f, 0}, {170, 30}, 0.01f, 4);
+    ai->waitTimerUI = patience.holder;
+    ai->waitTimerFiller = patience.fill;
     return car;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/icon_kit.h"
 #include "platform/render/raster.h"
 
 namespace content {
@@ -12,45 +13,23 @@ using rs::Rect;
 using rs::Texture;
 using rs::Vec2;
 
-Texture Blank(int w, int h) {
-    return Texture(w, h, Color(1, 1, 1, 0));
-}
-
-std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < 10; ++i) {
-        float r = i % 2 ? inner : outer;
-        float a = rs::kPi * 0.5f + i * rs::kPi / 5.0f;
-        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return pts;
-}
-
 Icons Make() {
     rs::TextureAtlas atlas("ui-icons");
     Icons ic;
+    ic.panel = AddRoundedSquare(atlas, "panel", 18, 22);
+    ic.pill = AddRoundedSquare(atlas, "pill", 31, 31);
     {
-        Texture t = Blank(64, 64);
-        Raster(t).FillRoundedRect({1, 1, 62, 62}, 18, Color::White());
-        ic.panel = atlas.Add("panel", t, {22, 22, 22, 22});
-    }
-    {
-        Texture t = Blank(64, 64);
-        Raster(t).FillRoundedRect({1, 1, 62, 62}, 31, Color::White());
-        ic.pill = atlas.Add("pill", t, {31, 31, 31, 31});
-    }
-    {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster(t).FillCircle({64, 64}, 62, Color::White());
         ic.circle = atlas.Add("circle", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster(t).StrokeCircle({64, 64}, 58, 6, Color::White());
         ic.ring = atlas.Add("ring", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillCircle({48, 46}, 44, Color::Hex(0xc98b12));
         r.FillCircle({48, 49}, 42, Color::Hex(0xf7c431));
@@ -61,7 +40,7 @@ Icons Make() {
         ic.coin = atlas.Add("coin", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         // A drop: a round belly and a point at the top, joined by tangent lines.
         const Vec2 c{48, 38};
@@ -78,28 +57,28 @@ Icons Make() {
         ic.fuel = atlas.Add("fuel", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillPolygon(StarPoints({64, 62}, 60, 26), Color::Hex(0xd99a0e));
         r.FillPolygon(StarPoints({64, 66}, 56, 24), Color::Hex(0xffd23f));
         ic.star = atlas.Add("star", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillPolygon(StarPoints({64, 62}, 60, 26), Color::Hex(0x8a8f96));
         r.FillPolygon(StarPoints({64, 64}, 52, 22), Color::Hex(0xd9dde2));
         ic.starEmpty = atlas.Add("star-empty", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.Line({26, 26}, {70, 70}, 12, Color::White());
         r.Line({70, 26}, {26, 70}, 12, Color::White());
         ic.cross = atlas.Add("cross", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         // A tap: a fingertip dot with two ripples around it.
         r.FillCircle({48, 48}, 13, Color::White());
@@ -108,7 +87,7 @@ Icons Make() {
         ic.hand = atlas.Add("hand", t);
     }
     {
-        Texture t = Blank(256, 256);
+        Texture t = BlankTexture(256, 256);
         Raster r(t);
         r.FillCircle({128, 128}, 126, Color::Hex(0x1d232b));
         r.StrokeCircle({128, 128}, 118, 6, Color::Hex(0xf2f2f2));
@@ -124,13 +103,13 @@ Icons Make() {
         ic.dial = atlas.Add("dial", t);
     }
     {
-        Texture t = Blank(24, 128);
+        Texture t = BlankTexture(24, 128);
         Raster r(t);
         r.FillPolygon({{12, 126}, {20, 14}, {12, 4}, {4, 14}}, Color::White());
         ic.needle = atlas.Add("needle", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillRoundedRect({30, 24, 40, 64}, 10, Color::White());
         r.FillRoundedRect({44, 80, 52, 18}, 8, Color::White());
@@ -139,7 +118,7 @@ Icons Make() {
         ic.nozzle = atlas.Add("nozzle", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillPolygon({{48, 82}, {80, 46}, {60, 46}, {60, 16}, {36, 16}, {36, 46}, {16, 46}}, Color::White());
         ic.arrowUp = atlas.Add("arrow-up", t);

@@ -10,6 +10,7 @@
 #include "ads/promo_ad.h"
 #include "content/icons.h"
 #include "content/start/settings.h"
+#include "content/station/panel_kit.h"
 #include "content/ui_build.h"
 #include "core/pref_keys.h"
 #include "platform/object/world.h"
@@ -27,11 +28,11 @@ namespace {
 using rs::Color;
 using rs::TextAnchor;
 using rs::Vec2;
-
-const Color kInk = Color::Hex(0x1d2630);
-const Color kCard = Color::Hex(0xfdf8ec);
-const Color kAccent = Color::Hex(0xf29f05);
-const Color kGreen = Color::Hex(0x3fae5a);
+// The game's interface palette.
+using panels::kInk;
+using panels::kCard;
+using panels::kAccent;
+using panels::kGreen;
 
 // The title picture: evening sky, hills, the road with its dashes and a pump sign.
 void Title(rs::Transform* root) {

@@ -6,6 +6,7 @@
 #include "ads/my_review_manager.h"
 #include "content/icons.h"
 #include "content/start/settings.h"
+#include "content/station/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/object/world.h"
 #include "platform/ui/button.h"
@@ -20,10 +21,10 @@ namespace content {
 namespace {
 using rs::Color;
 using rs::TextAnchor;
-
-const Color kInk = Color::Hex(0x1d2630);
-const Color kCard = Color::Hex(0xfdf8ec);
-const Color kAccent = Color::Hex(0xf29f05);
+// The game's interface palette.
+using panels::kInk;
+using panels::kCard;
+using panels::kAccent;
 
 void IntervalOverlay(rs::Transform* root) {
     rs::GameObject* panel = UiRect("AdLoadingPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -5,21 +5,18 @@
 #include <string>
 
 #include "content/build.h"
+#include "content/station/pieces.h"
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/render/animator.h"
-#include "platform/render/billboard.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/raster.h"
 #include "platform/render/shapes.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "shop/customer.h"
 #include "station/item.h"
-#include "station_ui/patience_colour.h"
 
 namespace content {
 namespace {
@@ -276,30 +273,6 @@ rs::ParticleSystem* Emote(rs::Transform* parent, const char* name, int look, flo
     return ps;
 }
 
-void PatienceBar(rs::GameObject* root, Customer* c, float top) {
-    rs::GameObject* holder = Node("PatienceBar", root->transform(), {0, top + 0.35f, 0});
-    holder->AddComponent<rs::Billboard>();
-    rs::GameObject* canvasObj = rs::NewUiObject("PatienceDisplay", holder->transform());
-    auto* canvas = canvasObj->AddComponent<rs::Canvas>();
-    canvas->renderMode = rs::RenderMode::WorldSpace;
-    canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {90, 16};
-    canvasObj->transform()->SetLocalScale({0.006f, 0.006f, 0.006f});
-    rs::GameObject* back = rs::NewUiObject("Back", canvasObj->transform());
-    back->GetComponent<rs::RectTransform>()->Stretch();
-    back->AddComponent<rs::Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.8f);
-    rs::GameObject* fill = rs::NewUiObject("Fill", back->transform());
-    fill->GetComponent<rs::RectTransform>()->Stretch(2, 2, 2, 2);
-    auto* img = fill->AddComponent<rs::Image>();
-    img->color = Color::Hex(0x58d26b);
-    img->type = rs::ImageType::Filled;
-    img->fillMethod = rs::FillMethod::Horizontal;
-    img->fillOrigin = 0;
-    holder->AddComponent<PatienceColour>()->fill = img;
-    c->waitTimerUI = holder;
-    c->waitTimerFiller = img;
-    holder->SetActive(false);
-}
-
 rs::GameObject* MakeCustomer(const Look& look) {
     // Each customer is named apart (a look's name and a number), so scripts can point at one.
     static int made = 0;
@@ -336,7 +309,9 @@ rs::GameObject* MakeCustomer(const Look& look) {
                       Emote(root->transform(), "HappyEmoteSmile", 1, headY)};
     c->angryEmojis = {Emote(root->transform(), "AngryEmoteFace", 2, headY),
                       Emote(root->transform(), "AngryEmoteSteam", 3, headY)};
-    PatienceBar(root, c, top);
+    PatienceDisplay patience = PatienceBar(root->transform(), {0, top + 0.35f, 0}, {90, 16}, 0.006f, 2);
+    c->waitTimerUI = patience.holder;
+    c->waitTimerFiller = patience.fill;
     auto* face = root->AddComponent<FaceTheLine>();
     face->customer = c;
     face->agent = agent;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/icon_kit.h"
 #include "platform/render/raster.h"
 
 namespace content {
@@ -12,37 +13,19 @@ using rs::Raster;
 using rs::Texture;
 using rs::Vec2;
 
-Texture Blank(int w, int h) {
-    return Texture(w, h, Color(1, 1, 1, 0));
-}
-
-std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < points * 2; ++i) {
-        float r = i % 2 ? inner : outer;
-        float a = rs::kPi * 0.5f + static_cast<float>(i) * rs::kPi / static_cast<float>(points);
-        pts.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r});
-    }
-    return pts;
-}
-
 InterfaceIcons Make() {
     rs::TextureAtlas atlas("station-interface-icons");
     InterfaceIcons ic;
+    ic.tabSelected = AddRoundedSquare(atlas, "tab-on", 20, 24);
     {
-        Texture t = Blank(64, 64);
-        Raster(t).FillRoundedRect({1, 1, 62, 62}, 20, Color::White());
-        ic.tabSelected = atlas.Add("tab-on", t, {24, 24, 24, 24});
-    }
-    {
-        Texture t = Blank(64, 64);
+        Texture t = BlankTexture(64, 64);
         Raster r(t);
         r.FillRoundedRect({1, 1, 62, 62}, 20, Color(1, 1, 1, 0.18f));
         r.StrokeRoundedRect({3, 3, 58, 58}, 18, 4, Color(1, 1, 1, 0.9f));
         ic.tabDeselected = atlas.Add("tab-off", t, {24, 24, 24, 24});
     }
     {
-        Texture t = Blank(96, 128);
+        Texture t = BlankTexture(96, 128);
         Raster r(t);
         // A fat arrow pointing down, outlined so it reads on any background.
         std::vector<Vec2> arrow = {{48, 6}, {90, 52}, {64, 52}, {64, 122}, {32, 122}, {32, 52}, {6, 52}};
@@ -52,9 +35,9 @@ InterfaceIcons Make() {
         ic.pointer = atlas.Add("pointer", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
-        r.FillPolygon(Star({48, 48}, 44, 34, 8), Color::White());
+        r.FillPolygon(StarPoints({48, 48}, 44, 34, 8), Color::White());
         r.FillCircle({48, 48}, 30, Color::White());
         for (int y = 0; y < 96; ++y)
             for (int x = 0; x < 96; ++x) {
@@ -65,7 +48,7 @@ InterfaceIcons Make() {
         ic.gear = atlas.Add("gear", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillPolygon({{48, 88}, {90, 66}, {6, 66}}, Color::White());
         for (int i = 0; i < 4; ++i) r.FillRect({14.0f + i * 20.0f, 22, 10, 38}, Color::White());
@@ -73,12 +56,12 @@ InterfaceIcons Make() {
         ic.bank = atlas.Add("bank", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster(t).Polyline({{16, 50}, {38, 26}, {80, 72}}, 12, Color::White());
         ic.tick = atlas.Add("tick", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillCircle({48, 40}, 34, Color::Hex(0x23272b));
         r.FillPolygon({{36, 70}, {60, 70}, {66, 88}, {30, 88}}, Color::Hex(0x23272b));
@@ -87,7 +70,7 @@ InterfaceIcons Make() {
         ic.bag = atlas.Add("bag", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillRect({10, 8, 8, 80}, Color::White());
         r.FillRect({78, 8, 8, 80}, Color::White());
@@ -99,7 +82,7 @@ InterfaceIcons Make() {
         ic.shelf = atlas.Add("shelf", t);
     }
     {
-        Texture t = Blank(96, 96);
+        Texture t = BlankTexture(96, 96);
         Raster r(t);
         r.FillPolygon({{10, 62}, {86, 62}, {74, 14}, {22, 14}}, Color::White());
         r.Polyline({{28, 62}, {40, 86}, {56, 86}, {68, 62}}, 7, Color::White());
@@ -108,7 +91,7 @@ InterfaceIcons Make() {
         ic.basket = atlas.Add("basket", t);
     }
     {
-        Texture t = Blank(64, 64);
+        Texture t = BlankTexture(64, 64);
         Raster r(t);
         r.Line({16, 16}, {48, 48}, 9, Color::White());
         r.Line({16, 48}, {48, 16}, 9, Color::White());
@@ -116,7 +99,7 @@ InterfaceIcons Make() {
     }
     // Four station logos: a drop, a star, a bolt, a sun.
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillCircle({64, 64}, 62, Color::Hex(0x1f6fb2));
         r.FillCircle({64, 52}, 28, Color::White());
@@ -124,24 +107,24 @@ InterfaceIcons Make() {
         ic.logos[0] = atlas.Add("logo-drop", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillCircle({64, 64}, 62, Color::Hex(0xd9473a));
-        r.FillPolygon(Star({64, 62}, 48, 20, 5), Color::Hex(0xffd23f));
+        r.FillPolygon(StarPoints({64, 62}, 48, 20, 5), Color::Hex(0xffd23f));
         ic.logos[1] = atlas.Add("logo-star", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillCircle({64, 64}, 62, Color::Hex(0x2f9e52));
         r.FillPolygon({{72, 112}, {34, 60}, {60, 60}, {50, 16}, {94, 72}, {68, 72}}, Color::White());
         ic.logos[2] = atlas.Add("logo-bolt", t);
     }
     {
-        Texture t = Blank(128, 128);
+        Texture t = BlankTexture(128, 128);
         Raster r(t);
         r.FillCircle({64, 64}, 62, Color::Hex(0xf29f05));
-        r.FillPolygon(Star({64, 64}, 50, 36, 12), Color::Hex(0xfff1c2));
+        r.FillPolygon(StarPoints({64, 64}, 50, 36, 12), Color::Hex(0xfff1c2));
         r.FillCircle({64, 64}, 30, Color::Hex(0xf29f05));
         ic.logos[3] = atlas.Add("logo-sun", t);
     }

@@ -8,6 +8,7 @@
 #include "content/build.h"
 #include "content/icons.h"
 #include "content/station/customers.h"
+#include "content/station/panel_kit.h"
 #include "content/station/pieces.h"
 #include "content/station/products.h"
 #include "content/station/shop_layout.h"
@@ -39,12 +40,12 @@ using rs::Quat;
 using rs::TextAnchor;
 using rs::Vec2;
 using rs::Vec3;
-
-const Color kInk = Color::Hex(0x1d2630);
-const Color kCard = Color::Hex(0xfdf8ec);
-const Color kRed = Color::Hex(0xd9473a);
-const Color kGreen = Color::Hex(0x3fae5a);
-const Color kAccent = Color::Hex(0xf29f05);
+// The game's interface palette.
+using panels::kInk;
+using panels::kCard;
+using panels::kRed;
+using panels::kGreen;
+using panels::kAccent;
 
 rs::MaterialPtr Painted(const char* name, float smoothness = 0.35f) {
     // White, so that each part's vertex colour shows as it is.

@@ -12,7 +12,6 @@
 #include "core/game_controller.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "station/item.h"
 
@@ -47,17 +46,7 @@ rs::GameObject* WashCustomerCar(size_t number) {
     car->cleanObject = Look("Clean", root->transform(), model, false);
     car->dirtObject = Look("Dirty", root->transform(), model, true);
     car->carWashStartSprite = WashCarPicture(number, true);
-    auto* body = root->AddComponent<rs::Rigidbody>();
-    body->isKinematic = true;
-    body->useGravity = false;
-    auto* agent = root->AddComponent<rs::NavMeshAgent>();
-    agent->speed = 6.0f;
-    agent->acceleration = 6.0f;
-    agent->angularSpeed = 160.0f;
-    agent->stoppingDistance = 0.6f;
-    agent->radius = 1.2f;
-    agent->height = 1.6f;
-    car->agent = agent;
+    car->agent = AddCarDrive(root, 6.0f).agent;
     // What the player aims at, and what meets the end line.
     rs::GameObject* hull = Node("WashCarCollider", root->transform());
     hull->layer = kLayerInteract;

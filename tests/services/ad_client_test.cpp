@@ -62,9 +62,7 @@ TEST_F(ServicesTest, ReportsArriveOnTheWorkerAndTheExecutorRunsThemOnTheMainThre
 }
 
 TEST_F(ServicesTest, HouseLoadsTakeAFifthOfASecondToTwoSecondsOfGameTime) {
-    std::atomic<bool> started{false};
-    AdClient::Initialize([&] { started = true; });
-    ASSERT_TRUE(RunUntil([&] { return started.load(); }, 3));
+    ASSERT_TRUE(StartClient(3));
     for (int i = 0; i < 4; ++i) {
         RewardedAd ad("house-test-rewarded");
         Reports r;
@@ -107,9 +105,7 @@ TEST_F(ServicesTest, EachModeReportsItsOwnStory) {
             card = k;
             drawn = true;
         });
-        std::atomic<bool> started{false};
-        AdClient::Initialize([&] { started = true; });
-        ASSERT_TRUE(RunUntil([&] { return started.load(); }, 3));
+        ASSERT_TRUE(StartClient(3));
 
         Reports r;
         RewardedAd rewarded("house-test-rewarded");
@@ -138,9 +134,7 @@ TEST_F(ServicesTest, EachModeReportsItsOwnStory) {
 
 TEST_F(ServicesTest, NothingIsReportedForADestroyedAdOrAfterAReset) {
     AdClient::SetMode(AdMode::Instant);
-    std::atomic<bool> started{false};
-    AdClient::Initialize([&] { started = true; });
-    ASSERT_TRUE(RunUntil([&] { return started.load(); }, 2));
+    ASSERT_TRUE(StartClient(2));
     Reports r;
     InterstitialAd ad("house-test-interstitial");
     Attach(ad, r);
@@ -159,9 +153,7 @@ TEST_F(ServicesTest, NothingIsReportedForADestroyedAdOrAfterAReset) {
 
 TEST_F(ServicesTest, ShowingWithoutALoadedAdOrAnywhereToDrawItDoesNothingOrFails) {
     AdClient::SetMode(AdMode::Instant);
-    std::atomic<bool> started{false};
-    AdClient::Initialize([&] { started = true; });
-    ASSERT_TRUE(RunUntil([&] { return started.load(); }, 2));
+    ASSERT_TRUE(StartClient(2));
     Reports r;
     InterstitialAd ad("house-test-interstitial");
     Attach(ad, r);
@@ -179,9 +171,7 @@ TEST_F(ServicesTest, AppOpenAdShowsOnceLoadedAndOnlyWhenNothingElseIsOnScreen) {
     AdClient::SetMode(AdMode::Instant);
     std::vector<HouseAdCard> cards;
     AdClient::SetPresenter([&](const HouseAdCard& k) { cards.push_back(k); });
-    std::atomic<bool> started{false};
-    AdClient::Initialize([&] { started = true; });
-    ASSERT_TRUE(RunUntil([&] { return started.load(); }, 2));
+    ASSERT_TRUE(StartClient(2));
     AppOpenAdService::ShowAdIfAvailable();
     EXPECT_TRUE(cards.empty()) << "nothing loaded yet";
     AppOpenAdService::LoadAd();

@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/engine/engine_services.h"
@@ -38,5 +40,12 @@ protected:
             Frame();
         }
         return done();
+    }
+    // Starts the ad client in its current mode and runs frames until it says it has started, up
+    // to `seconds`; true when it did.
+    bool StartClient(double seconds) {
+        auto started = std::make_shared<std::atomic<bool>>(false);
+        rs::AdClient::Initialize([started] { *started = true; });
+        return RunUntil([started] { return started->load(); }, seconds);
     }
 };

@@ -16,26 +16,36 @@ struct Settlement {
     int rp;
 };
 
+// A fresh station with 1000 dollars and 100 litres in reserve, its fill button and a car.
+class FillingUnit : public StationUnit {
+protected:
+    void StartWithCar() {
+        SetUp();
+        PlayerPrefs::SetInt("Doller", 1000);
+        PlayerPrefs::SetInt("CurrentGasReserved", 100);
+        StartController();
+        button = Make<FullButton>("FullButton");
+        car = Make<CarAI>("Car");
+    }
+    FullButton* button = nullptr;
+    CarAI* car = nullptr;
+};
+
 }  // namespace
 
-TEST_F(StationUnit, SettlementTable) {
+TEST_F(FillingUnit, SettlementTable) {
     // Exact within one unit of the order, both ends included; everything else pays less.
     const Settlement table[] = {
         {-20, 20.0f, 80, 7}, {-20, 19.0f, 80, 7}, {-20, 21.0f, 80, 7}, {-20, 18.9f, 60, 5},
         {-20, 21.1f, 60, 5}, {-20, 4.0f, 60, 5},  {-27, 0.0f, 81, 5},  {-18, 18.5f, 72, 7},
     };
     for (const Settlement& c : table) {
-        SetUp();
-        PlayerPrefs::SetInt("Doller", 1000);
-        PlayerPrefs::SetInt("CurrentGasReserved", 100);
-        StartController();
-        auto* fb = Make<FullButton>("FullButton");
-        auto* car = Make<CarAI>("Car");
+        StartWithCar();
         Frame();
         gc->_currentCar = car;
         gc->gasRequired = car->gasAmount = c.order;
         gc->gasGoing = -c.held;
-        fb->OnRelease();
+        button->OnRelease();
         EXPECT_EQ(1000 + c.money, PlayerPrefs::GetInt("Doller")) << c.order << " held " << c.held;
         EXPECT_EQ(c.rp, PlayerPrefs::GetInt("RP")) << c.order << " held " << c.held;
         EXPECT_EQ(100 - std::abs(c.order), PlayerPrefs::GetInt("CurrentGasReserved")) << "the whole order leaves";
@@ -101,7 +111,7 @@ TEST_F(StationUnit, PumpUpgradeTierPicksTheModel) {
     }
 }
 
-TEST_F(StationUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDividesThem) {
+TEST_F(FillingUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDividesThem) {
     // Holding one second less or more than the order is still exact; a tenth beyond is not.
     struct Case {
         int order;
@@ -120,22 +130,17 @@ TEST_F(StationUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDivide
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.order) + " held " + std::to_string(c.held) + " s at 1/" +
                      std::to_string(std::lround(1.0 / c.dt)) + " s");
-        SetUp();
-        PlayerPrefs::SetInt("Doller", 1000);
-        PlayerPrefs::SetInt("CurrentGasReserved", 100);
-        StartController();
-        auto* fb = Make<FullButton>("FullButton");
-        auto* car = Make<CarAI>("Car");
+        StartWithCar();
         auto* ui = Make<UIManagerGas>("UIManagerGas");
         ui->currentFuelGiveText = Make<rs::Text>("given");
         Frame();
         gc->_currentCar = car;
         gc->gasRequired = car->gasAmount = c.order;
-        fb->OnClick();
+        button->OnClick();
         rs::Loop::Run(static_cast<int>(std::lround(c.held / c.dt)), c.dt);
         EXPECT_EQ(static_cast<float>(-c.held), gc->gasGoing) << "the counter drifted";
         EXPECT_EQ(c.label, ui->currentFuelGiveText->text());
-        fb->OnRelease();
+        button->OnRelease();
         EXPECT_EQ(1000 + (c.exact ? 4 : 3) * std::abs(c.order), PlayerPrefs::GetInt("Doller"));
         EXPECT_EQ(c.exact ? 7 : 5, PlayerPrefs::GetInt("RP"));
         EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
