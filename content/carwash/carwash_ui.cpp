@@ -23,9 +23,13 @@ using rs::Color;
 using rs::TextAnchor;
 using rs::Vec2;
 
-const Color kHud = Color(0.07f, 0.09f, 0.12f, 0.72f);
 const Color kFoam = Color::Hex(0xf2b705), kWater = Color::Hex(0x2f9fd8), kDry = Color::Hex(0xd9473a);
 const char* const kKindTitle[3] = {"FOAM", "WATER", "DRYER"};
+// From each side edge to the instruction banner: the button column at the right is 470 wide
+// (the money box at the left is narrower), and a little air.
+constexpr float kColumnClearance = 490;
+// The money box, from the top left corner.
+constexpr Vec2 kMoneyBoxAt{30, -30}, kMoneyBoxSize{330, 90};
 
 std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
     rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
@@ -58,12 +62,7 @@ rs::Button* White(rs::Button* b, Color text = kInk) {
 // Returns the label that names the part the aim rests on (hidden until then).
 rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     const Icons& ic = UiIcons();
-    rs::Image* money = UiImage("MoneyBox", root, {0, 1}, {30, -30}, {330, 90}, kHud, ic.pill);
-    money->raycastTarget = false;
-    UiImage("MoneyCoin", money->transform(), {0, 0.5f}, {50, 0}, {64, 64}, Color::White(), ic.coin)->raycastTarget =
-        false;
-    ui->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {100, 0}, {220, 70}, "0", 46,
-                             Color::White(), TextAnchor::MiddleLeft, true);
+    ui->dollerText = MoneyBox("MoneyBox", root, {0, 1}, kMoneyBoxAt, kMoneyBoxSize, 46);
     // The stage's progress: how many of the parts it needs are clean.
     rs::Image* bar = UiBar("ProgressBar", root, {0.5f, 1}, {0, -50}, {640, 40}, kGreen);
     bar->gameObject()->name = "ProgressFiller";
@@ -71,11 +70,24 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     bar->SetFillAmount(0);
     UiLabel("ProgressCaption", bar->transform()->parent(), {0.5f, 1}, {0, 26}, {640, 40}, "CLEAN PARTS", 28,
             Color::White(), TextAnchor::MiddleCenter, true);
-    rs::Image* panel = UiImage("InstructionPanel", root, {0.5f, 1}, {0, -120}, {1100, 90}, kHud, ic.pill);
+    // The instruction banner under the bar keeps clear of the money at the left and of the button
+    // column at the right on every window shape: it spans the width between them.
+    rs::Image* panel = UiImage("InstructionPanel", root, {0.5f, 1}, {0, -120}, {0, 90}, kHud, ic.pill);
     panel->raycastTarget = false;
+    {
+        auto* rt = panel->gameObject()->GetComponent<rs::RectTransform>();
+        rt->anchorMin = {0, 1};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {-2 * kColumnClearance, 90};
+    }
     ui->instructionPanel = panel->gameObject();
-    ui->instructionText = UiLabel("InstructionText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 80}, "", 42,
-                                  Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* instruction = UiLabel("InstructionText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42,
+                                    Color::White(), TextAnchor::MiddleCenter, true);
+    instruction->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
+    instruction->resizeTextForBestFit = true;
+    instruction->resizeTextMinSize = 24;
+    instruction->resizeTextMaxSize = 42;
+    ui->instructionText = instruction;
     panel->gameObject()->SetActive(false);
     // What the aim rests on.
     rs::Text* readout = UiLabel("AimReadout", root, {0.5f, 0.5f}, {0, -90}, {900, 60}, "", 38, Color::White(),
@@ -333,6 +345,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
 }
 
 void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
+    const Icons& ic = UiIcons();
     {
         rs::GameObject* card = Modal("AllSetPanel", root, {1000, 560});
         rs::GameObject* panel = card->transform()->parent()->gameObject();
@@ -366,12 +379,28 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     {
         rs::GameObject* panel = rs::NewUiObject("FloatingRewardPanel", root);
         panel->GetComponent<rs::RectTransform>()->Stretch();
-        rs::Text* m = UiLabel("DollerReward", panel->transform(), {0.5f, 0.5f}, {-120, 120}, {300, 90}, "0", 72, kGreen,
-                              TextAnchor::MiddleCenter, true);
-        // Anchored a little lower than the money, so the two fly to the same anchored place and
-        // arrive one above the other rather than over each other.
-        rs::Text* x = UiLabel("XpReward", panel->transform(), {0.5f, 0.42f}, {160, 206}, {300, 90}, "0", 72, kAccent,
-                              TextAnchor::MiddleCenter, true);
+        // The two numbers start beside the washed car's picture and fly into the coin of the money
+        // box at the top left, shrinking, and vanish there (over the coin, not the digits). The
+        // flight's end is a fixed anchored place, so each number hangs from a point of its own,
+        // set so that that place is the coin (a little lower for the points); the box keeps to
+        // the top left corner, so the points do.
+        const Vec2 flightEnd{302, 196};
+        // (The box sets its coin about half its height in from its left end.)
+        const Vec2 moneyLands{kMoneyBoxAt.x + kMoneyBoxSize.y * 0.5f, kMoneyBoxAt.y - kMoneyBoxSize.y * 0.5f};
+        const Vec2 xpLands = moneyLands + Vec2{0, -25};
+        const Vec2 moneyStarts{1320, -450}, xpStarts{1320, -550};  // right of the picture at 1920x1080
+        rs::Transform* moneyFrom =
+            UiRect("DollerRewardFlight", panel->transform(), {0, 1}, moneyLands - flightEnd, {0, 0})->transform();
+        rs::Transform* xpFrom =
+            UiRect("XpRewardFlight", panel->transform(), {0, 1}, xpLands - flightEnd, {0, 0})->transform();
+        rs::Text* m = UiLabel("DollerReward", moneyFrom, {0.5f, 0.5f}, moneyStarts - (moneyLands - flightEnd),
+                              {300, 90}, "0", 72, kGreen, TextAnchor::MiddleCenter, true);
+        UiImage("Coin", m->transform(), {0.5f, 0.5f}, {-112, 0}, {64, 64}, Color::White(), ic.coin)->raycastTarget =
+            false;
+        rs::Text* x = UiLabel("XpReward", xpFrom, {0.5f, 0.5f}, xpStarts - (xpLands - flightEnd), {300, 90}, "0", 72,
+                              kAccent, TextAnchor::MiddleCenter, true);
+        UiLabel("XpCaption", x->transform(), {0.5f, 0.5f}, {100, -6}, {80, 50}, "RP", 40, kAccent,
+                TextAnchor::MiddleLeft, true);
         ui->dollerRewardText = m;
         ui->xpRewardText = x;
         ui->dollerRewardRect = m->gameObject()->GetComponent<rs::RectTransform>();

@@ -93,9 +93,12 @@ rs::TexturePtr Foam() {
     return t;
 }
 
-// Wet paint: a faint dark film with beads of water, each dark with a bright glint.
+// Wet paint: a faint cool sheen with beads of water. A bead is nearly clear, so the paint shows
+// through it; what makes it read as water is light: a bright glint near one end, a softer glow
+// where light gathers at the other and a thin rim a little darker only along that other edge.
+// Beads drawn dark read as dirt on any coloured car.
 rs::TexturePtr Wet() {
-    auto t = rs::Texture::Create(kSize, kSize, Color(0.1f, 0.12f, 0.15f, 0.3f));
+    auto t = rs::Texture::Create(kSize, kSize, Color(0.86f, 0.92f, 0.98f, 0.07f));
     for (uint32_t b = 0; b < 170; ++b) {
         float cx = Hash01(b, 11) * kSize, cy = Hash01(b, 12) * kSize;
         float r = 2.5f + 8.0f * Hash01(b, 13) * Hash01(b, 14);
@@ -109,10 +112,13 @@ rs::TexturePtr Wet() {
                 int x = ((static_cast<int>(cx) + dx) % kSize + kSize) % kSize;
                 int y = ((static_cast<int>(cy) + dy) % kSize + kSize) % kSize;
                 float glint =
-                    1 - Smooth(0.0f, 0.32f, std::sqrt((ex + 0.35f) * (ex + 0.35f) + (ey - 0.4f) * (ey - 0.4f)));
-                Color c =
-                    rs::Lerp(Color(0.05f, 0.07f, 0.1f, 0.78f), Color(0.2f, 0.25f, 0.3f, 0.6f), Smooth(0.6f, 1.0f, d));
-                c = rs::Lerp(c, Color(0.95f, 0.97f, 1.0f, 0.95f), glint);
+                    1 - Smooth(0.0f, 0.34f, std::sqrt((ex + 0.3f) * (ex + 0.3f) + (ey - 0.42f) * (ey - 0.42f)));
+                float glow = 1 - Smooth(0.0f, 0.55f, std::sqrt(ex * ex * 0.6f + (ey + 0.5f) * (ey + 0.5f)));
+                float rim = Smooth(0.7f, 0.95f, d) * Smooth(0.1f, -0.6f, ey);
+                Color c = Color(0.88f, 0.94f, 1.0f, 0.16f);
+                c = rs::Lerp(c, Color(0.3f, 0.36f, 0.42f, 0.34f), rim);
+                c = rs::Lerp(c, Color(1.0f, 1.0f, 1.0f, 0.4f), glow * 0.7f);
+                c = rs::Lerp(c, Color(1.0f, 1.0f, 1.0f, 0.96f), glint);
                 t->SetPixel(x, y, c);
             }
     }

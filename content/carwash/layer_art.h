@@ -1,7 +1,7 @@
 #pragma once
 // How the layers of a wash car look: see-through materials drawn over a part's own colours,
 // thinned out by the part's painted texture (the material's mask). Dirt is brown grime with
-// streaks running down; foam is white and bubbly; wet is dark, glossy drops.
+// streaks running down; foam is white and bubbly; wet is clear drops that catch the light.
 #include "content/carwash/car_meshes.h"
 #include "platform/object/game_object.h"
 #include "platform/render/material.h"

@@ -25,8 +25,6 @@ using rs::Vec2;
 
 namespace {
 
-const Color kHud = Color(0.07f, 0.09f, 0.12f, 0.72f);
-
 // Maps an element's rectangle to the screen, for the touch kit's controls.
 std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
     rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
@@ -51,11 +49,7 @@ void BuildHud(StationControllers& c) {
     rs::Transform* root = canvas->transform();
 
     // Money, level and RP, top left.
-    rs::Image* money = UiImage("MoneyPill", root, {0, 1}, {210, -34}, {300, 76}, kHud, ic.pill);
-    money->raycastTarget = false;
-    UiImage("Coin", money->transform(), {0, 0.5f}, {8, 0}, {62, 62}, Color::White(), ic.coin)->raycastTarget = false;
-    c.gc->dollerText = UiLabel("DollerText", money->transform(), {0, 0.5f}, {84, 0}, {200, 60}, "0", 44, Color::White(),
-                               TextAnchor::MiddleLeft, true);
+    c.gc->dollerText = MoneyBox("MoneyPill", root, {0, 1}, {210, -34}, {300, 76}, 44);
     rs::Image* level = UiImage("LevelBadge", root, {0, 1}, {30, -34}, {160, 76}, kAccent, ic.pill);
     level->raycastTarget = false;
     c.gc->levelText = UiLabel("LevelText", level->transform(), {0.5f, 0.5f}, {0, 0}, {150, 60}, "Lv. 1", 40, kInk,

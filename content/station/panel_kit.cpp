@@ -85,6 +85,19 @@ rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::func
     });
 }
 
+rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                   int fontSize) {
+    const Icons& ic = UiIcons();
+    rs::Image* box = UiImage(name, parent, anchor, position, size, kHud, ic.pill);
+    box->raycastTarget = false;
+    const float inset = 8, coin = size.y - 14, gap = 14;
+    UiImage("Coin", box->transform(), {0, 0.5f}, {inset, 0}, {coin, coin}, rs::Color::White(), ic.coin)->raycastTarget =
+        false;
+    const float left = inset + coin + gap;
+    return UiLabel("DollerText", box->transform(), {0, 0.5f}, {left, 0}, {size.x - left - 16, size.y - 16}, "0",
+                   fontSize, rs::Color::White(), rs::TextAnchor::MiddleLeft, true);
+}
+
 rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color) {
     return UiLabel("Title", card->transform(), {0.5f, 1}, {0, y}, {width, 76}, text, 56, color,
                    rs::TextAnchor::MiddleCenter, true);

@@ -24,6 +24,7 @@ inline const rs::Color kRed = rs::Color::Hex(0xd9473a);
 inline const rs::Color kBlue = rs::Color::Hex(0x2f7dc0);
 inline const rs::Color kScreen = rs::Color::Hex(0x16212c);
 inline const rs::Color kMuted = rs::Color(0.11f, 0.15f, 0.19f, 0.7f);
+inline const rs::Color kHud = rs::Color(0.07f, 0.09f, 0.12f, 0.72f);  // the HUD's see-through boxes
 
 // A screen canvas drawn above the station's own panels.
 rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder);
@@ -39,6 +40,11 @@ rs::Button* Hides(rs::Button* button, rs::GameObject* panel);
 // Keeps `button` pressable only while a rewarded ad is ready to be shown, so an ad button never
 // answers a press with nothing.
 rs::Button* WhileAdReady(rs::Button* button);
+// The money counter of a scene's HUD: a dark pill called `name` with a coin at its left and the
+// number beside it, clear of the coin; the number (returned, named "DollerText") shrinks to fit
+// rather than drop digits. The coin's and the number's room follow from `size`.
+rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
+                   int fontSize);
 // A title and a wrapped message, top-aligned in `card`, `width` wide.
 rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color = kInk);
 rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize = 34,
