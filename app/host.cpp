@@ -14,6 +14,7 @@
 
 #include "app/automation.h"
 #include "app/sdl_events.h"
+#include "app/startup_times.h"
 #include "app/stop_signal.h"
 #include "content/content.h"
 #include "content/demo.h"
@@ -24,6 +25,7 @@
 #include "platform/loop/scene.h"
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_client.h"
@@ -47,6 +49,16 @@ bool OpenStore(const Options& o) {
     // Analytics lines sit beside the saved progress.
     rs::Analytics::SetOutputFile(dir / "analytics.jsonl");
     return true;
+}
+
+// The user's cache folder ($XDG_CACHE_HOME/roadside, else ~/.cache/roadside), empty without a
+// home: what is kept there (built nav meshes) can always be made again.
+std::filesystem::path DefaultCacheDir() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "roadside";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return {};
+    return std::filesystem::path(home) / ".cache" / "roadside";
 }
 
 // After every frame: the frame's saved writes go to the store thread; when the scene changed they
@@ -138,7 +150,12 @@ private:
     bool attached_ = false;
 };
 
-int RunHeadless(const Options& o) {
+// --verbose: the start-up line once the first frame is done.
+void ReportFirstFrame(const Options& o, StartupTimes& times) {
+    if (times.MarkFirstFrame() && o.verbose) std::cerr << "roadside: " << times.Line() << std::endl;
+}
+
+int RunHeadless(const Options& o, StartupTimes& times) {
     auto audio = rs::OpenAudioDevice(true);
     DemoRun demo(o);
     auto frame = [&] {
@@ -146,8 +163,10 @@ int RunHeadless(const Options& o) {
         EndFrameOfStore();
         audio->Advance(o.dt);
         demo.AfterFrame();
+        ReportFirstFrame(o, times);
     };
     rs::SceneManager::LoadScene(o.scene);
+    times.Mark(StartupTimes::Scene);
     if (o.demo > 0.0f) {
         while (!demo.over() && !StopRequested()) frame();
         return 0;
@@ -173,13 +192,19 @@ void SaveUserScreenshot(const Options& o) {
 }
 
 // Drawn runs: a real window, or SDL's offscreen driver (fixed frame time, like headless).
-int RunDrawn(const Options& o) {
+int RunDrawn(const Options& o, StartupTimes& times) {
     rs::WindowOptions wo;
     wo.offscreen = o.offscreen;
     auto window = rs::Window::Create(wo);
-    if (!window || !rs::RenderSystem::Init(window.get())) {
+    times.Mark(StartupTimes::Window);
+    // A script's screenshots are of the frame last presented, whatever its commands changed
+    // since; other pictures (F12, --screenshot, the demo's) may draw the scene again.
+    rs::RenderSystem::SetKeepFrameImage(!o.script.empty());
+    bool drawing = window && rs::RenderSystem::Init(window.get());
+    times.Mark(StartupTimes::Renderer);
+    if (!drawing) {
         std::cerr << "roadside: no window or OpenGL context could be made; running headless instead\n";
-        return RunHeadless(o);
+        return RunHeadless(o, times);
     }
     rs::ScreenSize::width = window->width();
     rs::ScreenSize::height = window->height();
@@ -227,6 +252,7 @@ int RunDrawn(const Options& o) {
         EndFrameOfStore();
         audio->Advance(dt);
         demo.AfterFrame();
+        ReportFirstFrame(o, times);
         if (pace) {
             // No vsync offscreen: hold the frame to about 60 per second.
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
@@ -235,6 +261,7 @@ int RunDrawn(const Options& o) {
         return open && !StopRequested();
     };
     rs::SceneManager::LoadScene(o.scene);
+    times.Mark(StartupTimes::Scene);
     int code = 0;
     if (!o.script.empty()) {
         Automation automation(o.dt, {[&] { frame(); },
@@ -324,11 +351,15 @@ int RunWithStore(const Options& o) {
         }
     }
     SetUpServices(o);
+    rs::NavMesh::SetCacheFolder(DefaultCacheDir());
+    content::PrepareInBackground(o.scene);
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::InstallEngineServices();
     int code = 0;
+    StartupTimes times;
+    times.Begin();
     if (o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty()) {
-        code = RunHeadless(o);
+        code = RunHeadless(o, times);
     } else {
         Options drawn = o;
         // A screenshot needs pixels: a headless run that asks for one draws offscreen.
@@ -336,7 +367,7 @@ int RunWithStore(const Options& o) {
             if (!o.headless) std::cerr << "roadside: no display found; drawing with SDL's offscreen driver\n";
             drawn.offscreen = true;
         }
-        code = RunDrawn(drawn);
+        code = RunDrawn(drawn, times);
     }
     rs::Loop::Reset();
     rs::Analytics::Flush();

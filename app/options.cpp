@@ -54,6 +54,7 @@ std::string UsageText() {
            "                        fresh folder of its own\n"
            "  --shots DIR           with --demo: a screenshot into DIR (made if missing) every 15\n"
            "                        game seconds and at the end (--headless then draws offscreen)\n"
+           "  --verbose             print how long start-up took (window, renderer, scene, first frame)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
@@ -78,6 +79,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.offscreen = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--frames") {

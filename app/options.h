@@ -22,6 +22,7 @@ struct Options {
     int quality = -1;         // graphics quality level 0..2 (-1: the default, the highest)
     float demo = -1.0f;       // game seconds the demo player plays (-1: no demo; 0: until quit)
     std::string shots;        // with --demo: a folder for a screenshot every kShotEvery game seconds
+    bool verbose = false;     // one line of start-up timings on standard error
     bool help = false;
     bool version = false;
 };

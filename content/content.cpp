@@ -11,6 +11,7 @@
 #include "content/start/probes.h"
 #include "content/start/start_scene.h"
 #include "content/station/probes.h"
+#include "platform/audio/clip_library.h"
 #include "platform/automation/commands.h"
 #include "platform/loop/scene.h"
 
@@ -53,6 +54,14 @@ void RegisterProbes(rs::CommandTable& commands) {
             return rs::CommandError(w[0], "no wash car number '" + w[2] + "'");
         return rs::CommandOk(w[0]).Int("carNo", n).str();
     });
+}
+
+void PrepareInBackground(int buildIndex) {
+    // The station and the car wash play the game's sounds (the start scene has none); the slowest
+    // of them takes longer than a window to make.
+    std::vector<rs::SceneManager::Builder> sounds;
+    if (buildIndex != kStartScene) sounds.push_back([] { rs::ClipLibrary::Game(); });
+    rs::SceneManager::PrepareInBackground(buildIndex, std::move(sounds));
 }
 
 }  // namespace content

@@ -8,6 +8,9 @@ class CommandTable;
 namespace content {
 constexpr int kStationScene = 1;
 void RegisterScenes();
+// Starts making what scene `buildIndex` needs before it can be built (its materials, pictures and
+// meshes, and the game's sounds) on worker threads, while the host opens its window.
+void PrepareInBackground(int buildIndex);
 // Builds the station scene's objects (scene 1); the scene manager calls it.
 void BuildStationScene();
 // Adds every scene's probes (state, items, shop, carwash, ads, loading) to the protocol's commands; the host

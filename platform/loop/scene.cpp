@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -38,6 +40,21 @@ std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> g_unloads;
 // Unloads that wait for the load on its way to replace their scene.
 std::vector<std::shared_ptr<AsyncOperation>> g_unloadsAtSwitch;
 
+// The threads of PrepareInBackground; joined before a scene is built, at Reset and at exit.
+struct Preparing {
+    std::vector<std::thread> threads;
+    void Join() {
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
+        threads.clear();
+    }
+    ~Preparing() { Join(); }
+};
+Preparing& Background() {
+    static Preparing p;
+    return p;
+}
+
 void DestroyScenes(const std::set<int>& scenes) {
     World& w = World::Get();
     for (int s : scenes) w.DestroyScene(s);
@@ -63,6 +80,7 @@ void Switch(int index, bool prepared) {
     ++g_loads;
     w.currentScene = index;
     const SceneInfo& info = Registry().at(index);
+    Background().Join();
     if (!prepared)
         for (auto& step : info.prepare)
             if (step) step();
@@ -75,6 +93,20 @@ bool LoadOnItsWay() { return g_pendingLoad.has_value() || g_async.has_value(); }
 
 void SceneManager::Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare) {
     Registry()[buildIndex] = {std::move(name), std::move(builder), std::move(prepare)};
+}
+
+void SceneManager::PrepareInBackground(int buildIndex, std::vector<Builder> alsoNeeded) {
+    auto it = Registry().find(buildIndex);
+    std::vector<Builder> steps = std::move(alsoNeeded);
+    if (it != Registry().end()) steps.insert(steps.end(), it->second.prepare.begin(), it->second.prepare.end());
+    for (Builder& step : steps) {
+        if (!step) continue;
+        try {
+            Background().threads.emplace_back(std::move(step));
+        } catch (const std::system_error&) {
+            // No thread to be had: the load makes it when it needs it.
+        }
+    }
 }
 
 bool SceneManager::IsRegistered(int buildIndex) { return Registry().count(buildIndex) > 0; }
@@ -165,6 +197,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Reset() {
+    Background().Join();
     g_active = -1;
     g_pendingLoad.reset();
     g_async.reset();

@@ -29,6 +29,13 @@ public:
     static bool IsRegistered(int buildIndex);
     static int sceneCountInBuildSettings();
 
+    // Starts the prepare steps of `buildIndex`, and `alsoNeeded` (say, the sounds), now, each on
+    // a worker thread of its own, so that they run while the host makes its window: a load of
+    // the scene then finds them done or waits for what is left. Only for steps that make values
+    // of their own and touch no scene (the made-once caches of materials, pictures, meshes and
+    // sounds, which are safe to ask for from two threads). Threads end before the scene is built,
+    // and at Reset().
+    static void PrepareInBackground(int buildIndex, std::vector<Builder> alsoNeeded = {});
     // Loads at the end of the current frame (at once when called outside a frame).
     static void LoadScene(int buildIndex);
     // Starts preparing the scene in the background of the running one (one step a frame, at the

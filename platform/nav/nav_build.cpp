@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/log/log.h"
+#include "platform/nav/nav_cache.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_world.h"
 
@@ -88,6 +90,7 @@ struct LastBuild {
     }
 };
 LastBuild g_last;
+BuildCounts g_counts;
 
 // Detour mesh, query and crowd over the tile `data` (Detour takes the bytes over).
 BuildResult SetUpWorld(unsigned char* data, int dataSize, const NavMeshSettings& s, NavWorld& out,
@@ -132,6 +135,9 @@ unsigned char* CopyOfLast() {
 }
 
 }  // namespace
+
+BuildCounts& Counts() { return g_counts; }
+void ForgetLastBuild() { g_last = LastBuild{}; }
 
 BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavMeshSettings& s, NavWorld& out,
                           std::string& error) {
@@ -227,10 +233,36 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
             out.boundsMin = g_last.boundsMin;
             out.boundsMax = g_last.boundsMax;
             out.polygons = g_last.polygons;
+            ++g_counts.fromMemory;
             return BuildResult::Built;
         }
     }
     g_last.valid = false;
+
+    const std::filesystem::path folder = CacheFolder();
+    CacheKey key;
+    if (!folder.empty()) {
+        key = MakeCacheKey(verts, tris, areas, walkTris, cfg, s);
+        std::string why;
+        std::optional<CachedTile> kept = LoadCachedTile(folder, key, why);
+        if (!why.empty()) LogInfo("nav mesh cache: " + CacheFile(folder, key).string() + " ignored (" + why + ")");
+        auto* data = kept ? static_cast<unsigned char*>(dtAlloc(static_cast<int>(kept->data.size()), DT_ALLOC_PERM))
+                          : nullptr;
+        if (data) {
+            std::memcpy(data, kept->data.data(), kept->data.size());
+            NavWorld world;
+            std::string setUpError;
+            if (SetUpWorld(data, static_cast<int>(kept->data.size()), s, world, setUpError) == BuildResult::Built) {
+                out = std::move(world);
+                out.boundsMin = kept->boundsMin;
+                out.boundsMax = kept->boundsMax;
+                out.polygons = kept->polygons;
+                ++g_counts.fromDisk;
+                return BuildResult::Built;
+            }
+            LogInfo("nav mesh cache: " + CacheFile(folder, key).string() + " ignored (" + setUpError + ")");
+        }
+    }
 
     BuildContext ctx;
     const float* vp = &verts[0].x;
@@ -312,11 +344,17 @@ BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavM
 
     // Keep the tile (Detour frees its own copy with the mesh) and what it was made from.
     g_last.data.assign(data, data + dataSize);
+    ++g_counts.voxelised;
     BuildResult result = SetUpWorld(data, dataSize, s, out, error);
     if (result != BuildResult::Built) return result;
     out.boundsMin = FromDt(params.bmin);
     out.boundsMax = FromDt(params.bmax);
     out.polygons = pmesh->npolys;
+    if (!folder.empty()) {
+        CachedTile tile{g_last.data, out.polygons, out.boundsMin, out.boundsMax};
+        std::string why;
+        if (!SaveCachedTile(folder, key, tile, why)) LogInfo("nav mesh cache: " + why);
+    }
     g_last.verts = verts;
     g_last.tris = tris;
     g_last.areas = areas;

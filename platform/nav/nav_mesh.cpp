@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/time.h"
+#include "platform/nav/nav_cache.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_world.h"
@@ -226,5 +227,7 @@ std::optional<NavMeshPath> NavMesh::CalculatePath(Vec3 from, Vec3 to, int agentT
 }
 
 void NavMesh::Install() { nav::Install(); }
+
+void NavMesh::SetCacheFolder(const std::filesystem::path& folder) { nav::CacheFolder() = folder; }
 
 }  // namespace rs

@@ -13,6 +13,7 @@
 // components' Update), so the game reads agent state of this frame. It installs itself the first
 // time a source, an agent or any NavMesh call needs it; Loop::Reset() frees every mesh, crowd
 // and setting.
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     static std::optional<NavMeshPath> CalculatePath(Vec3 from, Vec3 to, int agentTypeID = 0);
     // Makes sure the nav update is installed (done on first use; hosts may call it early).
     static void Install();
+    // Keeps every mesh built as a file in `folder` (made when needed) and takes a mesh from there
+    // when the same sources and settings come again; a file that does not check out is ignored
+    // and built anew. Empty (the default): nothing is kept. Outlives Loop::Reset().
+    static void SetCacheFolder(const std::filesystem::path& folder);
 };
 
 }  // namespace rs

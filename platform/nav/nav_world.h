@@ -67,6 +67,14 @@ std::vector<NavMeshSource*> ActiveSources();
 std::vector<uint64_t> SourceIdentity(const std::vector<NavMeshSource*>& sources);
 
 enum class BuildResult { Built, NothingWalkable, Failed };
+// How the meshes built so far were made: voxelised by Recast, copied from the last build in
+// memory, or read from the cache folder.
+struct BuildCounts {
+    int voxelised = 0, fromMemory = 0, fromDisk = 0;
+};
+BuildCounts& Counts();
+// Drops the in-memory copy of the last build (so the next one looks at the disk).
+void ForgetLastBuild();
 // Runs Recast over `sources` and sets up the Detour mesh, query and crowd in `out`.
 BuildResult BuildNavWorld(const std::vector<NavMeshSource*>& sources, const NavMeshSettings& settings,
                           NavWorld& out, std::string& error);

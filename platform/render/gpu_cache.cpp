@@ -111,25 +111,14 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
         textures_.erase(it);
         it = textures_.end();
     }
-    if (it == textures_.end()) it = textures_.emplace(t.get(), TextureEntry{t}).first;
+    if (it == textures_.end()) it = textures_.emplace(t.get(), TextureEntry{t, 0, 0, 0, 0, FilterMode::Bilinear, WrapMode::Repeat, {}}).first;
     TextureEntry& e = it->second;
     if (e.id && e.version == t->version && e.filter == t->filter && e.wrap == t->wrap) return e.id;
     bool same = e.id && e.width == t->width && e.height == t->height && e.filter == t->filter && e.wrap == t->wrap;
     if (same && !t->dirtyRects.empty() && e.version == t->dirtySince) {
         // Only some rectangles changed since this copy was made (painted textures): send those.
         gl::BindTexture(GL_TEXTURE_2D, e.id);
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, t->width);
-        for (const PixelRect& r : t->dirtyRects) {
-            gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
-            gl::PixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
-            gl::TexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
-            uploadedBytes_ += static_cast<size_t>(r.width) * r.height * 4;
-        }
-        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-        gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        if (t->filter == FilterMode::Trilinear) gl::GenerateMipmap(GL_TEXTURE_2D);
+        UploadRects(*t, e);
         t->dirtyRects.clear();
         e.version = t->version;
         ++uploads_;
@@ -137,14 +126,9 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
     }
     if (!e.id) gl::GenTextures(1, &e.id);
     gl::BindTexture(GL_TEXTURE_2D, e.id);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    uploadedBytes_ += t->pixels.size();
-    if (e.width == t->width && e.height == t->height && e.version != 0)
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
-    else
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    // A copy of the same size and filter takes the new pixels into the storage it has.
+    UploadWhole(*t, e, !(e.width == t->width && e.height == t->height && e.version != 0 && e.filter == t->filter));
     bool mips = t->filter == FilterMode::Trilinear;
-    if (mips) gl::GenerateMipmap(GL_TEXTURE_2D);
     GLint minF = t->filter == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     GLint magF = t->filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     GLint wrap = t->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -160,6 +144,60 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
     e.wrap = t->wrap;
     ++uploads_;
     return e.id;
+}
+
+void GpuCache::UploadWhole(const rs::Texture& t, TextureEntry& e, bool fresh) {
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    auto level = [&](int i, int w, int h, const uint8_t* px) {
+        if (fresh)
+            gl::TexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        else
+            gl::TexSubImage2D(GL_TEXTURE_2D, i, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        uploadedBytes_ += static_cast<size_t>(w) * h * 4;
+    };
+    level(0, t.width, t.height, t.pixels.data());
+    if (t.filter != FilterMode::Trilinear) {
+        e.mips.clear();
+        return;
+    }
+    std::vector<MipLevel> chain = MakeMipChain(t.pixels.data(), t.width, t.height);
+    for (size_t i = 0; i < chain.size(); ++i)
+        level(static_cast<int>(i + 1), chain[i].width, chain[i].height, chain[i].pixels.data());
+    // Kept only for textures that have been changed by rectangles before.
+    if (!e.mips.empty()) e.mips = std::move(chain);
+}
+
+void GpuCache::UploadRects(const rs::Texture& t, TextureEntry& e) {
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    auto rect = [&](int level, int rowLength, const uint8_t* px, const PixelRect& r) {
+        gl::PixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, r.x);
+        gl::PixelStorei(GL_UNPACK_SKIP_ROWS, r.y);
+        gl::TexSubImage2D(GL_TEXTURE_2D, level, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        uploadedBytes_ += static_cast<size_t>(r.width) * r.height * 4;
+    };
+    bool mips = t.filter == FilterMode::Trilinear;
+    // The first change by rectangles: the levels are worked out whole once (on the CPU only: the
+    // GPU's copies differ from them just under the rectangles) and kept from then on.
+    if (mips && e.mips.empty()) e.mips = MakeMipChain(t.pixels.data(), t.width, t.height);
+    for (const PixelRect& r : t.dirtyRects) {
+        rect(0, t.width, t.pixels.data(), r);
+        if (!mips) continue;
+        const uint8_t* above = t.pixels.data();
+        int w = t.width, h = t.height;
+        PixelRect changed = r;
+        for (size_t i = 0; i < e.mips.size(); ++i) {
+            changed = UpdateHalf(above, w, h, changed, e.mips[i]);
+            if (changed.width <= 0 || changed.height <= 0) break;
+            rect(static_cast<int>(i + 1), e.mips[i].width, e.mips[i].pixels.data(), changed);
+            above = e.mips[i].pixels.data();
+            w = e.mips[i].width;
+            h = e.mips[i].height;
+        }
+    }
+    gl::PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl::PixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    gl::PixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
 void GpuCache::Collect() {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math/mesh_data.h"
 #include "platform/render/gl.h"
+#include "platform/render/mipmaps.h"
 #include "platform/render/shapes.h"
 #include "platform/render/texture.h"
 
@@ -63,7 +65,14 @@ private:
         int width = 0, height = 0;
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Repeat;
+        // The mip levels, kept once the texture takes changes by rectangles (painted ones), so
+        // a stroke works out only the levels' pixels under it again.
+        std::vector<MipLevel> mips;
     };
+    // Level 0 of `t` into the bound texture, whole (TexImage2D when `fresh`), then its levels.
+    void UploadWhole(const rs::Texture& t, TextureEntry& e, bool fresh);
+    // The rectangles of `t` that changed, into the bound texture and its levels.
+    void UploadRects(const rs::Texture& t, TextureEntry& e);
     std::unordered_map<const MeshData*, MeshEntry> meshes_;
     std::unordered_map<const rs::Texture*, TextureEntry> textures_;
     GLuint white_ = 0;

@@ -30,6 +30,8 @@ struct State {
     int nextId = 1;
     UiBatch batch;
     bool overlay = false;
+    bool keepFrameImage = false;
+    bool swapped = false;  // the window's buffer was swapped since the last draw
 };
 
 State& S() {
@@ -74,7 +76,7 @@ void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* window) {
     b.DrawDebugText({panel.x + 8, panel.y + 6}, text, Color{1, 1, 0.85f, 1}, scale);
 }
 
-bool Render() {
+bool Render(bool again = false) {
     State& s = S();
     if (!s.renderer || !s.window) return false;
     int w = s.window->width(), h = s.window->height();
@@ -84,7 +86,8 @@ bool Render() {
     for (const Drawer& d : s.drawers) d.fn(s.batch);
     // The overlay shows last frame's figures (this frame's are known only once it is drawn).
     if (s.overlay) DrawOverlay(s.batch, s.renderer->stats(), s.window);
-    s.renderer->Render(w, h, &s.batch);
+    s.renderer->Render(w, h, &s.batch, again);
+    s.swapped = false;
     return true;
 }
 
@@ -105,6 +108,7 @@ bool RenderSystem::Init(Window* window) {
     }
     s.window = window;
     s.renderer = std::move(r);
+    s.renderer->SetKeepFrameImage(s.keepFrameImage);
     ScreenSize::width = window->width();
     ScreenSize::height = window->height();
     return true;
@@ -138,7 +142,10 @@ void RenderSystem::Shutdown() {
 }
 
 void RenderSystem::DrawFrame() {
-    if (Render()) S().window->Swap();
+    if (Render()) {
+        S().window->Swap();
+        S().swapped = true;
+    }
 }
 
 void RenderSystem::RenderOnly() { Render(); }
@@ -160,7 +167,21 @@ int RenderSystem::AddUiDrawer(std::function<void(UiBatch&)> fn, int order) {
 
 void RenderSystem::RemoveUiDrawer(int id) { std::erase_if(S().drawers, [id](const Drawer& d) { return d.id == id; }); }
 
-bool RenderSystem::ReadPixels(Texture& out) { return S().renderer && S().renderer->ReadPixels(out); }
+bool RenderSystem::ReadPixels(Texture& out) {
+    State& s = S();
+    if (!s.renderer) return false;
+    // The window's buffer holds nothing certain once swapped: the frame is drawn into it again.
+    if (s.swapped && !s.renderer->keepsFrameImage()) {
+        if (!s.renderer->hasFrame()) return false;
+        Render(true);
+    }
+    return s.renderer->ReadPixels(out);
+}
+
+void RenderSystem::SetKeepFrameImage(bool keep) {
+    S().keepFrameImage = keep;
+    if (S().renderer) S().renderer->SetKeepFrameImage(keep);
+}
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     Texture img;

@@ -46,8 +46,14 @@ public:
     static int AddUiDrawer(std::function<void(UiBatch&)> fn, int order = 0);
     static void RemoveUiDrawer(int id);
 
-    // The last drawn frame, row 0 at the bottom. False before the first frame.
+    // The last drawn frame, row 0 at the bottom. False before the first frame. Unless frame
+    // images are kept, a read after the frame was presented draws the scene once more as it
+    // stands (the same picture while nothing has changed since).
     static bool ReadPixels(Texture& out);
+    // Keeps each frame in an image of its own until the next (a window-sized buffer), so a
+    // picture taken between frames is exactly the last frame presented, whatever changed since
+    // (scripted screenshots). Off by default.
+    static void SetKeepFrameImage(bool keep);
     // Writes the last drawn frame as a PNG file. False (and logged) on failure.
     static bool SaveScreenshot(const std::string& path);
 

@@ -228,8 +228,16 @@ void Renderer::MakeTarget(Target& t, int w, int h, int samples, bool texture, bo
                  std::to_string(status) + ")");
 }
 
+void Renderer::SetKeepFrameImage(bool keep) {
+    keepFrameImage_ = keep;
+    if (!keep && ready_) FreeTarget(present_);
+}
+
 void Renderer::EnsureTargets(int w, int h, int sw, int sh, int samples) {
-    if (present_.width != w || present_.height != h) MakeTarget(present_, w, h, 1, true, false);
+    if (!keepFrameImage_)
+        FreeTarget(present_);
+    else if (present_.width != w || present_.height != h)
+        MakeTarget(present_, w, h, 1, true, false);
     if (scene_.width != sw || scene_.height != sh || (samples > 1) == (scene_.depth != 0) || !scene_.fbo)
         MakeTarget(scene_, sw, sh, 1, true, samples <= 1);
     if (samples > 1) {
@@ -304,8 +312,18 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
     SetBlend(BlendOf(m));
 }
 
-void Renderer::Render(int width, int height, const UiBatch* ui) {
+void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     if (!ready_ || width <= 0 || height <= 0) return;
+    if (again) {
+        // The same frame once more: its figures stay those of the frame as it was first drawn.
+        FrameStats kept = stats_;
+        uint64_t keptStart = lastFrameStart_, keptCounter = frameCounter_;
+        Render(width, height, ui, false);
+        stats_ = kept;
+        lastFrameStart_ = keptStart;
+        frameCounter_ = keptCounter;
+        return;
+    }
     uint64_t start = SDL_GetPerformanceCounter();
     FrameStats prev = stats_;
     stats_ = FrameStats{};
@@ -318,6 +336,10 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
     if (++frameCounter_ % 60 == 0) cache_.Collect();
 
     QualityProfile q = QualityProfileFor(QualitySettings::GetQualityLevel());
+    // The filter follows the quality level; the map's size is capped on a software rasteriser,
+    // where a 2048 map costs 16 MB and four times the shadow pass's pixels.
+    const int shadowTaps = q.shadowMapSize >= 2048 ? 2 : 1;
+    if (softwareRaster_) q.shadowMapSize = std::min(q.shadowMapSize, 1024);
     int samples = softwareRaster_ && !multisampleInSoftware ? 1 : std::min(q.msaaSamples, maxSamples_);
     bool fxaa = q.fxaa || (q.msaaSamples > 1 && samples < 2);
     if (samples < 2) samples = 1;
@@ -353,7 +375,7 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
     shadowLevel_ = 0;
     Camera* mainCam = Camera::FindMain();
     if (mainCam && q.shadowMapSize > 0 && sun.shadows && RenderShadowMap(*mainCam, sun, q))
-        shadowLevel_ = q.shadowMapSize >= 2048 ? 2 : 1;
+        shadowLevel_ = shadowTaps;
     stats_.shadowMapSize = shadowLevel_ ? q.shadowMapSize : 0;
 
     const Target& drawTarget = samples > 1 ? sceneMs_ : scene_;
@@ -371,8 +393,9 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
         gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
-    // The scaled picture onto the full-size frame image.
-    gl::BindFramebuffer(GL_FRAMEBUFFER, present_.fbo);
+    // The scaled picture onto the full-size frame image, or straight onto the window.
+    const GLuint frameFbo = keepFrameImage_ ? present_.fbo : 0;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     gl::Viewport(0, 0, width, height);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
@@ -389,10 +412,14 @@ void Renderer::Render(int width, int height, const UiBatch* ui) {
 
     if (ui && !ui->empty()) DrawUi(*ui, width, height);
 
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (frameFbo) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    frameWidth_ = width;
+    frameHeight_ = height;
     gl::BindVertexArray(0);
     framed_ = true;
     stats_.uploads = cache_.TakeUploadCount();
@@ -866,11 +893,11 @@ void Renderer::DrawUi(const UiBatch& ui, int w, int h) {
 }
 
 bool Renderer::ReadPixels(Texture& out) {
-    if (!framed_ || !present_.fbo) return false;
-    out.width = present_.width;
-    out.height = present_.height;
+    if (!framed_ || (keepFrameImage_ && !present_.fbo)) return false;
+    out.width = keepFrameImage_ ? present_.width : frameWidth_;
+    out.height = keepFrameImage_ ? present_.height : frameHeight_;
     out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, present_.fbo);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, keepFrameImage_ ? present_.fbo : 0);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl::ReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);

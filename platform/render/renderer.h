@@ -9,6 +9,8 @@
 //   0: 60 % resolution, no shadows, no anti-aliasing
 //   1: 80 %, 1024 shadow map over 35 m, 2x MSAA
 //   2: 100 %, 2048 shadow map over 50 m, 4x MSAA
+// A software rasteriser keeps the shadow map at 1024 (a quarter of the memory and of the pass's
+// pixels; level 2 still filters it with nine taps).
 // Draw calls are kept few: static renderers are merged per material, other renderers that
 // share mesh and material are drawn instanced, and objects outside the view are skipped.
 #include <cstdint>
@@ -68,11 +70,21 @@ public:
     // Compiles the shaders and makes the fixed GPU objects. False when the driver refuses.
     bool Init();
     void Shutdown();
-    // Draws one frame of `width` x `height` pixels into the frame image, puts `ui` (if any) on
-    // top, and copies the result to the window's framebuffer (not swapped).
-    void Render(int width, int height, const UiBatch* ui);
-    // The last frame image (row 0 at the bottom), false before the first frame.
+    // Draws one frame of `width` x `height` pixels with `ui` (if any) on top into the window's
+    // framebuffer (not swapped), through the frame image when one is kept. `again`: the same
+    // frame drawn once more (to be read back), which leaves the statistics alone.
+    void Render(int width, int height, const UiBatch* ui, bool again = false);
+    // The last frame (row 0 at the bottom): the kept frame image, else the window's buffer as
+    // drawn (good until it is swapped). False before the first frame.
     bool ReadPixels(Texture& out);
+    // Keep every frame in an image of its own, so it can be read back after the window's buffer
+    // was swapped (scripted screenshots). Off: frames go straight to the window, saving a
+    // window-sized buffer, and a read after a swap draws the frame again.
+    void SetKeepFrameImage(bool keep);
+    bool keepsFrameImage() const { return keepFrameImage_; }
+    bool hasFrame() const { return framed_; }
+    // The driver rasterises on the CPU (Mesa's llvmpipe and the like).
+    bool softwareRaster() const { return softwareRaster_; }
     const FrameStats& stats() const { return stats_; }
     GpuCache& cache() { return cache_; }
     // Multisample even on a software rasteriser (tests of that path; slow).
@@ -123,8 +135,10 @@ private:
     uint64_t staticSignature_ = 0;
     int maxSamples_ = 1;
     bool softwareRaster_ = false;
+    bool keepFrameImage_ = false;
     int blendMode_ = -1;
     bool framed_ = false;
+    int frameWidth_ = 0, frameHeight_ = 0;  // of the last frame drawn
     uint64_t frameCounter_ = 0;
     uint64_t lastFrameStart_ = 0;
     FrameStats stats_;

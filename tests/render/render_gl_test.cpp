@@ -1,5 +1,6 @@
 // Pictures drawn through SDL's offscreen driver, checked pixel by pixel where something is known
 // to be: the red box, the sky, the shaded sides, the shadow, see-through and glowing materials.
+#include <algorithm>
 #include <cmath>
 
 #include "demo_scene.h"
@@ -98,7 +99,9 @@ TEST_F(GlTest, QualityLevelsScaleResolutionShadowsAndAntiAliasing) {
         const FrameStats& st = RenderSystem::stats();
         EXPECT_EQ(st.sceneWidth, static_cast<int>(std::lround(kW * c.scale))) << c.level;
         EXPECT_EQ(st.sceneHeight, static_cast<int>(std::lround(kH * c.scale))) << c.level;
-        EXPECT_EQ(st.shadowMapSize, c.shadowMap) << c.level;
+        // A software rasteriser (as here, on Mesa without a GPU) keeps the map at 1024.
+        int shadowMap = RenderSystem::renderer()->softwareRaster() ? std::min(c.shadowMap, 1024) : c.shadowMap;
+        EXPECT_EQ(st.shadowMapSize, shadowMap) << c.level;
         EXPECT_EQ(st.msaaSamples > 1 || st.fxaa, c.antiAliased) << c.level;
         EXPECT_EQ(st.width, kW);
     }
