@@ -254,6 +254,7 @@ std::string Stats(const CommandLine& l) {
         .Int("renderers", st.renderers)
         .Int("visibleRenderers", st.visibleRenderers)
         .Num("cpuMs", st.cpuMs)
+        .Num("gameCpuMs", st.gameCpuMs)
         .Num("frameMs", st.frameMs)
         .Int("width", st.width)
         .Int("height", st.height)

@@ -9,18 +9,22 @@ std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> all;
     return all;
 }
+uint64_t g_registryVersion = 0;
 }  // namespace
 
 const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+uint64_t MeshRenderer::registryVersion() { return g_registryVersion; }
 
 void MeshRenderer::OnEnable() {
     if (registryIndex_ >= 0) return;
+    ++g_registryVersion;
     registryIndex_ = static_cast<int>(Registry().size());
     Registry().push_back(this);
 }
 
 void MeshRenderer::OnDisable() {
     if (registryIndex_ < 0) return;
+    ++g_registryVersion;
     auto& all = Registry();
     MeshRenderer* last = all.back();
     all[static_cast<size_t>(registryIndex_)] = last;

@@ -39,6 +39,8 @@ public:
 
     // Every enabled renderer on an active object, in no particular order.
     static const std::vector<MeshRenderer*>& All();
+    // Moves whenever a renderer joins or leaves All() (so the static batches know to look).
+    static uint64_t registryVersion();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
+#include "platform/render/gl.h"
 #include "platform/render/png.h"
 
 namespace rs {
@@ -42,11 +43,11 @@ State& S() {
 void DrawOverlay(UiBatch& b, const FrameStats& st, const Window* window) {
     char text[512];
     std::snprintf(text, sizeof(text),
-                  "%.0f fps  frame %.1f ms  draw %.1f ms\n"
+                  "%.0f fps  frame %.1f ms  draw %.1f ms  game %.2f ms\n"
                   "draw calls %d (shadow %d, ui %d)  triangles %lld\n"
                   "renderers %d visible %d static batches %d particles %d\n"
                   "quality %d  %dx%d -> %dx%d  %s  shadows %d\n%s",
-                  st.fps, st.frameMs, st.cpuMs, st.drawCalls, st.shadowDrawCalls, st.uiDrawCalls, st.triangles,
+                  st.fps, st.frameMs, st.cpuMs, st.gameCpuMs, st.drawCalls, st.shadowDrawCalls, st.uiDrawCalls, st.triangles,
                   st.renderers, st.visibleRenderers, st.staticBatches, st.particles, st.quality, st.sceneWidth,
                   st.sceneHeight, st.width, st.height,
                   st.msaaSamples > 1 ? (st.msaaSamples == 4 ? "MSAA 4x" : "MSAA 2x") : (st.fxaa ? "FXAA" : "no AA"),
@@ -143,7 +144,10 @@ void RenderSystem::Shutdown() {
 
 void RenderSystem::DrawFrame() {
     if (Render()) {
+        // The swap is the driver's time too (finishing the frame, copying it out).
+        uint64_t start = gl::MonotonicNanoseconds();
         S().window->Swap();
+        gl::AddDriverNanoseconds(gl::MonotonicNanoseconds() - start);
         S().swapped = true;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <tuple>
 
@@ -41,6 +42,13 @@ int BlendOf(const Material& m) {
 }
 
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// CPU time of the calling thread (the main thread's, where the game and the renderer run).
+uint64_t ThreadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
+}
 
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -176,7 +184,8 @@ void Renderer::Shutdown() {
     gl::DeleteBuffers(5, bufs);
     emptyVao_ = particleVao_ = uiVao_ = instanceVbo_ = particleVbo_ = quadIbo_ = uiVbo_ = uiIbo_ = 0;
     instanceCapacity_ = particleCapacity_ = quadIndexCapacity_ = uiVboCapacity_ = uiIboCapacity_ = 0;
-    staticSignature_ = 0;
+    staticSources_.clear();
+    staticRegistryVersion_ = ~0ull;
     framed_ = false;
     ready_ = false;
 }
@@ -327,6 +336,13 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     uint64_t start = SDL_GetPerformanceCounter();
     FrameStats prev = stats_;
     stats_ = FrameStats{};
+    const uint64_t cpuNs = ThreadCpuNanoseconds(), driverNs = gl::driverNanoseconds();
+    if (lastThreadCpuNs_) {
+        uint64_t cpu = cpuNs - lastThreadCpuNs_, driver = std::min(cpu, driverNs - lastDriverNs_);
+        stats_.gameCpuMs = static_cast<float>(static_cast<double>(cpu - driver) / 1e6);
+    }
+    lastThreadCpuNs_ = cpuNs;
+    lastDriverNs_ = driverNs;
     if (lastFrameStart_) {
         float ms = static_cast<float>(Seconds(start - lastFrameStart_) * 1000.0);
         stats_.frameMs = prev.frameMs > 0 ? prev.frameMs * 0.9f + ms * 0.1f : ms;
@@ -428,33 +444,57 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
 
 // --- Static batches --------------------------------------------------------------------------
 
+Renderer::StaticSource Renderer::SourceOf(const MeshRenderer* r) {
+    StaticSource s{r, r->mesh.get(), r->mesh->version, 0, {}, {}, r->castShadows, r->receiveShadows};
+    const Mat4& m = r->transform()->localToWorldMatrix();
+    s.matrixVersion = r->transform()->matrixVersion();
+    std::copy(std::begin(m.m), std::end(m.m), s.matrix.begin());
+    for (const MaterialPtr& m : r->sharedMaterials) s.materials.push_back({m.get(), m ? BlendOf(*m) : 0});
+    return s;
+}
+
+// True when every static renderer merged last time is still enabled, static, and has the same
+// mesh (and version), materials, shadow flags and pose, and no other renderer became static.
+bool Renderer::StaticsUnchanged() {
+    if (MeshRenderer::registryVersion() != staticRegistryVersion_) return false;
+    size_t statics = 0;
+    for (const MeshRenderer* r : MeshRenderer::All())
+        if (r->isStatic && r->mesh && !r->mesh->positions.empty()) ++statics;
+    if (statics != staticSources_.size()) return false;
+    for (const StaticSource& s : staticSources_) {
+        const MeshRenderer* r = s.renderer;
+        if (!r->isStatic || r->mesh.get() != s.mesh || r->mesh->version != s.meshVersion ||
+            r->castShadows != s.castShadows || r->receiveShadows != s.receiveShadows ||
+            r->sharedMaterials.size() != s.materials.size())
+            return false;
+        for (size_t i = 0; i < s.materials.size(); ++i) {
+            const Material* m = r->sharedMaterials[i].get();
+            if (m != s.materials[i].first || (m ? BlendOf(*m) : 0) != s.materials[i].second) return false;
+        }
+        // A moved transform works its matrix out afresh, which moves its version.
+        r->transform()->localToWorldMatrix();
+        if (r->transform()->matrixVersion() != s.matrixVersion) return false;
+    }
+    return true;
+}
+
 void Renderer::UpdateStaticBatches() {
-    // A fingerprint of every static renderer's mesh, materials and pose: when it differs from
-    // last frame's, the batches are merged again.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    // Nothing to do in the usual frame: the same renderers as last time, none of them changed.
+    // Renderers that left All() are only looked at through the registry's version, never
+    // dereferenced after it moved.
+    if (StaticsUnchanged()) return;
     std::vector<MeshRenderer*> statics;
+    std::vector<StaticSource> sources;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->isStatic || !r->mesh || r->mesh->positions.empty()) continue;
         statics.push_back(r);
-        const void* ptrs[2] = {r, r->mesh.get()};
-        mix(ptrs, sizeof(ptrs));
-        mix(&r->mesh->version, sizeof(r->mesh->version));
-        for (const MaterialPtr& m : r->sharedMaterials) {
-            const void* mp = m.get();
-            mix(&mp, sizeof(mp));
-            int b = m ? BlendOf(*m) : 0;
-            mix(&b, sizeof(b));
-        }
-        bool flags[2] = {r->castShadows, r->receiveShadows};
-        mix(flags, sizeof(flags));
-        mix(r->transform()->localToWorldMatrix().m, sizeof(Mat4::m));
+        sources.push_back(SourceOf(r));
     }
-    if (h == staticSignature_) return;
-    staticSignature_ = h;
+    staticRegistryVersion_ = MeshRenderer::registryVersion();
+    // Renderers came and went (a car drove in) but the static ones are as they were.
+    if (sources == staticSources_) return;
+    staticSources_ = std::move(sources);
+    stats_.staticsMerged = true;
     staticBatches_.clear();
     staticShadow_.reset();
     if (statics.empty()) return;

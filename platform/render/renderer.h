@@ -13,6 +13,7 @@
 // pixels; level 2 still filters it with nine taps).
 // Draw calls are kept few: static renderers are merged per material, other renderers that
 // share mesh and material are drawn instanced, and objects outside the view are skipped.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "platform/render/texture.h"
 
 namespace rs {
+
+class MeshRenderer;
 
 class Camera;
 class Material;
@@ -47,9 +50,16 @@ struct FrameStats {
     int renderers = 0;        // enabled mesh renderers
     int visibleRenderers = 0; // of which inside a camera's view
     int staticBatches = 0;    // merged static draws available
+    bool staticsMerged = false;  // the static renderers were merged again this frame
     int particles = 0;
     int uploads = 0;          // meshes and textures sent to the GPU this frame
-    float cpuMs = 0;          // time spent drawing this frame
+    float cpuMs = 0;          // time spent drawing this frame (the driver's share included)
+    // The game's own CPU time in the frame before this one: the main thread's CPU time from that
+    // frame's start to this one's, less its time inside the GL driver and the buffer swap (on a
+    // software rasteriser the driver also shades on this thread). Everything the game does per
+    // frame (input, physics, components, animations, audio, culling and sorting for the draw)
+    // and nothing the driver does; waits and sleeps are not CPU time.
+    float gameCpuMs = 0;
     float frameMs = 0;        // time from the previous frame's start to this one's (smoothed)
     float fps = 0;
     int width = 0, height = 0;            // the window's drawing surface
@@ -132,7 +142,21 @@ private:
     size_t uiVboCapacity_ = 0, uiIboCapacity_ = 0;
     std::vector<std::unique_ptr<StaticBatch>> staticBatches_;
     std::unique_ptr<StaticBatch> staticShadow_;
-    uint64_t staticSignature_ = 0;
+    // What the static batches were merged from, one entry per static renderer: compared each
+    // frame (versions and pointers, no hashing) to see whether they must be merged again.
+    struct StaticSource {
+        const MeshRenderer* renderer;
+        const MeshData* mesh;
+        uint64_t meshVersion, matrixVersion;
+        std::array<float, 16> matrix;  // a renderer new at a dead one's address has its own
+        std::vector<std::pair<const Material*, int>> materials;  // and their blend
+        bool castShadows, receiveShadows;
+        bool operator==(const StaticSource&) const = default;
+    };
+    std::vector<StaticSource> staticSources_;
+    uint64_t staticRegistryVersion_ = ~0ull;
+    bool StaticsUnchanged();
+    static StaticSource SourceOf(const MeshRenderer* r);
     int maxSamples_ = 1;
     bool softwareRaster_ = false;
     bool keepFrameImage_ = false;
@@ -141,6 +165,7 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;  // of the last frame drawn
     uint64_t frameCounter_ = 0;
     uint64_t lastFrameStart_ = 0;
+    uint64_t lastThreadCpuNs_ = 0, lastDriverNs_ = 0;
     FrameStats stats_;
     std::vector<DrawItem> opaque_, transparent_, casters_;
 };

@@ -2,6 +2,7 @@
 // to be: the red box, the sky, the shaded sides, the shadow, see-through and glowing materials.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "demo_scene.h"
 #include "platform/render/mesh_renderer.h"
@@ -173,6 +174,56 @@ TEST_F(GlTest, SharedMeshesAndStaticSceneryCostFewDrawCalls) {
     Frame();
     EXPECT_EQ(RenderSystem::stats().visibleRenderers, 200);
     EXPECT_EQ(RenderSystem::stats().renderers, 210);
+}
+
+// Static scenery is merged once and merged again only when one of its renderers changed: the
+// frames in between compare versions instead of merging, and a stale merge would draw the
+// scenery where it no longer is.
+TEST_F(GlTest, StaticSceneryIsMergedAgainOnlyWhenAStaticRendererChanged) {
+    QualitySettings::SetQualityLevel(0);
+    RenderSettings::fog = false;
+    MakeCamera({0, 0, -6}, {0, 0, 0});
+    GameObject* left = Place(MakeBox(), Solid(Color::Hex(0xff0000)), {-1, 0, 0}, {1, 1, 1}, true);
+    GameObject* right = Place(MakeBox(), Solid(Color::Hex(0x00ff00)), {1, 0, 0}, {1, 1, 1}, true);
+    Frame();
+    EXPECT_TRUE(RenderSystem::stats().staticsMerged) << "the first frame merges";
+    Frame();
+    EXPECT_FALSE(RenderSystem::stats().staticsMerged) << "nothing changed";
+
+    struct Case {
+        const char* what;
+        bool merges;
+        std::function<void()> change;
+    };
+    GameObject* mover = nullptr;
+    const Case cases[] = {
+        {"a moving renderer arrives", false, [&] { mover = Place(MakeBox(), Solid(Color::White()), {0, 2, 0}); }},
+        {"the moving one moves", false, [&] { mover->transform()->SetPosition({0, 1.8f, 0}); }},
+        {"the moving one leaves", false, [&] { Destroy(mover); }},
+        {"a static one moves", true, [&] { left->transform()->SetPosition({-1.5f, 0, 0}); }},
+        {"a static one gets its own material", true,
+         [&] { left->GetComponent<MeshRenderer>()->material()->color = Color::Hex(0x0000ff); }},
+        {"a static one's mesh changes", true, [&] { right->GetComponent<MeshRenderer>()->mesh->Touch(); }},
+        {"a moving renderer becomes static", true, [&] {
+             Place(MakeBox(), Solid(Color::White()), {0, -1.5f, 0})->GetComponent<MeshRenderer>()->isStatic = true;
+         }},
+        {"a static one is switched off", true, [&] { right->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        World::Get().FlushDestroyed();
+        Frame();
+        EXPECT_EQ(RenderSystem::stats().staticsMerged, c.merges);
+        Frame();
+        EXPECT_FALSE(RenderSystem::stats().staticsMerged) << "and not again the frame after";
+    }
+    // What was merged last is what is there: the moved, recoloured box, and no green one.
+    Texture img = Frame();
+    Color moved = At(img, {-1.5f, 0, -0.5f});
+    EXPECT_GT(moved.b, 0.5f);
+    EXPECT_LT(moved.r, 0.2f);
+    EXPECT_LT(At(img, {1, 0, -0.5f}).g, 0.5f) << "the switched-off box is gone";
 }
 
 TEST_F(GlTest, ChangedMeshIsUploadedAgainAndSharedTexturesOnce) {
