@@ -5,7 +5,6 @@
 // the renderer cannot drift out of that subset by accident.
 #include <GL/glcorearb.h>
 
-#include <cstdint>
 #include <string>
 
 #define RS_GL_FUNCTIONS(X)                                                                       \
@@ -54,14 +53,5 @@ RS_GL_FUNCTIONS(RS_GL_DECLARE)
 // when any is absent.
 bool Load(std::string* missing = nullptr);
 bool loaded();
-
-// Time spent inside the driver: every entry point above is timed on its way through (two reads
-// of the monotonic clock, some 40 ns a call), and the host adds what it spends in the driver
-// elsewhere (the buffer swap). Nanoseconds since the program started; the statistics take the
-// game's own time per frame as the main thread's CPU time less this.
-uint64_t driverNanoseconds();
-void AddDriverNanoseconds(uint64_t ns);
-// Nanoseconds on the monotonic clock (what the driver's time is measured with).
-uint64_t MonotonicNanoseconds();
 
 }  // namespace rs::gl

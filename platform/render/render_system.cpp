@@ -10,7 +10,6 @@
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/settings.h"
-#include "platform/render/gl.h"
 #include "platform/render/png.h"
 
 namespace rs {
@@ -33,6 +32,10 @@ struct State {
     bool overlay = false;
     bool keepFrameImage = false;
     bool swapped = false;  // the window's buffer was swapped since the last draw
+    // The main thread's CPU clock when the last frame's drawing ended (0: no frame yet), and
+    // CPU time since then that was drawing too (a frame drawn again to be read).
+    uint64_t drawEndNs = 0, redrawNs = 0;
+    uint64_t batchNs = 0;  // CPU time of the last frame's interface batch
 };
 
 State& S() {
@@ -83,10 +86,12 @@ bool Render(bool again = false) {
     int w = s.window->width(), h = s.window->height();
     ScreenSize::width = w;
     ScreenSize::height = h;
+    uint64_t batchStart = ThreadCpuNanoseconds();
     s.batch.Clear();
     for (const Drawer& d : s.drawers) d.fn(s.batch);
     // The overlay shows last frame's figures (this frame's are known only once it is drawn).
     if (s.overlay) DrawOverlay(s.batch, s.renderer->stats(), s.window);
+    if (!again) s.batchNs = ThreadCpuNanoseconds() - batchStart;
     s.renderer->Render(w, h, &s.batch, again);
     s.swapped = false;
     return true;
@@ -143,13 +148,22 @@ void RenderSystem::Shutdown() {
 }
 
 void RenderSystem::DrawFrame() {
-    if (Render()) {
-        // The swap is the driver's time too (finishing the frame, copying it out).
-        uint64_t start = gl::MonotonicNanoseconds();
-        S().window->Swap();
-        gl::AddDriverNanoseconds(gl::MonotonicNanoseconds() - start);
-        S().swapped = true;
-    }
+    State& s = S();
+    if (!s.renderer || !s.window) return;
+    // The game's own CPU time this frame: all of the main thread's since the last frame's drawing
+    // ended, and of the drawing the interface's batch and the renderer's own work; not the GL
+    // driver's work on this thread nor the swap.
+    // (The first frame counts its drawing only: before it comes start-up, not a frame.)
+    const uint64_t start = ThreadCpuNanoseconds();
+    const uint64_t since = s.drawEndNs ? start - s.drawEndNs : 0;
+    const uint64_t outside = since > s.redrawNs ? since - s.redrawNs : 0;
+    s.redrawNs = 0;
+    if (!Render()) return;
+    s.window->Swap();
+    s.swapped = true;
+    s.drawEndNs = ThreadCpuNanoseconds();
+    s.renderer->SetGameCpuMs(
+        static_cast<float>(static_cast<double>(outside + s.batchNs + s.renderer->ownCpuNanoseconds()) / 1e6));
 }
 
 void RenderSystem::RenderOnly() { Render(); }
@@ -177,7 +191,9 @@ bool RenderSystem::ReadPixels(Texture& out) {
     // The window's buffer holds nothing certain once swapped: the frame is drawn into it again.
     if (s.swapped && !s.renderer->keepsFrameImage()) {
         if (!s.renderer->hasFrame()) return false;
+        uint64_t start = ThreadCpuNanoseconds();
         Render(true);
+        s.redrawNs += ThreadCpuNanoseconds() - start;
     }
     return s.renderer->ReadPixels(out);
 }

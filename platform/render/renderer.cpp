@@ -43,12 +43,19 @@ int BlendOf(const Material& m) {
 
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
-// CPU time of the calling thread (the main thread's, where the game and the renderer run).
-uint64_t ThreadCpuNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
-}
+// Adds the CPU time of a stretch of the renderer's own work (no GL calls in it, or only the
+// rare upload) to the frame's figure.
+struct OwnWork {
+    uint64_t& total;
+    uint64_t start = ThreadCpuNanoseconds();
+    bool running = true;
+    explicit OwnWork(uint64_t& t) : total(t) {}
+    ~OwnWork() { Stop(); }
+    void Stop() {
+        if (running) total += ThreadCpuNanoseconds() - start;
+        running = false;
+    }
+};
 
 double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -69,6 +76,12 @@ bool StaticOpaqueLayer(const MeshRenderer* r, size_t layer) {
 }
 
 }  // namespace
+
+uint64_t ThreadCpuNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
+}
 
 QualityProfile QualityProfileFor(int level) {
     switch (std::clamp(level, 0, 2)) {
@@ -336,13 +349,7 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     uint64_t start = SDL_GetPerformanceCounter();
     FrameStats prev = stats_;
     stats_ = FrameStats{};
-    const uint64_t cpuNs = ThreadCpuNanoseconds(), driverNs = gl::driverNanoseconds();
-    if (lastThreadCpuNs_) {
-        uint64_t cpu = cpuNs - lastThreadCpuNs_, driver = std::min(cpu, driverNs - lastDriverNs_);
-        stats_.gameCpuMs = static_cast<float>(static_cast<double>(cpu - driver) / 1e6);
-    }
-    lastThreadCpuNs_ = cpuNs;
-    lastDriverNs_ = driverNs;
+    gameSectionNs_ = 0;
     if (lastFrameStart_) {
         float ms = static_cast<float>(Seconds(start - lastFrameStart_) * 1000.0);
         stats_.frameMs = prev.frameMs > 0 ? prev.frameMs * 0.9f + ms * 0.1f : ms;
@@ -379,7 +386,10 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     blendMode_ = -1;
     SetBlend(kOpaque);
 
-    UpdateStaticBatches();
+    {
+        OwnWork own(gameSectionNs_);
+        UpdateStaticBatches();
+    }
     stats_.staticBatches = static_cast<int>(staticBatches_.size());
 
     // Cameras, lowest depth first; the main one decides the shadow map.
@@ -612,6 +622,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityPr
     Mat4 lightVp = proj * view;
     Frustum lf = Frustum::FromMatrix(lightVp);
 
+    OwnWork own(gameSectionNs_);  // the list of casters, up to the shadow pass's GL calls
     casters_.clear();
     uint32_t order = 0;
     for (MeshRenderer* r : MeshRenderer::All()) {
@@ -639,6 +650,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityPr
     instances_.clear();
     instances_.push_back(Mat4::Identity());  // static batches are already in world space
     for (const DrawItem& it : casters_) instances_.push_back(it.model);
+    own.Stop();
     UploadInstances();
 
     gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -678,6 +690,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     Frustum fr = Frustum::FromMatrix(vp);
     Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
 
+    OwnWork own(gameSectionNs_);  // culling and sorting, up to the camera's GL calls
     opaque_.clear();
     transparent_.clear();
     uint32_t order = 0;
@@ -706,6 +719,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     for (const DrawItem& it : opaque_) instances_.push_back(it.model);
     size_t transparentBase = instances_.size();
     for (const DrawItem& it : transparent_) instances_.push_back(it.model);
+    own.Stop();
     UploadInstances();
 
     ShaderProgram& p = MeshProgram();
@@ -807,6 +821,7 @@ void Renderer::DrawParticles(Camera& cam, const Mat4& vp) {
     };
     Vec3 eye = cam.transform()->position(), fwd = cam.transform()->forward();
     Vec3 right = cam.transform()->right(), up = cam.transform()->up();
+    OwnWork own(gameSectionNs_);  // sorting and the quads, up to the particles' GL calls
     std::vector<Sys> systems;
     for (ParticleSystem* s : ParticleSystem::All())
         if (s->particleCount() > 0) systems.push_back({s, ViewDepth(s->transform()->position(), eye, fwd)});
@@ -849,6 +864,7 @@ void Renderer::DrawParticles(Camera& cam, const Mat4& vp) {
         stats_.particles += static_cast<int>(count);
     }
     if (verts.empty()) return;
+    own.Stop();
     size_t quads = verts.size() / 4;
     gl::BindVertexArray(particleVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);

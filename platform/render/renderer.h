@@ -28,6 +28,9 @@ namespace rs {
 
 class MeshRenderer;
 
+// CPU time of the calling thread, in nanoseconds.
+uint64_t ThreadCpuNanoseconds();
+
 class Camera;
 class Material;
 class UiBatch;
@@ -54,11 +57,10 @@ struct FrameStats {
     int particles = 0;
     int uploads = 0;          // meshes and textures sent to the GPU this frame
     float cpuMs = 0;          // time spent drawing this frame (the driver's share included)
-    // The game's own CPU time in the frame before this one: the main thread's CPU time from that
-    // frame's start to this one's, less its time inside the GL driver and the buffer swap (on a
-    // software rasteriser the driver also shades on this thread). Everything the game does per
-    // frame (input, physics, components, animations, audio, culling and sorting for the draw)
-    // and nothing the driver does; waits and sleeps are not CPU time.
+    // The game's own CPU time in this frame: the main thread's CPU time from the end of the
+    // previous frame's drawing to this frame's, plus the drawing's own work (the interface's
+    // batch, culling, sorting and merging), without what the GL driver does on this thread (on a
+    // software rasteriser it shades there too) and without the swap. Waits are not CPU time.
     float gameCpuMs = 0;
     float frameMs = 0;        // time from the previous frame's start to this one's (smoothed)
     float fps = 0;
@@ -93,6 +95,10 @@ public:
     void SetKeepFrameImage(bool keep);
     bool keepsFrameImage() const { return keepFrameImage_; }
     bool hasFrame() const { return framed_; }
+    // The CPU time the last Render() spent on its own work (not in the driver), and the place
+    // for the whole frame's figure (RenderSystem works it out around the drawing).
+    uint64_t ownCpuNanoseconds() const { return gameSectionNs_; }
+    void SetGameCpuMs(float ms) { stats_.gameCpuMs = ms; }
     // The driver rasterises on the CPU (Mesa's llvmpipe and the like).
     bool softwareRaster() const { return softwareRaster_; }
     const FrameStats& stats() const { return stats_; }
@@ -165,7 +171,7 @@ private:
     int frameWidth_ = 0, frameHeight_ = 0;  // of the last frame drawn
     uint64_t frameCounter_ = 0;
     uint64_t lastFrameStart_ = 0;
-    uint64_t lastThreadCpuNs_ = 0, lastDriverNs_ = 0;
+    uint64_t gameSectionNs_ = 0;  // CPU time of this frame's own work, outside the driver
     FrameStats stats_;
     std::vector<DrawItem> opaque_, transparent_, casters_;
 };

@@ -223,7 +223,7 @@ TEST_F(GlTest, StaticSceneryIsMergedAgainOnlyWhenAStaticRendererChanged) {
     Color moved = At(img, {-1.5f, 0, -0.5f});
     EXPECT_GT(moved.b, 0.5f);
     EXPECT_LT(moved.r, 0.2f);
-    EXPECT_LT(At(img, {1, 0, -0.5f}).g, 0.5f) << "the switched-off box is gone";
+    EXPECT_GT(At(img, {1, 0, -0.5f}).r, 0.3f) << "the switched-off green box is gone: sky behind it";
 }
 
 TEST_F(GlTest, ChangedMeshIsUploadedAgainAndSharedTexturesOnce) {
@@ -281,6 +281,47 @@ TEST_F(GlTest, StatisticsOverlayDrawsTopRightUnderTheCounters) {
         EXPECT_NEAR(Luma(before.GetPixel(x, y)), Luma(with.GetPixel(x, y)), 0.01f) << x << "," << y << ": the HUD's place";
     EXPECT_GT(RenderSystem::stats().drawCalls, 2);
     EXPECT_GT(RenderSystem::stats().cpuMs, 0.0f);
+}
+
+// Burns `ms` of this thread's CPU time in every Update.
+class CpuBurner : public Component {
+public:
+    double ms = 0;
+    void Update() override {
+        uint64_t until = ThreadCpuNanoseconds() + static_cast<uint64_t>(ms * 1e6);
+        while (ThreadCpuNanoseconds() < until) {
+        }
+    }
+};
+
+// The game's own CPU per frame counts what the game's components spend and leaves the driver's
+// work on the main thread out (on a software rasteriser, most of the drawing's CPU time).
+TEST_F(GlTest, GameCpuPerFrameCountsTheGameAndLeavesTheDriverOut) {
+    BoxScene scene;
+    auto* burner = NewGameObject("burner")->AddComponent<CpuBurner>();
+    struct Measured {
+        float game;
+        double frameMs, drawMs;  // the main thread's CPU time: whole frame, its drawing
+    };
+    auto frame = [] {
+        uint64_t t0 = ThreadCpuNanoseconds();
+        Loop::Frame(1.0f / 60.0f);
+        uint64_t t1 = ThreadCpuNanoseconds();
+        RenderSystem::DrawFrame();
+        uint64_t t2 = ThreadCpuNanoseconds();
+        return Measured{RenderSystem::stats().gameCpuMs, (t2 - t0) / 1e6, (t2 - t1) / 1e6};
+    };
+    for (int i = 0; i < 3; ++i) frame();  // the driver's first-draw work out of the way
+    Measured quiet = frame();
+    burner->ms = 6;
+    frame();
+    Measured busy = frame();
+    EXPECT_GE(busy.game, 6.0f) << "the component's CPU time is the game's";
+    EXPECT_LE(busy.game, busy.frameMs + 0.01);
+    EXPECT_GE(busy.game - quiet.game, 5.0f);
+    if (RenderSystem::renderer()->softwareRaster()) {
+        EXPECT_LT(quiet.game, quiet.drawMs) << "the driver's shading on this thread is not the game's";
+    }
 }
 
 TEST_F(GlTest, ScreenshotIsThePictureAsPng) {
