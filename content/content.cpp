@@ -10,6 +10,7 @@
 #include "content/icons.h"
 #include "content/start/probes.h"
 #include "content/start/start_scene.h"
+#include "content/station/interface_icons.h"
 #include "content/station/probes.h"
 #include "platform/audio/clip_library.h"
 #include "platform/automation/commands.h"
@@ -59,9 +60,11 @@ void RegisterProbes(rs::CommandTable& commands) {
 void PrepareInBackground(int buildIndex) {
     // The station and the car wash play the game's sounds (the start scene has none); the slowest
     // of them takes longer than a window to make.
-    std::vector<rs::SceneManager::Builder> sounds;
-    if (buildIndex != kStartScene) sounds.push_back([] { rs::ClipLibrary::Game(); });
-    rs::SceneManager::PrepareInBackground(buildIndex, std::move(sounds));
+    std::vector<rs::SceneManager::Builder> also;
+    if (buildIndex != kStartScene) also.push_back([] { rs::ClipLibrary::Game(); });
+    // The station's interface icons are drawn by code too (a made-once cache like the others).
+    if (buildIndex == kStationScene) also.push_back([] { StationInterfaceIcons(); });
+    rs::SceneManager::PrepareInBackground(buildIndex, std::move(also));
 }
 
 }  // namespace content

@@ -57,44 +57,70 @@ rs::MaterialPtr Painted(const char* name, float smoothness = 0.35f) {
 
 // ---------------------------------------------------------------- how the products look
 
+// The pieces every product of a look is made of, made once (a full shelf holds hundreds of
+// products; making their cylinders anew each time was a good share of the station's start-up).
+const std::vector<rs::MeshPtr>& Pieces(ProductLook look) {
+    static const std::vector<rs::MeshPtr> can = {rs::MakeCylinder(0.045f, 0.15f, 12), rs::MakeCylinder(0.046f, 0.035f, 12),
+                                                 rs::MakeCylinder(0.04f, 0.012f, 12)};
+    static const std::vector<rs::MeshPtr> bottle = {rs::MakeCylinder(0.04f, 0.17f, 10), rs::MakeCylinder(0.041f, 0.05f, 10),
+                                                    rs::MakeCone(0.04f, 0.05f, 10), rs::MakeCylinder(0.017f, 0.025f, 8)};
+    static const std::vector<rs::MeshPtr> bag = {rs::MakeBox({0.16f, 0.2f, 0.07f}), rs::MakeSphere(0.06f, 8, 5),
+                                                 rs::MakeBox({0.161f, 0.035f, 0.072f}), rs::MakeBox({0.08f, 0.06f, 0.005f})};
+    static const std::vector<rs::MeshPtr> bar = {rs::MakeBox({0.17f, 0.035f, 0.07f}), rs::MakeBox({0.09f, 0.037f, 0.072f})};
+    static const std::vector<rs::MeshPtr> carton = {rs::MakeBox({0.08f, 0.17f, 0.08f}), rs::MakeBox({0.081f, 0.05f, 0.081f}),
+                                                    rs::MakeWedge({0.08f, 0.04f, 0.08f})};
+    static const std::vector<rs::MeshPtr> box = {rs::MakeBox({0.18f, 0.12f, 0.06f}), rs::MakeBox({0.1f, 0.06f, 0.062f}),
+                                                 rs::MakeBox({0.181f, 0.015f, 0.061f})};
+    switch (look) {
+        case ProductLook::Can: return can;
+        case ProductLook::Bottle: return bottle;
+        case ProductLook::Bag: return bag;
+        case ProductLook::Bar: return bar;
+        case ProductLook::Carton: return carton;
+        case ProductLook::Box: break;
+    }
+    return box;
+}
+
 // One product, about 0.2 m tall, standing on its base at the origin, its label facing -Z.
 void AddProduct(rs::MeshBuilder& mb, const ProductKind& p, Vec3 at, float yaw = 0.0f) {
     Quat q = Quat::Euler(0, yaw, 0);
+    const std::vector<rs::MeshPtr>& m = Pieces(p.look);
     auto put = [&](const rs::MeshPtr& mesh, Vec3 local, Color c, Quat r = Quat::Identity()) {
         mb.Add(mesh, at + q * local, q * r, Vec3::One(), c);
     };
     const Color white = Color::Hex(0xf4f4f0), metal = Color::Hex(0xc7ccd1);
     switch (p.look) {
         case ProductLook::Can:
-            put(rs::MakeCylinder(0.045f, 0.15f, 12), {0, 0.075f, 0}, p.main);
-            put(rs::MakeCylinder(0.046f, 0.035f, 12), {0, 0.08f, 0}, p.accent);
-            put(rs::MakeCylinder(0.04f, 0.012f, 12), {0, 0.156f, 0}, metal);
+            put(m[0], {0, 0.075f, 0}, p.main);
+            put(m[1], {0, 0.08f, 0}, p.accent);
+            put(m[2], {0, 0.156f, 0}, metal);
             break;
         case ProductLook::Bottle:
-            put(rs::MakeCylinder(0.04f, 0.17f, 10), {0, 0.085f, 0}, p.main);
-            put(rs::MakeCylinder(0.041f, 0.05f, 10), {0, 0.09f, 0}, p.accent);
-            put(rs::MakeCone(0.04f, 0.05f, 10), {0, 0.195f, 0}, p.main);
-            put(rs::MakeCylinder(0.017f, 0.025f, 8), {0, 0.23f, 0}, white);
+            put(m[0], {0, 0.085f, 0}, p.main);
+            put(m[1], {0, 0.09f, 0}, p.accent);
+            put(m[2], {0, 0.195f, 0}, p.main);
+            put(m[3], {0, 0.23f, 0}, white);
             break;
         case ProductLook::Bag:
-            put(rs::MakeBox({0.16f, 0.2f, 0.07f}), {0, 0.1f, 0}, p.main);
-            put(rs::MakeSphere(0.06f, 8, 5), {0, 0.1f, -0.02f}, p.main, Quat::Identity());
-            put(rs::MakeBox({0.161f, 0.035f, 0.072f}), {0, 0.19f, 0}, p.accent);
-            put(rs::MakeBox({0.08f, 0.06f, 0.005f}), {0, 0.1f, -0.075f}, p.accent);
+            put(m[0], {0, 0.1f, 0}, p.main);
+            put(m[1], {0, 0.1f, -0.02f}, p.main, Quat::Identity());
+            put(m[2], {0, 0.19f, 0}, p.accent);
+            put(m[3], {0, 0.1f, -0.075f}, p.accent);
             break;
         case ProductLook::Bar:
-            put(rs::MakeBox({0.17f, 0.035f, 0.07f}), {0, 0.018f, 0}, p.main);
-            put(rs::MakeBox({0.09f, 0.037f, 0.072f}), {0.04f, 0.018f, 0}, p.accent);
+            put(m[0], {0, 0.018f, 0}, p.main);
+            put(m[1], {0.04f, 0.018f, 0}, p.accent);
             break;
         case ProductLook::Carton:
-            put(rs::MakeBox({0.08f, 0.17f, 0.08f}), {0, 0.085f, 0}, p.main);
-            put(rs::MakeBox({0.081f, 0.05f, 0.081f}), {0, 0.07f, 0}, p.accent);
-            put(rs::MakeWedge({0.08f, 0.04f, 0.08f}), {0, 0.19f, 0}, white, Quat::Euler(0, 90, 0));
+            put(m[0], {0, 0.085f, 0}, p.main);
+            put(m[1], {0, 0.07f, 0}, p.accent);
+            put(m[2], {0, 0.19f, 0}, white, Quat::Euler(0, 90, 0));
             break;
         case ProductLook::Box:
-            put(rs::MakeBox({0.18f, 0.12f, 0.06f}), {0, 0.06f, 0}, p.main);
-            put(rs::MakeBox({0.1f, 0.06f, 0.062f}), {0, 0.065f, 0}, p.accent);
-            put(rs::MakeBox({0.181f, 0.015f, 0.061f}), {0, 0.11f, 0}, white);
+            put(m[0], {0, 0.06f, 0}, p.main);
+            put(m[1], {0, 0.065f, 0}, p.accent);
+            put(m[2], {0, 0.11f, 0}, white);
             break;
     }
 }

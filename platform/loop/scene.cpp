@@ -80,12 +80,16 @@ void Switch(int index, bool prepared) {
     ++g_loads;
     w.currentScene = index;
     const SceneInfo& info = Registry().at(index);
-    Background().Join();
+    // Steps still running in the background need not be waited for here: a step asked for again
+    // waits for its made-once value, so the build goes as far as it can meanwhile.
     if (!prepared)
         for (auto& step : info.prepare)
             if (step) step();
-    BuildScope scope;
-    if (info.builder) info.builder();
+    {
+        BuildScope scope;
+        if (info.builder) info.builder();
+    }
+    Background().Join();
 }
 
 bool LoadOnItsWay() { return g_pendingLoad.has_value() || g_async.has_value(); }

@@ -33,8 +33,8 @@ public:
     // a worker thread of its own, so that they run while the host makes its window: a load of
     // the scene then finds them done or waits for what is left. Only for steps that make values
     // of their own and touch no scene (the made-once caches of materials, pictures, meshes and
-    // sounds, which are safe to ask for from two threads). Threads end before the scene is built,
-    // and at Reset().
+    // sounds, which are safe to ask for from two threads: asked for again, one waits for the
+    // other's value). The load's switch ends the threads once the scene is built, as Reset() does.
     static void PrepareInBackground(int buildIndex, std::vector<Builder> alsoNeeded = {});
     // Loads at the end of the current frame (at once when called outside a frame).
     static void LoadScene(int buildIndex);

@@ -53,8 +53,29 @@ void Raster::Cover(Rect b, Color c, F distance) {
     int x0 = std::max(0, static_cast<int>(std::floor(b.x - 1))), y0 = std::max(0, static_cast<int>(std::floor(b.y - 1)));
     int x1 = std::min(t_.width - 1, static_cast<int>(std::ceil(b.x + b.width + 1)));
     int y1 = std::min(t_.height - 1, static_cast<int>(std::ceil(b.y + b.height + 1)));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) Blend(x, y, c, std::clamp(0.5f - distance(Vec2{x + 0.5f, y + 0.5f}), 0.0f, 1.0f));
+    // In tiles of 8 x 8 pixels: every distance here is a true distance (it changes by at most
+    // the step taken), so a tile whose centre lies farther than its half diagonal (and a margin
+    // for rounding) beyond the half-pixel edge band is covered wholly or not at all, and only
+    // tiles across an edge are worked out pixel by pixel: the same pixels for a fraction of the
+    // distance calls (the icons are drawn at start-up).
+    constexpr int kTile = 8;
+    const float reach = (kTile - 1) * 0.70710678f + 0.5f + 0.01f;
+    for (int ty = y0; ty <= y1; ty += kTile)
+        for (int tx = x0; tx <= x1; tx += kTile) {
+            const int ex = std::min(x1, tx + kTile - 1), ey = std::min(y1, ty + kTile - 1);
+            const float d = distance(Vec2{(tx + ex) * 0.5f + 0.5f, (ty + ey) * 0.5f + 0.5f});
+            if (ex - tx == kTile - 1 && ey - ty == kTile - 1) {
+                if (d >= reach) continue;  // wholly outside
+                if (d <= -reach) {         // wholly inside
+                    for (int y = ty; y <= ey; ++y)
+                        for (int x = tx; x <= ex; ++x) Blend(x, y, c, 1.0f);
+                    continue;
+                }
+            }
+            for (int y = ty; y <= ey; ++y)
+                for (int x = tx; x <= ex; ++x)
+                    Blend(x, y, c, std::clamp(0.5f - distance(Vec2{x + 0.5f, y + 0.5f}), 0.0f, 1.0f));
+        }
     t_.Touch();
 }
 

@@ -1,7 +1,9 @@
 // Pixels made by code: PNG files, the anti-aliased raster, noise tiles and the sprite atlas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/render/png.h"
 #include "platform/render/raster.h"
@@ -91,6 +93,55 @@ TEST(Raster, ShapesCoverTheirAreaWithSoftEdges) {
     float edge = t.GetPixel(52, 32).a;  // the circle's edge crosses this pixel
     EXPECT_GT(edge, 0.05f);
     EXPECT_LT(edge, 0.95f);
+}
+
+// Big shapes are drawn tile by tile (whole tiles inside or outside at once): every pixel must
+// still get exactly the cover its own distance to the edge gives it.
+TEST(Raster, EveryPixelGetsTheCoverOfItsOwnDistanceToTheEdge) {
+    struct Case {
+        const char* what;
+        std::function<void(Raster&)> draw;
+        std::function<float(Vec2)> distance;
+    };
+    const std::vector<Vec2> star = {{128, 250}, {150, 160}, {245, 160}, {168, 105}, {198, 12},
+                                    {128, 70},  {58, 12},   {88, 105},  {11, 160},  {106, 160}};
+    const std::vector<Vec2> crossing = {{20, 20}, {236, 236}, {236, 20}, {20, 236}};
+    const std::vector<Vec2> path = {{10, 10}, {120, 200}, {250, 30}};
+    const Rect box{30.3f, 40.7f, 190, 150};
+    const std::vector<Case> cases = {
+        {"disc", [](Raster& r) { r.FillCircle({127.3f, 128.6f}, 101.2f, Color::White()); },
+         [](Vec2 p) { return Raster::CircleDistance(p, {127.3f, 128.6f}, 101.2f); }},
+        {"star", [&](Raster& r) { r.FillPolygon(star, Color::White()); },
+         [&](Vec2 p) { return Raster::PolygonDistance(p, star); }},
+        {"self-crossing", [&](Raster& r) { r.FillPolygon(crossing, Color::White()); },
+         [&](Vec2 p) { return Raster::PolygonDistance(p, crossing); }},
+        {"ring", [](Raster& r) { r.StrokeCircle({128, 128}, 90, 30, Color::White()); },
+         [](Vec2 p) { return std::fabs(Raster::CircleDistance(p, {128, 128}, 90)) - 15; }},
+        {"rounded frame", [&](Raster& r) { r.StrokeRoundedRect(box, 24, 20, Color::White()); },
+         [&](Vec2 p) { return std::fabs(Raster::RoundedRectDistance(p, box, 24)) - 10; }},
+        {"path", [&](Raster& r) { r.Polyline(path, 26, Color::White()); },
+         [&](Vec2 p) {
+             return std::min(Raster::SegmentDistance(p, path[0], path[1]), Raster::SegmentDistance(p, path[1], path[2])) -
+                    13;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture t(256, 256, Color::Clear());
+        Raster r(t);
+        c.draw(r);
+        int wrong = 0, covered = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                float cover = std::clamp(0.5f - c.distance({x + 0.5f, y + 0.5f}), 0.0f, 1.0f);
+                int want = static_cast<int>(std::lround(cover * 255.0f));
+                int got = t.pixels[(static_cast<size_t>(y) * 256 + x) * 4 + 3];
+                wrong += got != want;
+                covered += want == 255;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(covered, 2000) << "big enough to have whole tiles inside";
+    }
 }
 
 TEST(Raster, BlendsOverWhatIsThere) {
