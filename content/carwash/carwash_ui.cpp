@@ -99,10 +99,12 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         PlaySound("tap");
         if (u) u->OnClickPause();
     });
-    rs::Button* inv = Bound(UiButton("InventoryButton", root, {1, 1}, {-250, -70}, {220, 100}, kBlue, "SHOP", 40),
-                            [u = rs::Ref(ui)] {
-                                if (u) u->OnClickInventoryButton();
-                            });
+    // The shop under the money it spends: at the right it stood over the wash buttons' column,
+    // which on wide, short windows reaches up to the top.
+    rs::Button* inv =
+        Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40), [u = rs::Ref(ui)] {
+            if (u) u->OnClickInventoryButton();
+        });
     ui->inventoryButton = inv->gameObject();
     inv->gameObject()->SetActive(false);
     Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48), [u = rs::Ref(ui)] {

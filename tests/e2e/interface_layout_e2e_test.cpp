@@ -1,7 +1,7 @@
-// The station's interface walked rectangle by rectangle on the live scene: the counters with the
-// largest values saved progress can hold, and every panel shown on its own at window sizes from
-// 800x600 to 3840x2160. Panels are found by name in the scene, so new ones are checked as they
-// are added.
+// The station's and the car wash's interfaces walked rectangle by rectangle on the live scene:
+// the counters with the largest values saved progress can hold, and every panel shown on its own
+// at window sizes from 800x600 to 3840x2160. Panels are found by name in the scene, so new ones
+// are checked as they are added.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -105,6 +105,84 @@ size_t Drawable(const std::string& text) {
     return n;
 }
 
+rs::GameObject* Named(const std::string& name) {
+    for (auto& o : rs::AllObjects())
+        if (o->alive() && !o->destroying() && o->name == name) return o.get();
+    return nullptr;
+}
+
+const int kWindowSizes[][2] = {{800, 600}, {1280, 1024}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+
+// Every panel shown on its own (and the HUD with none) at every window size: what it draws must
+// not overlap itself. Panels named in `hudPanels` are part of the HUD: they stay shown and are
+// checked with it.
+void ExpectNoOverlapsAtAnyWindowSize(const std::vector<std::string>& hudPanels = {}) {
+    std::vector<rs::Ref<rs::GameObject>> all = AllPanels(), panels, hud;
+    for (auto& p : all)
+        (std::find(hudPanels.begin(), hudPanels.end(), p->name) != hudPanels.end() ? hud : panels).push_back(p);
+    ASSERT_GT(panels.size(), 5u) << "the panels were found by name";
+    std::vector<rs::GameObject*> views = {nullptr};
+    for (auto& p : panels) views.push_back(p.get());
+    auto owner = [&](const Piece& p) -> const rs::GameObject* {
+        for (auto& h : hud)
+            if (p.panel == h.get()) return nullptr;
+        return p.panel;
+    };
+    for (auto& size : kWindowSizes) {
+        rs::ScreenSize::width = size[0];
+        rs::ScreenSize::height = size[1];
+        const std::string window = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        for (rs::GameObject* view : views) {
+            if (view && !view->alive()) continue;
+            ShowOnly(panels, view);
+            for (auto& h : hud)
+                if (h) h->SetActive(true);
+            const std::string where = (view ? view->name : std::string("the HUD")) + " at " + window;
+            std::vector<Piece> pieces = Pieces();
+            // What the shown panel draws, against itself; the panels under it are covered.
+            std::vector<const Piece*> mine;
+            for (const Piece& p : pieces)
+                if (owner(p) == view) mine.push_back(&p);
+            for (size_t i = 0; i < mine.size(); ++i)
+                for (size_t j = i + 1; j < mine.size(); ++j) {
+                    const Piece& a = *mine[i];
+                    const Piece& b = *mine[j];
+                    // A control's own caption lies on it.
+                    if (a.control && Under(b.object, a.object)) continue;
+                    if (b.control && Under(a.object, b.object)) continue;
+                    rs::Rect o = rs::Intersect(a.area, b.area);
+                    if (o.width > 1.0f && o.height > 1.0f)
+                        ADD_FAILURE() << where << ": " << Describe(a) << " overlaps " << Describe(b) << " by "
+                                      << o.width << "x" << o.height;
+                }
+        }
+    }
+}
+
+// The money counters' coins (a "Coin" beside a "DollerText") stay clear of the digits drawn.
+void ExpectCoinsClearOfTheMoney(const std::string& where) {
+    int seen = 0;
+    for (auto& o : rs::AllObjects()) {
+        if (!o->alive() || o->name != "DollerText" || !o->activeInHierarchy()) continue;
+        rs::Transform* box = o->transform()->parent();
+        if (!box) continue;
+        for (int i = 0; i < box->childCount(); ++i) {
+            rs::GameObject* coin = box->GetChild(i)->gameObject();
+            if (coin->name != "Coin") continue;
+            ++seen;
+            rs::UiFrame f = rs::ResolveFrame(o.get());
+            const rs::TextLayout& l = o->GetComponent<rs::Text>()->layout();
+            rs::Rect b = l.bounds;
+            rs::Rect digits = rs::TransformRect(f.toCanvas, {f.rect.x + b.x, f.rect.y + b.y, b.width, b.height});
+            rs::Rect o2 = rs::Intersect(digits, coin->GetComponent<rs::RectTransform>()->WorldRect());
+            EXPECT_FALSE(o2.width > 0.5f && o2.height > 0.5f)
+                << where << ": the coin covers " << o2.width << " units of '" << o->GetComponent<rs::Text>()->text()
+                << "'";
+        }
+    }
+    EXPECT_GT(seen, 0) << where << ": a money counter with its coin was found";
+}
+
 class InterfaceLayout : public StationE2E {
 protected:
     void TearDown() override {
@@ -166,37 +244,60 @@ TEST_F(InterfaceLayout, NumbersShowEveryDigitAtTheLargestSavedValues) {
 TEST_F(InterfaceLayout, NoPanelHasTextOrControlsOverlappingAtAnyWindowSize) {
     StartStation({{std::string(keys::QualityShowed), 1}});
     Cmd("frames 2");
-    std::vector<rs::Ref<rs::GameObject>> panels = AllPanels();
-    ASSERT_GT(panels.size(), 5u) << "the panels were found by name";
-    std::vector<rs::GameObject*> views = {nullptr};
-    for (auto& p : panels) views.push_back(p.get());
+    ExpectNoOverlapsAtAnyWindowSize();
+}
 
-    const int sizes[][2] = {{800, 600}, {1280, 1024}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
-    for (auto& size : sizes) {
-        rs::ScreenSize::width = size[0];
-        rs::ScreenSize::height = size[1];
-        const std::string window = std::to_string(size[0]) + "x" + std::to_string(size[1]);
-        for (rs::GameObject* view : views) {
-            if (view && !view->alive()) continue;
-            ShowOnly(panels, view);
-            const std::string where = (view ? view->name : std::string("the HUD")) + " at " + window;
-            std::vector<Piece> pieces = Pieces();
-            // What the shown panel draws, against itself; the panels under it are covered.
-            std::vector<const Piece*> mine;
-            for (const Piece& p : pieces)
-                if (p.panel == view) mine.push_back(&p);
-            for (size_t i = 0; i < mine.size(); ++i)
-                for (size_t j = i + 1; j < mine.size(); ++j) {
-                    const Piece& a = *mine[i];
-                    const Piece& b = *mine[j];
-                    // A control's own caption lies on it.
-                    if (a.control && Under(b.object, a.object)) continue;
-                    if (b.control && Under(a.object, b.object)) continue;
-                    rs::Rect o = rs::Intersect(a.area, b.area);
-                    if (o.width > 1.0f && o.height > 1.0f)
-                        ADD_FAILURE() << where << ": " << Describe(a) << " overlaps " << Describe(b) << " by "
-                                      << o.width << "x" << o.height;
-                }
+// The car wash on a later visit with every control of its HUD shown at once (the tool and spray
+// buttons, the shop button, the use hint), its longest instruction and an aim readout.
+class CarWashLayout : public InterfaceLayout {
+protected:
+    void OpenCarWash(int money) {
+        rs::PlayerPrefs::SetInt(std::string(keys::Doller), money);
+        rs::PlayerPrefs::SetInt(std::string(keys::MonitorTutorialFinished), 1);
+        rs::PlayerPrefs::SetInt(std::string(keys::TutorialFinishedCar), 1);
+        ASSERT_TRUE(Cmd("load 2")["ok"].b);
+        Cmd("seconds 1");
+        // Shown after the last frame: the aim would hide the readout and the hint again.
+        for (const char* name : {"CarWashButtons", "SprayControls", "InventoryButton", "GrabHand", "AimReadout"}) {
+            rs::GameObject* g = Named(name);
+            ASSERT_NE(nullptr, g) << name;
+            g->SetActive(true);
+        }
+        Named("InstructionText")->GetComponent<rs::Text>()->SetText("Go to Water Gun Section");
+        Named("AimReadout")->GetComponent<rs::Text>()->SetText("Front right wheel \xE2\x80\x94 100 %");
+        Named("DollerReward")->GetComponent<rs::Text>()->SetText("150");
+        Named("XpReward")->GetComponent<rs::Text>()->SetText("10");
+    }
+};
+
+TEST_F(CarWashLayout, TheMoneyShowsEveryDigitBesideItsCoinAtTheLargestSavedValues) {
+    for (int money : {2147483647, -2147483647 - 1, 5100}) {
+        SCOPED_TRACE(money);
+        TearDown();
+        SetUp();
+        OpenCarWash(money);
+        EXPECT_EQ(money, Cmd("carwash")["money"].i());
+        bool sawMoney = false;
+        for (const Piece& p : Pieces()) {
+            if (p.text.find(std::to_string(money)) == std::string::npos) continue;
+            sawMoney = true;
+            const rs::TextLayout& l = p.object->GetComponent<rs::Text>()->layout();
+            EXPECT_EQ(Drawable(p.text), l.glyphs.size())
+                << Describe(p) << " shows " << l.glyphs.size() << " characters";
+            EXPECT_LE(l.bounds.width, rs::ResolveFrame(p.object).rect.width + 0.5f)
+                << Describe(p) << " runs out of its box";
+        }
+        EXPECT_TRUE(sawMoney) << "the money counter was found";
+        for (auto& size : kWindowSizes) {
+            rs::ScreenSize::width = size[0];
+            rs::ScreenSize::height = size[1];
+            ExpectCoinsClearOfTheMoney(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         }
     }
+}
+
+TEST_F(CarWashLayout, NoPanelHasTextOrControlsOverlappingAtAnyWindowSize) {
+    OpenCarWash(5100);
+    // The instruction banner belongs to the HUD: it must keep clear of the buttons beside it.
+    ExpectNoOverlapsAtAnyWindowSize({"InstructionPanel"});
 }
