@@ -20,19 +20,18 @@ void Publish(const std::vector<Slot>& slots) {
     ref_detail::g_slots = slots.data();
     ref_detail::g_slotCount = static_cast<uint32_t>(slots.size());
 }
-std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
-}
+// Freed slots form a chain through the table itself (newest first), so freeing a slot needs
+// nothing that static destruction could have taken away: a world still holding objects at exit
+// gives their slots back then. 0 ends the chain (slot 0 is never handed out).
+constinit uint32_t g_freeHead = 0;
 size_t g_live = 0;
 }  // namespace
 
 Object::Object() {
     auto& slots = Slots();
-    auto& free = FreeSlots();
-    if (!free.empty()) {
-        slot_ = free.back();
-        free.pop_back();
+    if (g_freeHead != 0) {
+        slot_ = g_freeHead;
+        g_freeHead = slots[slot_].nextFree;
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back({});
@@ -52,7 +51,8 @@ void Object::ReleaseSlot() {
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
-    FreeSlots().push_back(slot_);
+    s.nextFree = g_freeHead;
+    g_freeHead = slot_;
     --g_live;
 }
 

@@ -15,6 +15,7 @@ namespace ref_detail {
 struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
+    uint32_t nextFree = 0;  // while free: the slot freed before this one, 0 for none
 };
 // The slot table as Lookup reads it: every Ref dereference goes through here, so it is a plain
 // pointer and count (constant-initialised, safe before any constructor runs) kept in step with

@@ -1,5 +1,8 @@
 #include "engine_fixture.h"
 
+#include <cstdlib>
+#include <memory>
+
 using namespace rs;
 
 TEST_F(EngineTest, InstantiateAwakesWholeTreeAfterBuildAndStartsBeforeFirstUpdate) {
@@ -321,4 +324,18 @@ TEST_F(EngineTest, AnObjectKeptFromItsParentsDestroyStillGoesWithItsScene) {
     ASSERT_TRUE(tool);
     SceneManager::LoadScene(2);
     EXPECT_FALSE(tool) << "the tool outlived its scene";
+}
+
+// Constant-initialised, so it is destroyed after every static made while the program ran: the
+// place of a world or cache that still holds objects when the program ends.
+std::unique_ptr<Object> g_heldUntilExit;
+
+TEST(ObjectSlots, AnObjectDestroyedAfterTheEnginesStaticsStillGivesItsSlotBack) {
+    EXPECT_EXIT(
+        {
+            { Object first; }  // the slot tables exist from here on, made after g_heldUntilExit
+            g_heldUntilExit = std::make_unique<Object>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
