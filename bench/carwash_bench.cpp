@@ -19,6 +19,7 @@
 #include "app/automation.h"
 #include "carwash/spray_nozzle.h"
 #include "content/content.h"
+#include "core/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
@@ -54,9 +55,10 @@ Scene& Wash(const std::string& tool) {
     auto dir = std::filesystem::temp_directory_path() / ("carwash-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     rs::PlayerPrefs::OpenGlobal(dir);
-    for (const char* k : {"MonitorTutorialFinished", "TutorialFinishedCar", "foamgun2purchase"})
+    for (const std::string& k : {std::string(keys::MonitorTutorialFinished), std::string(keys::TutorialFinishedCar),
+                                 keys::ToolPurchase("foamgun2")})
         rs::PlayerPrefs::SetInt(k, 1);
-    rs::PlayerPrefs::SetInt("FoamGunSelected", 1);
+    rs::PlayerPrefs::SetInt(keys::FoamGunSelected, 1);
     content::RegisterScenes();
     s.automation = std::make_unique<app::Automation>(1.0f / 60.0f, app::Automation::Hooks{});
     for (const char* line : {"load 2", "seconds 2", "aim Body", "frames 1", "key f down", "frames 1", "key f up",

@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/pref_keys.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
 
@@ -104,10 +105,10 @@ void BM_WriteCost(benchmark::State& state) {
             for (int w = 0; w < kWritesPerFrame; ++w) {
                 const Clock::time_point t = Clock::now();
                 switch (w) {
-                    case 0: store->SetInt("Doller", ++money); break;
+                    case 0: store->SetInt(keys::Doller, ++money); break;
                     case 1: store->SetInt("RP", money % 50); break;
                     case 2: store->SetInt("product" + std::to_string(frame % 60), frame); break;
-                    default: store->SetFloat("totalTime", static_cast<float>(frame) / 60.0f); break;
+                    default: store->SetFloat(keys::totalTime, static_cast<float>(frame) / 60.0f); break;
                 }
                 sets[w] = MicrosSince(t);
             }
@@ -140,7 +141,7 @@ void BM_FlushLatency(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             const Clock::time_point t = Clock::now();
-            store->SetInt("Doller", ++money);
+            store->SetInt(keys::Doller, ++money);
             if (!store->Flush()) state.SkipWithError("write failed");
             latency.push_back(MicrosSince(t));
         }
@@ -157,7 +158,7 @@ void BM_SetInt(benchmark::State& state) {
     const std::filesystem::path dir = BenchDir("set");
     auto store = OpenFilledStore(dir);
     int money = 1250;
-    for (auto _ : state) store->SetInt("Doller", ++money);
+    for (auto _ : state) store->SetInt(keys::Doller, ++money);
     store.reset();
     std::filesystem::remove_all(dir);
 }
@@ -166,8 +167,8 @@ BENCHMARK(BM_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_GetInt(benchmark::State& state) {
     const std::filesystem::path dir = BenchDir("get");
     auto store = OpenFilledStore(dir);
-    store->SetInt("Doller", 1250);
-    for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("Doller"));
+    store->SetInt(keys::Doller, 1250);
+    for (auto _ : state) benchmark::DoNotOptimize(store->GetInt(keys::Doller));
     store.reset();
     std::filesystem::remove_all(dir);
 }

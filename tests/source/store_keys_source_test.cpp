@@ -25,11 +25,12 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
-// Every source of the game and the host; tests may spell keys out (that is how they check them).
+// Every source of the game, the host, the demo player and the benchmarks; tests may spell keys out (that is how they check them).
 std::vector<fs::path> GameSources() {
     std::vector<fs::path> out;
     for (const char* dir :
-         {"app", "content", "core", "fuel", "station", "station_ui", "shop", "carwash", "ads", "scenes", "platform"}) {
+         {"app", "content", "core", "fuel", "station", "station_ui", "shop", "carwash", "ads", "scenes", "platform",
+          "demo", "bench"}) {
         if (!fs::exists(kRoot / dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
             const auto ext = e.path().extension();
