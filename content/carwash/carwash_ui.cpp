@@ -31,19 +31,6 @@ constexpr float kColumnClearance = 490;
 // The money box, from the top left corner.
 constexpr Vec2 kMoneyBoxAt{30, -30}, kMoneyBoxSize{330, 90};
 
-std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
-    rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
-    return [rt]() -> rs::Rect {
-        if (!rt) return {};
-        rs::Rect r = rt->WorldRect();
-        rs::Canvas* c = rt->canvas();
-        if (!c) return r;
-        Vec2 a = c->CanvasToScreen({r.x, r.y});
-        Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
-        return {a.x, a.y, b.x - a.x, b.y - a.y};
-    };
-}
-
 // Keeps a second money label (the shop's) showing what the first one shows.
 class MirrorText : public rs::Component {
 public:

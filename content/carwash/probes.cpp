@@ -12,6 +12,7 @@
 #include "content/carwash/car_meshes.h"
 #include "core/game_controller.h"
 #include "platform/object/transform.h"
+#include "platform/automation/json.h"
 #include "platform/object/world.h"
 #include "platform/paint/paintable.h"
 #include "platform/ui/button.h"
@@ -20,21 +21,6 @@
 
 namespace content {
 namespace {
-std::string B(bool v) { return v ? "true" : "false"; }
-std::string N(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
-}
-std::string S(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c >= 0x20) out += static_cast<char>(c);
-    }
-    return out + "\"";
-}
 const char* Stage(const GameManager* gm) {
     if (!gm->firstModeDone) return "foam";
     if (!gm->secondModeDone) return "water";
@@ -54,10 +40,10 @@ ProbeFields CarWashProbe() {
     ProbeFields f;
     GameManager* gm = GameManager::instance;
     UIManagerCar* ui = UIManagerCar::instance;
-    f.emplace_back("carWash", B(gm != nullptr));
+    f.emplace_back("carWash", rs::JsonBool(gm != nullptr));
     if (CarWashSystem* w = CarWashSystem::instance) {
         f.emplace_back("carNo", std::to_string(w->carNo));
-        f.emplace_back("carWashDone", B(w->carWashDone));
+        f.emplace_back("carWashDone", rs::JsonBool(w->carWashDone));
     }
     // The station's wash customers.
     std::string cars;
@@ -66,10 +52,10 @@ ProbeFields CarWashProbe() {
         DemoCar* d = o->GetComponent<DemoCar>();
         if (!d) continue;
         rs::Vec3 p = o->transform()->position();
-        cars += (cars.empty() ? "" : ",") + std::string("{\"name\":") + S(o->name) + ",\"carNo\":" +
-                std::to_string(d->carNo) + ",\"clickable\":" + B(d->clickable) + ",\"cleaned\":" + B(d->cleaned) +
-                ",\"dirtShown\":" + B(d->dirtObject && d->dirtObject->activeSelf()) + ",\"position\":[" + N(p.x) +
-                "," + N(p.y) + "," + N(p.z) + "]}";
+        cars += (cars.empty() ? "" : ",") + std::string("{\"name\":") + rs::JsonString(o->name) + ",\"carNo\":" +
+                std::to_string(d->carNo) + ",\"clickable\":" + rs::JsonBool(d->clickable) + ",\"cleaned\":" + rs::JsonBool(d->cleaned) +
+                ",\"dirtShown\":" + rs::JsonBool(d->dirtObject && d->dirtObject->activeSelf()) + ",\"position\":[" + rs::JsonNumber(p.x) +
+                "," + rs::JsonNumber(p.y) + "," + rs::JsonNumber(p.z) + "]}";
     }
     f.emplace_back("washCustomers", "[" + cars + "]");
     std::string panels;
@@ -78,19 +64,19 @@ ProbeFields CarWashProbe() {
         if (!o->alive() || o->destroying() || !o->activeInHierarchy() || n.size() < 5 ||
             n.compare(n.size() - 5, 5, "Panel") != 0)
             continue;
-        panels += (panels.empty() ? "" : ",") + S(n);
+        panels += (panels.empty() ? "" : ",") + rs::JsonString(n);
     }
     f.emplace_back("panels", "[" + panels + "]");
     if (!gm) return f;
-    f.emplace_back("stage", S(Stage(gm)));
-    f.emplace_back("gameOver", B(gm->GameOver));
+    f.emplace_back("stage", rs::JsonString(Stage(gm)));
+    f.emplace_back("gameOver", rs::JsonBool(gm->GameOver));
     f.emplace_back("currentDone", std::to_string(gm->currentDone));
     f.emplace_back("totalDoneNeed", std::to_string(gm->totalDoneNeed));
-    f.emplace_back("timer", N(gm->timer));
-    f.emplace_back("progress", N(gm->progressFiller ? gm->progressFiller->fillAmount() : 0));
+    f.emplace_back("timer", rs::JsonNumber(gm->timer));
+    f.emplace_back("progress", rs::JsonNumber(gm->progressFiller ? gm->progressFiller->fillAmount() : 0));
     f.emplace_back("gunInHand", std::to_string(gm->currentGunInHandNo));
-    f.emplace_back("gunModel", S(gm->currentGunInHand ? gm->currentGunInHand->gameObject()->name : ""));
-    f.emplace_back("gunShown", B(gm->currentGunInHand && gm->currentGunInHand->gameObject()->activeInHierarchy()));
+    f.emplace_back("gunModel", rs::JsonString(gm->currentGunInHand ? gm->currentGunInHand->gameObject()->name : ""));
+    f.emplace_back("gunShown", rs::JsonBool(gm->currentGunInHand && gm->currentGunInHand->gameObject()->activeInHierarchy()));
     f.emplace_back("guns", "[" + std::to_string(gm->currentFoamGunNo) + "," + std::to_string(gm->currentWaterGunNo) +
                                "," + std::to_string(gm->currentDryerGunNo) + "]");
     int hits = 0;
@@ -99,38 +85,38 @@ ProbeFields CarWashProbe() {
             if (auto* n = o->GetComponent<SprayNozzle>()) hits += n->lastHits;
     f.emplace_back("sprayHits", std::to_string(hits));
     if (ui) {
-        f.emplace_back("washerRunning", B(ui->washerRunning));
+        f.emplace_back("washerRunning", rs::JsonBool(ui->washerRunning));
         f.emplace_back("sprayNo", std::to_string(ui->sprayNo));
         f.emplace_back("money", std::to_string(ui->_doller));
-        f.emplace_back("moneyText", S(ui->dollerText ? ui->dollerText->text() : ""));
+        f.emplace_back("moneyText", rs::JsonString(ui->dollerText ? ui->dollerText->text() : ""));
         bool shown = ui->instructionPanel && ui->instructionPanel->activeInHierarchy();
-        f.emplace_back("instruction", S(shown && ui->instructionText ? ui->instructionText->text() : ""));
+        f.emplace_back("instruction", rs::JsonString(shown && ui->instructionText ? ui->instructionText->text() : ""));
         std::string sections;
         for (auto& sec : ui->allEquiptmentPanels)
-            if (sec && sec->activeSelf()) sections += (sections.empty() ? "" : ",") + S(sec->name);
+            if (sec && sec->activeSelf()) sections += (sections.empty() ? "" : ",") + rs::JsonString(sec->name);
         f.emplace_back("shopSections", "[" + sections + "]");
         std::string entries;
         for (auto* list : {&ui->foamGuns, &ui->waterGuns, &ui->dryerGuns})
             for (auto& b : *list) {
                 GunStats* g = b ? b->gameObject()->GetComponent<GunStats>() : nullptr;
                 if (!g) continue;
-                entries += (entries.empty() ? "" : ",") + std::string("{\"name\":") + S(g->_name) +
+                entries += (entries.empty() ? "" : ",") + std::string("{\"name\":") + rs::JsonString(g->_name) +
                            ",\"kind\":" + std::to_string(static_cast<int>(g->_guntype)) +
-                           ",\"owned\":" + B(g->unLocked) + ",\"selected\":" + B(g->selected) +
-                           ",\"shownSelected\":" + B(g->selectedText && g->selectedText->activeSelf()) +
-                           ",\"pressable\":" + B(b->interactable) + "}";
+                           ",\"owned\":" + rs::JsonBool(g->unLocked) + ",\"selected\":" + rs::JsonBool(g->selected) +
+                           ",\"shownSelected\":" + rs::JsonBool(g->selectedText && g->selectedText->activeSelf()) +
+                           ",\"pressable\":" + rs::JsonBool(b->interactable) + "}";
             }
         f.emplace_back("shopEntries", "[" + entries + "]");
     }
     if (PlayerControllerCar* pc = rs::FindObjectOfType<PlayerControllerCar>()) {
         ObjectController* aimed = pc->aimedPart();
-        f.emplace_back("aimed", S(aimed ? aimed->gameObject()->name : ""));
+        f.emplace_back("aimed", rs::JsonString(aimed ? aimed->gameObject()->name : ""));
         bool on = pc->aimReadout && pc->aimReadout->gameObject()->activeInHierarchy();
-        f.emplace_back("readout", S(on ? pc->aimReadout->text() : ""));
+        f.emplace_back("readout", rs::JsonString(on ? pc->aimReadout->text() : ""));
     }
     std::string modes;
     if (CarSystem* car = gm->currentCar.get()) {
-        f.emplace_back("car", S(car->gameObject()->name));
+        f.emplace_back("car", rs::JsonString(car->gameObject()->name));
         for (int m = 0; m < 3; ++m) {
             rs::GameObject* mode = car->carModes[static_cast<size_t>(m)].get();
             if (!mode) continue;
@@ -139,13 +125,13 @@ ProbeFields CarWashProbe() {
             if (child)
                 for (auto& p : child->objectControllers) {
                     if (!p) continue;
-                    parts += (parts.empty() ? "" : ",") + std::string("{\"name\":") + S(p->gameObject()->name) +
-                             ",\"current\":" + N(p->current) + ",\"percentage\":" + N(p->percentage) +
-                             ",\"scored\":" + B(p->scored) + ",\"done\":" + B(p->done) +
-                             ",\"paintable\":" + B(p->paintable && p->paintable->enabled()) + "}";
+                    parts += (parts.empty() ? "" : ",") + std::string("{\"name\":") + rs::JsonString(p->gameObject()->name) +
+                             ",\"current\":" + rs::JsonNumber(p->current) + ",\"percentage\":" + rs::JsonNumber(p->percentage) +
+                             ",\"scored\":" + rs::JsonBool(p->scored) + ",\"done\":" + rs::JsonBool(p->done) +
+                             ",\"paintable\":" + rs::JsonBool(p->paintable && p->paintable->enabled()) + "}";
                 }
-            modes += (modes.empty() ? "" : ",") + std::string("{\"shown\":") + B(mode->activeSelf()) +
-                     ",\"cleanStarted\":" + B(child && child->cleanStarted) + ",\"parts\":[" + parts + "]}";
+            modes += (modes.empty() ? "" : ",") + std::string("{\"shown\":") + rs::JsonBool(mode->activeSelf()) +
+                     ",\"cleanStarted\":" + rs::JsonBool(child && child->cleanStarted) + ",\"parts\":[" + parts + "]}";
         }
     } else {
         f.emplace_back("car", "null");

@@ -23,24 +23,6 @@ using rs::Color;
 using rs::TextAnchor;
 using rs::Vec2;
 
-namespace {
-
-// Maps an element's rectangle to the screen, for the touch kit's controls.
-std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
-    rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
-    return [rt]() -> rs::Rect {
-        if (!rt) return {};
-        rs::Rect r = rt->WorldRect();
-        rs::Canvas* c = rt->canvas();
-        if (!c) return r;
-        Vec2 a = c->CanvasToScreen({r.x, r.y});
-        Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
-        return {a.x, a.y, b.x - a.x, b.y - a.y};
-    };
-}
-
-}  // namespace
-
 void BuildHud(StationControllers& c) {
     const Icons& ic = UiIcons();
     rs::Canvas* canvas = rs::NewCanvas("MainGameplayCanvas", 0);

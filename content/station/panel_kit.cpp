@@ -128,4 +128,17 @@ rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2
     return img->gameObject();
 }
 
+std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
+    rs::Ref<rs::RectTransform> rt(g->GetComponent<rs::RectTransform>());
+    return [rt]() -> rs::Rect {
+        if (!rt) return {};
+        rs::Rect r = rt->WorldRect();
+        rs::Canvas* c = rt->canvas();
+        if (!c) return r;
+        rs::Vec2 a = c->CanvasToScreen({r.x, r.y});
+        rs::Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    };
+}
+
 }  // namespace content::panels

@@ -7,6 +7,7 @@
 
 #include "content/ui_build.h"
 #include "platform/math/math.h"
+#include "platform/math/rect.h"
 #include "platform/object/world.h"
 
 namespace rs {
@@ -54,5 +55,8 @@ rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Ve
 enum class PointerDirection { Down, Left };
 rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
                         PointerDirection direction = PointerDirection::Down);
+// An element's rectangle on the screen, asked for each frame (the touch kit's control areas follow
+// the layout as the window changes).
+std::function<rs::Rect()> ScreenArea(rs::GameObject* element);
 
 }  // namespace content::panels

@@ -21,6 +21,8 @@ inline std::string JsonNumber(double v) {
     return buf;
 }
 
+inline std::string JsonBool(bool v) { return v ? "true" : "false"; }
+
 inline std::string JsonVec3(Vec3 v) {
     return "[" + JsonNumber(v.x) + "," + JsonNumber(v.y) + "," + JsonNumber(v.z) + "]";
 }
@@ -35,7 +37,7 @@ public:
     JsonObject& Str(std::string_view key, std::string_view v) { return Raw(key, JsonString(v)); }
     JsonObject& Num(std::string_view key, double v) { return Raw(key, JsonNumber(v)); }
     JsonObject& Int(std::string_view key, long long v) { return Raw(key, std::to_string(v)); }
-    JsonObject& Bool(std::string_view key, bool v) { return Raw(key, v ? "true" : "false"); }
+    JsonObject& Bool(std::string_view key, bool v) { return Raw(key, JsonBool(v)); }
     JsonObject& Null(std::string_view key) { return Raw(key, "null"); }
     std::string str() const { return "{" + body_ + "}"; }
 
