@@ -200,16 +200,23 @@ int AudioMixer::voiceCount() const {
 
 void AudioMixer::SetListenerVolume(float volume) { listenerVolume_.store(Clamp01(volume)); }
 
-void AudioMixer::RenderHead(Playhead& h, float volume, float* out, int frames) {
-    if (!h.active || !h.clip) return;
-    const AudioClip& c = *h.clip;
-    const int n = c.frames();
-    if (n == 0 || c.channels < 1 || c.channels > 2 || h.step <= 0.0) {
-        // Nothing to read, or a pitch of 0: the head holds still and is silent.
+// A head with nothing to read, or a pitch of 0, holds still and is silent (and ends if it was
+// fading or its clip is empty).
+bool AudioMixer::HeadMoves(Playhead& h) {
+    if (!h.active || !h.clip) return false;
+    const int n = h.clip->frames();
+    if (n == 0 || h.clip->channels < 1 || h.clip->channels > 2 || h.step <= 0.0) {
         if (h.fadeOut > 0 || n == 0) h.active = false;
-        return;
+        return false;
     }
     h.heard = true;
+    return true;
+}
+
+void AudioMixer::RenderHead(Playhead& h, float volume, float* out, int frames) {
+    if (!HeadMoves(h)) return;
+    const AudioClip& c = *h.clip;
+    const int n = c.frames();
     for (int i = 0; i < frames; ++i) {
         h.gain = Glide(h.gain, volume);
         float g = h.gain;
@@ -300,14 +307,9 @@ void AudioMixer::Mix(float* out, int frames) {
 }
 
 void AudioMixer::SkipHead(Playhead& h, float volume, int frames) {
-    if (!h.active || !h.clip) return;
+    if (!HeadMoves(h)) return;
     const AudioClip& c = *h.clip;
     const int n = c.frames();
-    if (n == 0 || c.channels < 1 || c.channels > 2 || h.step <= 0.0) {
-        if (h.fadeOut > 0 || n == 0) h.active = false;
-        return;
-    }
-    h.heard = true;
     // A fade-out ends the head on its last frame, before that frame moves the position.
     const bool fadeEnds = h.fadeOut > 0 && h.fadeOut <= frames;
     const int live = fadeEnds ? h.fadeOut : frames;

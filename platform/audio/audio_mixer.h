@@ -117,6 +117,8 @@ private:
     // Moves the audible part of `main` into the fading tail.
     static void CutToTail(Voice& v);
     // Adds `frames` frames of one playhead into `out`, moving it; it ends at a fade's or clip's end.
+    // Whether a head has samples to move over this buffer (marks it heard if so).
+    static bool HeadMoves(Playhead& h);
     static void RenderHead(Playhead& h, float volume, float* out, int frames);
     // Moves one playhead as RenderHead would over `frames` frames, reading no samples.
     static void SkipHead(Playhead& h, float volume, int frames);
