@@ -27,7 +27,11 @@ float PitchTo(rs::Vec3 d) {
 }  // namespace
 
 rs::FirstPersonController* DemoPlayer::walker() const {
-    return gameObject()->GetComponent<rs::FirstPersonController>();
+    // Kept while it lives: one added later comes after it, so it stays the object's first.
+    if (rs::FirstPersonController* w = walker_.get()) return w;
+    rs::FirstPersonController* w = gameObject()->GetComponent<rs::FirstPersonController>();
+    walker_ = w;
+    return w;
 }
 
 rs::Vec3 DemoPlayer::feet() const {

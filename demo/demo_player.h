@@ -15,6 +15,7 @@
 
 #include "platform/math/math.h"
 #include "platform/object/component.h"
+#include "platform/object/ref.h"
 
 namespace rs {
 class FirstPersonController;
@@ -93,6 +94,7 @@ private:
     rs::Vec3 progressFrom_{};
     double progressAt_ = 0.0;
     double sideStepUntil_ = 0.0;
+    mutable rs::Ref<rs::FirstPersonController> walker_;  // found by walker()
 };
 
 }  // namespace demo

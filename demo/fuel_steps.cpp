@@ -31,15 +31,39 @@ constexpr rs::Vec3 kRoundNorth{7.9f, 0.0f, -5.3f}, kRoundSouth{7.9f, 0.0f, -8.1f
 // Where the cars come from, to look at while waiting.
 constexpr rs::Vec3 kLookOut{-6.0f, 1.2f, -9.2f};
 
+// The car controller of a car object: looked for once and kept while both live (a controller
+// added later comes after it, so it stays the object's first).
+CarAI* ControllerOf(rs::GameObject* g) {
+    struct Known {
+        rs::Ref<rs::GameObject> object;
+        rs::Ref<CarAI> car;
+    };
+    static std::vector<Known> known;
+    for (Known& k : known)
+        if (k.object.get() == g) {
+            if (CarAI* car = k.car.get()) return car;
+            CarAI* car = g->GetComponent<CarAI>();
+            k.car = car;
+            return car;
+        }
+    std::erase_if(known, [](const Known& k) { return !k.object; });
+    CarAI* car = g->GetComponent<CarAI>();
+    known.push_back({g, car});
+    return car;
+}
+
 // The cars in the station this frame.
 const std::vector<CarAI*>& Cars() {
+    static const std::string kTag = "Car";
     static long long frame = -1;
     static std::vector<CarAI*> cars;
     if (frame != rs::Time::frameCount) {
         frame = rs::Time::frameCount;
         cars.clear();
-        for (rs::GameObject* g : rs::FindGameObjectsWithTag("Car"))
-            if (CarAI* car = g->GetComponent<CarAI>()) cars.push_back(car);
+        // As FindGameObjectsWithTag, without making its list.
+        for (rs::GameObject* g : rs::World::Get().Tagged(kTag))
+            if (g->alive() && !g->destroying() && g->activeInHierarchy())
+                if (CarAI* car = ControllerOf(g)) cars.push_back(car);
     }
     return cars;
 }
