@@ -150,20 +150,31 @@ private:
     bool attached_ = false;
 };
 
-// --verbose: the start-up line once the first frame is done.
+// --verbose: the start-up line once the first frame is done, and a line for each scene load
+// after it (`began`: when the frame began).
 void ReportFirstFrame(const Options& o, StartupTimes& times) {
     if (times.MarkFirstFrame() && o.verbose) std::cerr << "roadside: " << times.Line() << std::endl;
+}
+void ReportLoad(const Options& o, LoadTimes& loads, std::chrono::steady_clock::time_point began) {
+    if (!o.verbose) return;
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    std::string line = loads.AfterFrame(rs::SceneManager::loading() != nullptr, rs::SceneManager::loadCount(),
+                                        rs::SceneManager::GetActiveSceneIndex(), ms);
+    if (!line.empty()) std::cerr << "roadside: " << line << std::endl;
 }
 
 int RunHeadless(const Options& o, StartupTimes& times) {
     auto audio = rs::OpenAudioDevice(true);
     DemoRun demo(o);
+    LoadTimes loads;
     auto frame = [&] {
+        auto began = std::chrono::steady_clock::now();
         rs::Loop::Frame(o.dt);
         EndFrameOfStore();
         audio->Advance(o.dt);
         demo.AfterFrame();
         ReportFirstFrame(o, times);
+        ReportLoad(o, loads, began);
     };
     rs::SceneManager::LoadScene(o.scene);
     times.Mark(StartupTimes::Scene);
@@ -220,7 +231,9 @@ int RunDrawn(const Options& o, StartupTimes& times) {
     auto last = std::chrono::steady_clock::now();
     bool textInput = false;
     DemoRun demo(o);
+    LoadTimes loads;
     auto frame = [&]() -> bool {
+        auto began = std::chrono::steady_clock::now();
         // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
         bool shot = false;
         bool open = window->PollEvents([&](const SDL_Event& e) {
@@ -253,6 +266,7 @@ int RunDrawn(const Options& o, StartupTimes& times) {
         audio->Advance(dt);
         demo.AfterFrame();
         ReportFirstFrame(o, times);
+        ReportLoad(o, loads, began);
         if (pace) {
             // No vsync offscreen: hold the frame to about 60 per second.
             float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();

@@ -1,5 +1,6 @@
 #include "app/startup_times.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -42,6 +43,32 @@ std::string StartupTimes::Line() const {
     return "start-up " + Ms(last_) + " to the first frame: window " + Ms(ms_[Window]) + ", renderer " +
            Ms(ms_[Renderer]) + ", scene " + Ms(ms_[Scene]) + ", first frame " + Ms(ms_[FirstFrame]) +
            ", before them " + Ms(before_);
+}
+
+std::string LoadTimes::AfterFrame(bool loading, unsigned long loads, int scene, double frameMs) {
+    if (!started_) {
+        started_ = true;
+        loads_ = loads;
+        return {};
+    }
+    if (loads == loads_) {
+        if (loading) {
+            ++frames_;
+            slowest_ = std::max(slowest_, frameMs);
+        } else {
+            frames_ = 0;
+            slowest_ = 0;
+        }
+        return {};
+    }
+    loads_ = loads;
+    const int frames = frames_ + 1;
+    const double slowest = std::max(slowest_, frameMs);
+    frames_ = 0;
+    slowest_ = 0;
+    return "scene " + std::to_string(scene) + " in after " + std::to_string(frames) +
+           (frames == 1 ? " frame" : " frames") + " of loading: slowest frame " + Ms(slowest) + ", the switch " +
+           Ms(frameMs);
 }
 
 }  // namespace app

@@ -26,4 +26,22 @@ private:
     bool first_ = false;
 };
 
+// A scene load after the first frame, as a player feels it: the frames from the one that asked
+// for it to the one that switched, and the slowest of them (--verbose prints it once the new
+// scene is in).
+class LoadTimes {
+public:
+    // After every frame: whether a load is on its way, the scene manager's load count, the
+    // active scene and how long the frame took. The line to print when the frame switched
+    // scenes ("scene 1 in after 271 frames of loading: slowest frame 31 ms, the switch 24 ms"),
+    // else empty.
+    std::string AfterFrame(bool loading, unsigned long loads, int scene, double frameMs);
+
+private:
+    unsigned long loads_ = 0;
+    bool started_ = false;  // the first frame has been seen
+    int frames_ = 0;        // frames of the load on its way so far
+    double slowest_ = 0;
+};
+
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -178,4 +179,29 @@ TEST(CommandLine, DemoWritesScreenshotsIntoTheFolderItNames) {
     }
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(std::filesystem::path(shots).parent_path());
+}
+
+TEST(CommandLine, VerboseTellsTheStartUpOnceAndEachSceneLoadAfterIt) {
+    std::string dir = DataDir("verbose");
+    // A returning player's start scene fills its bar and loads the station by itself; then a load
+    // at once, which takes the one frame it switches in.
+    const std::string script = dir + ".txt";
+    {
+        std::ofstream(script) << "store set MoreThan13 string true\nload 0\nseconds 5.5\nload 1\nquit\n";
+    }
+    Outcome r = Roadside("--headless --verbose --ads none --data-dir " + dir + " --script " + script);
+    EXPECT_EQ(0, r.code) << r.out;
+    auto count = [&](const std::string& piece) {
+        int n = 0;
+        for (size_t at = r.out.find(piece); at != std::string::npos; at = r.out.find(piece, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(1, count("roadside: start-up ")) << r.out;
+    EXPECT_EQ(2, count("roadside: scene 1 in after ")) << r.out;
+    EXPECT_EQ(1, count("scene 1 in after 1 frame of loading: slowest frame ")) << r.out;
+    size_t bar = r.out.find("scene 1 in after ");
+    ASSERT_NE(std::string::npos, bar);
+    EXPECT_GT(std::atoi(r.out.c_str() + bar + 17), 60) << "the bar's load takes seconds of frames: " << r.out;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
 }

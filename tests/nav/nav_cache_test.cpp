@@ -1,11 +1,14 @@
 // Built nav meshes kept in the cache folder: the same yard again is read back and walks the same,
 // changed sources or settings are built anew, and a file that does not check out is ignored,
 // built over and never handed to Detour.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/nav/nav_cache.h"
 #include "platform/nav/nav_world.h"
 #include "tests/nav/nav_fixture.h"
 
@@ -134,6 +137,62 @@ TEST_F(NavCacheTest, ADamagedOrForeignFileIsIgnoredAndBuiltOver) {
         BuildYard();
         EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk + 1);
     }
+}
+
+// A file in the cache folder whose last use was `age` ago.
+void Plant(const fs::path& file, fs::file_time_type::duration age) {
+    std::ofstream(file, std::ios::binary) << "x";
+    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+}
+
+TEST_F(NavCacheTest, TheFirstUseOfTheFolderPrunesStaleFilesAndKeepsWhatIsFreshOrNotOurs) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    struct Case {
+        const char* name;
+        fs::file_time_type::duration age;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"navmesh-00000000000000aa.bin", hours(24 * 40), false},           // unused for 40 days
+        {"navmesh-00000000000000bb.bin", hours(24 * 2), true},             // used two days ago
+        {"navmesh-00000000000000cc.bin.4242.part", minutes(1), true},      // another game writing now
+        {"navmesh-00000000000000dd.bin.4242.part", hours(2), false},       // left by a stopped game
+        {"navmesh-00000000000000ee.bin.x.part", hours(24 * 60), true},     // not a name we write
+        {"navmesh-zz.bin", hours(24 * 60), true},                          // not a name we write
+        {"notes.txt", hours(24 * 60), true},
+    };
+    for (const Case& c : cases) Plant(dir / c.name, c.age);
+    BuildYard();
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), c.stays) << c.name;
+    std::vector<fs::path> ours;
+    for (const fs::path& f : Files())
+        if (fs::file_size(f) > 1) ours.push_back(f);
+    ASSERT_EQ(ours.size(), 1u) << "the yard's own file was written";
+
+    // Reading the file marks it used, so an old one is fresh again for the next prune.
+    Plant(dir / "navmesh-00000000000000ff.bin", hours(1));
+    fs::last_write_time(ours[0], fs::file_time_type::clock::now() - hours(24 * 40));
+    rs::nav::BuildCounts before = rs::nav::Counts();
+    BuildYard();
+    EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk + 1);
+    EXPECT_TRUE(fs::exists(dir / "navmesh-00000000000000ff.bin")) << "the folder is pruned once a run";
+    EXPECT_EQ(rs::nav::PruneCacheFolder(dir, {}), 0);
+    EXPECT_TRUE(fs::exists(ours[0]));
+}
+
+TEST_F(NavCacheTest, PruningKeepsTheFilesInUseAndTheMostRecentlyUsed) {
+    // Twelve files used an hour apart; file 11 is the oldest but in use.
+    auto name = [](int i) {
+        char n[40];
+        std::snprintf(n, sizeof n, "navmesh-%016x.bin", i);
+        return std::string(n);
+    };
+    for (int i = 0; i < 12; ++i) Plant(dir / name(i), std::chrono::hours(i + 1));
+    rs::nav::PruneRules rules;
+    rules.keepNewest = 5;
+    EXPECT_EQ(rs::nav::PruneCacheFolder(dir, {dir / name(11)}, rules), 7);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(fs::exists(dir / name(i)), i < 4 || i == 11) << i;
 }
 
 }  // namespace
