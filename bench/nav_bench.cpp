@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "platform/loop/loop.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
+#include "platform/nav/nav_world.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -77,6 +79,33 @@ void BM_NavFrame50Agents(benchmark::State& state) {
     Loop::Reset();
 }
 BENCHMARK(BM_NavFrame50Agents)->Unit(benchmark::kMicrosecond);
+
+// A queue at the pumps: twelve agents that have arrived and stand side by side, as cars waiting
+// their turn do. Nothing moves, so the crowd's updates can be left out (argument 1) or all run
+// (argument 0).
+void BM_NavFrameStandingQueue(benchmark::State& state) {
+    Loop::Reset();
+    nav::CrowdRest::enabled = state.range(0) != 0;
+    BuildStation();
+    NavMesh::Build();
+    std::vector<NavMeshAgent*> queue;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* g = NewGameObject("car");
+        g->transform()->SetPosition({-30.0f + 3.0f * static_cast<float>(i), 0, -20});
+        auto* a = g->AddComponent<NavMeshAgent>();
+        a->radius = 1.2f;
+        a->SetDestination({-30.0f + 3.0f * static_cast<float>(i), 0, -16});
+        queue.push_back(a);
+    }
+    Loop::Run(300, 1.0f / 60.0f);  // all there
+    for (auto _ : state) Loop::Frame(1.0f / 60.0f);
+    int standing = 0;
+    for (NavMeshAgent* a : queue) standing += a->velocity().SqrLength() == 0.0f;
+    state.counters["standing"] = standing;
+    nav::CrowdRest::enabled = true;
+    Loop::Reset();
+}
+BENCHMARK(BM_NavFrameStandingQueue)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Scenery colliders in a grid over the yard (posts, bins, signs, shelves, walls).
 void AddScenery(int count) {

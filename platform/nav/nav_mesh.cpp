@@ -84,11 +84,14 @@ void Update() {
 
     for (NavMeshAgent* a : r.agents)
         if (a->isOnNavMesh()) a->PreUpdate();
+    // Only these agents are in the crowds (a PreUpdate may have moved one to another place).
+    for (auto& [type, w] : r.worlds) w.slotsInUse = 0;
+    for (NavMeshAgent* a : r.agents)
+        if (a->isOnNavMesh()) a->navWorld()->slotsInUse = std::max(a->navWorld()->slotsInUse, a->crowdSlot() + 1);
     const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
     const float step = dt / static_cast<float>(steps);
     for (auto& [type, w] : r.worlds)
-        if (w.crowd->getAgentCount() > 0)
-            for (int i = 0; i < steps; ++i) w.crowd->update(step, nullptr);
+        for (int i = 0; i < steps; ++i) w.rest.Update(*w.crowd, step, w.slotsInUse);
     for (NavMeshAgent* a : r.agents)
         if (a->isOnNavMesh()) a->PostUpdate();
 }

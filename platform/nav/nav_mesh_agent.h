@@ -82,6 +82,7 @@ public:
     void PreUpdate();
     void PostUpdate();
     nav::NavWorld* navWorld() const { return world_; }
+    int crowdSlot() const { return crowdIndex_; }
 
 private:
     const dtCrowdAgent* Agent() const;

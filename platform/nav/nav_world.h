@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/crowd_rest.h"
 #include "platform/nav/nav_mesh.h"
 
 namespace rs {
@@ -38,6 +39,8 @@ struct NavWorld {
     std::unique_ptr<dtNavMesh, DetourFree> mesh;
     std::unique_ptr<dtNavMeshQuery, DetourFree> query;
     std::unique_ptr<dtCrowd, DetourFree> crowd;
+    CrowdRest rest;      // runs the crowd's updates
+    int slotsInUse = 0;  // the crowd's places up to the last one an agent holds
     dtQueryFilter filter;
     Vec3 boundsMin{}, boundsMax{};
     int polygons = 0;
