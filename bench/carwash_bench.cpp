@@ -38,6 +38,11 @@ double PeakMegabytes() {
     return 0;
 }
 
+// The saved progress of a run lives in a folder of its own, removed again when the run ends.
+std::filesystem::path BenchFolder() {
+    return std::filesystem::temp_directory_path() / ("carwash-bench-" + std::to_string(::getpid()));
+}
+
 struct Scene {
     std::unique_ptr<app::Automation> automation;
     rs::FirstPersonController* walker = nullptr;
@@ -52,9 +57,8 @@ Scene& Wash(const std::string& tool) {
     if (built == tool) return s;
     rs::Loop::Reset();
     rs::PlayerPrefs::CloseGlobal();
-    auto dir = std::filesystem::temp_directory_path() / ("carwash-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    rs::PlayerPrefs::OpenGlobal(dir);
+    std::filesystem::remove_all(BenchFolder());
+    rs::PlayerPrefs::OpenGlobal(BenchFolder());
     for (const std::string& k : {std::string(keys::MonitorTutorialFinished), std::string(keys::TutorialFinishedCar),
                                  keys::ToolPurchase("foamgun2")})
         rs::PlayerPrefs::SetInt(k, 1);
@@ -130,4 +134,13 @@ BENCHMARK(BM_CarWashFrameSprayingFanOnFreshLayer)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    rs::PlayerPrefs::CloseGlobal();
+    std::error_code ignored;
+    std::filesystem::remove_all(BenchFolder(), ignored);
+    return 0;
+}
