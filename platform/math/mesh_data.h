@@ -20,7 +20,12 @@ struct MeshData {
     uint64_t version = 1;
 
     size_t triangleCount() const { return indices.size() / 3; }
-    void Touch() { ++version; }
+    void Touch() {
+        ++version;
+        ++edits;
+    }
+    // Touches of any mesh so far (a collider keeping many meshes' versions can look only then).
+    static inline uint64_t edits = 0;
 };
 
 using MeshPtr = std::shared_ptr<MeshData>;

@@ -38,6 +38,26 @@ private:
     std::string v_;
 };
 
+// An object's layer (0..31). It reads as an int; assignments are counted, so physics, whose
+// queries pick colliders by layer, knows when it has to look at every collider's layer again.
+class ObjectLayer {
+public:
+    ObjectLayer(int v = 0) : v_(v) {}  // NOLINT: given as an int
+    ObjectLayer(const ObjectLayer&) = default;
+    ObjectLayer& operator=(int v) {
+        v_ = v;
+        ++edits;
+        return *this;
+    }
+    ObjectLayer& operator=(const ObjectLayer& o) { return *this = o.v_; }
+    operator int() const { return v_; }
+    // Layers assigned so far.
+    static inline uint64_t edits = 0;
+
+private:
+    int v_;
+};
+
 class GameObject : public Object {
 public:
     explicit GameObject(std::string name);
@@ -45,7 +65,7 @@ public:
 
     std::string name;
     ObjectTag tag;
-    int layer = 0;
+    ObjectLayer layer = 0;
 
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }

@@ -13,7 +13,22 @@ void Transform::MarkDirty() {
         return;
     }
     dirty_ = true;
+    for (Watcher* w = watchers_; w; w = w->nextWatcher_) w->TransformMoved();
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::AddWatcher(Watcher* w) {
+    w->nextWatcher_ = watchers_;
+    watchers_ = w;
+}
+
+void Transform::RemoveWatcher(Watcher* w) {
+    for (Watcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == w) {
+            *at = w->nextWatcher_;
+            w->nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 const Mat4& Transform::Recompute() const {

@@ -13,6 +13,23 @@ class GameObject;
 
 class Transform {
 public:
+    // Hears of every move of a transform it watches: each time the world matrix goes stale,
+    // whether moved itself or through a parent (a transform whose matrix is already stale hears
+    // a parent's move only once, until the matrix is worked out again). A watcher keeps a copy
+    // of something the pose decides (physics: its colliders' shapes) and knows from this when to
+    // look again. It must not add or remove watchers while it is told.
+    class Watcher {
+    public:
+        virtual void TransformMoved() = 0;
+
+    protected:
+        ~Watcher() = default;
+
+    private:
+        friend class Transform;
+        Watcher* nextWatcher_ = nullptr;
+    };
+
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -79,6 +96,10 @@ public:
     int GetSiblingIndex() const;
     void SetAsLastSibling();
 
+    // A watcher is told of moves until removed (remove it before either goes away).
+    void AddWatcher(Watcher* w);
+    void RemoveWatcher(Watcher* w);
+
 private:
     friend class World;
     // Takes this transform off its parent's list of children but keeps its own link up, so the
@@ -95,6 +116,7 @@ private:
     mutable Mat4 world_;
     mutable bool dirty_ = true;
     mutable uint64_t matrixVersion_ = 0;
+    Watcher* watchers_ = nullptr;
 };
 
 }  // namespace rs

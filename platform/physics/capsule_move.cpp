@@ -45,12 +45,18 @@ public:
         reach.Encapsulate(At(start + delta).bounds);
         reach = reach.Expanded(skin_ + step_ + 0.05f);
         const Transform* ignore = s.ignore ? s.ignore->transform() : nullptr;
-        for (Collider* c : PhysicsWorld::Get().colliders()) {
-            if (c->isTrigger) continue;
+        auto blocks = [&](const Collider* c) {
+            if (c->isTrigger) return false;
             int layer = c->gameObject()->layer;
             if (layer < 0 || layer > 31) layer = 0;
-            if (!((static_cast<unsigned>(s.layerMask) >> layer) & 1u)) continue;
-            if (ignore && (c->transform() == ignore || c->transform()->IsChildOf(ignore))) continue;
+            if (!((static_cast<unsigned>(s.layerMask) >> layer) & 1u)) return false;
+            return !(ignore && (c->transform() == ignore || c->transform()->IsChildOf(ignore)));
+        };
+        // Only what the grid holds near the reach can be in it (every collider, if it is too wide).
+        PhysicsWorld& world = PhysicsWorld::Get();
+        world.RefreshPending(blocks);
+        for (Collider* c : world.Near(reach)) {
+            if (!blocks(c)) continue;
             const WorldShape& shape = c->worldShape();
             if (shape.bounds.finite() && shape.bounds.Intersects(reach)) obstacles_.push_back({c, shape});
         }

@@ -36,6 +36,7 @@ bool Collider::Rebuild() const {
     built_ = true;
     ++version_;
     valid_ = shape_.bounds.finite();
+    if (slot_ >= 0) PhysicsWorld::Get().Rebuilt(slot_);
     return true;
 }
 

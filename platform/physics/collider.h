@@ -13,6 +13,8 @@
 #include "platform/math/mesh_data.h"
 #include "platform/object/camera.h"
 #include "platform/object/component.h"
+#include "platform/object/transform.h"
+#include "platform/physics/collider_grid.h"
 #include "platform/physics/shapes.h"
 
 namespace rs {
@@ -30,6 +32,9 @@ template <class T>
 class ShapeField {
 public:
     ShapeField(const T& v = T{}) : v_(v) {}  // NOLINT: reads and is given as the plain value
+    ShapeField(const ShapeField&) = default;
+    // Copied from another collider's field: an assignment all the same.
+    ShapeField& operator=(const ShapeField& o) { return *this = o.v_; }
     ShapeField& operator=(const T& v) {
         v_ = v;
         ++shapeFieldEdits;
@@ -49,7 +54,7 @@ private:
     T v_;
 };
 
-class Collider : public Component {
+class Collider : public Component, private Transform::Watcher {
 public:
     // A volume that reports what enters, stays in and leaves it, and never blocks anything.
     ShapeField<bool> isTrigger = false;
@@ -113,6 +118,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderGrid;
+    // Its transform moved: the shape may be out of date (see PhysicsWorld::RefreshPending).
+    void TransformMoved() override;
     bool Refresh() const {  // true if the shape was rebuilt
         return !Fresh() && Rebuild();
     }
@@ -139,6 +147,12 @@ private:
     bool warned_ = false;
     bool bodyUnknown_ = true;  // joined since the bodies were last looked for
     Rigidbody* body_ = nullptr;
+    int pendingAt_ = -1;  // place in the world's list of colliders that may need a refresh
+    // Where the grid keeps it: cells, or the wide list.
+    bool inCells_ = false;
+    ColliderGrid::Range cells_{};
+    int wideAt_ = -1;
+    uint32_t gridMark_ = 0;  // the grid's last gathering that took it
 };
 
 // A box of `size`, centred on `center`, turned with the object.

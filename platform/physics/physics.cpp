@@ -28,15 +28,33 @@ bool InMask(const Collider* c, int mask) {
     return (static_cast<unsigned>(mask) >> layer) & 1u;
 }
 
-// Calls f(collider, its world shape) for every registered collider the mask and trigger rule let
-// through (f runs no game code, so the registry cannot change under it).
+// The colliders a query over `region` could meet (PhysicsWorld::Near), each brought up to date
+// first if `wants` lets it through. Whatever lies outside the region cannot meet the query.
+template <class Wants>
+const std::vector<Collider*>& Candidates(const Bounds& region, Wants&& wants) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.RefreshPending(wants);
+    return world.Near(region);
+}
+
+// Calls f(collider, its world shape) for every registered collider near `region` that the mask
+// and trigger rule let through (f runs no game code, so the registry cannot change under it).
 template <class F>
-void ForEachCandidate(int mask, QueryTriggerInteraction q, F&& f) {
+void ForEachCandidate(const Bounds& region, int mask, QueryTriggerInteraction q, F&& f) {
     bool triggers = WantTriggers(q);
-    for (Collider* c : PhysicsWorld::Get().colliders()) {
-        if (!InMask(c, mask) || (c->isTrigger && !triggers)) continue;
+    auto wants = [&](const Collider* c) { return InMask(c, mask) && !(c->isTrigger && !triggers); };
+    for (Collider* c : Candidates(region, wants)) {
+        if (!wants(c)) continue;
         if (const WorldShape* s = PhysicsWorld::QueryShape(c)) f(c, *s);
     }
+}
+
+// Where a ray could meet anything: the box around it, a little wider for rounding in the slab
+// tests. Not finite for an endless ray.
+Bounds RayRegion(Vec3 origin, Vec3 u, float maxDistance) {
+    if (!std::isfinite(maxDistance)) return {Vec3{}, Vec3{Physics::Infinity, 0, 0}};
+    float far = std::max({std::fabs(origin.x), std::fabs(origin.y), std::fabs(origin.z)}) + maxDistance;
+    return Bounds::Around(origin, origin + u * maxDistance).Expanded(1e-3f + far * 1e-5f);
 }
 
 void Fill(RaycastHit& hit, Collider* c, const ShapeRayHit& h) {
@@ -92,7 +110,8 @@ struct RaySlabs {
 std::vector<Collider*> Overlapping(const WorldShape& query, int mask, QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     if (!query.bounds.finite()) return out;
-    ForEachCandidate(mask, q, [&](Collider* c, const WorldShape& s) {
+    // The overlap tests begin with the boxes: nothing outside the query's box can overlap it.
+    ForEachCandidate(query.bounds, mask, q, [&](Collider* c, const WorldShape& s) {
         if (ShapesOverlap(query, s)) out.push_back(c);
     });
     return out;
@@ -104,7 +123,11 @@ bool Sweep(const WorldShape& query, Vec3 direction, RaycastHit& hit, float maxDi
     if (!query.bounds.finite() || !Unit(direction, u) || !GoodDistance(maxDistance)) return false;
     bool found = false;
     float best = maxDistance;
-    ForEachCandidate(mask, q, [&](Collider* c, const WorldShape& s) {
+    // The sweep tests begin with the box the shape sweeps through (a touch wider).
+    Bounds swept = query.bounds;
+    swept.Encapsulate(Bounds{query.bounds.min + u * maxDistance, query.bounds.max + u * maxDistance});
+    swept = swept.Expanded(0.01f);
+    ForEachCandidate(swept, mask, q, [&](Collider* c, const WorldShape& s) {
         ShapeSweepHit h;
         if (SweepShape(query, u, best, s, h) && (!found || h.distance < best)) {
             found = true;
@@ -136,7 +159,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     bool found = false;
     float best = maxDistance;
     RaySlabs slabs(origin, u);
-    ForEachCandidate(layerMask, triggers, [&](Collider* c, const WorldShape& s) {
+    ForEachCandidate(RayRegion(origin, u, maxDistance), layerMask, triggers, [&](Collider* c, const WorldShape& s) {
         ShapeRayHit h;
         if (slabs.MayHit(s.bounds, best) && RayShape(s, origin, u, best, h) && (!found || h.distance < best)) {
             found = true;
@@ -162,7 +185,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float m
     std::vector<RaycastHit> out;
     Vec3 u;
     if (!Finite(origin) || !Unit(direction, u) || !GoodDistance(maxDistance)) return out;
-    ForEachCandidate(layerMask, triggers, [&](Collider* c, const WorldShape& s) {
+    ForEachCandidate(RayRegion(origin, u, maxDistance), layerMask, triggers, [&](Collider* c, const WorldShape& s) {
         ShapeRayHit h;
         if (RayShape(s, origin, u, maxDistance, h)) {
             out.emplace_back();
@@ -251,11 +274,21 @@ void Physics::Simulate(float step) {
 long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
 
 bool ColliderWatch::Unchanged(const Bounds& region) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.RefreshPending();
+    ColliderGrid::Range range;
+    const bool cells = world.indexed && ColliderGrid::RangeOf(region, range);
+    // The same region over cells none of which changed since the last look: the same colliders
+    // meet it, in the same order and with the same shapes.
+    if (known_ && cells && cells_ && range == range_ && SameBits(region, region_) &&
+        world.grid().LastChange(range) <= lookedAt_)
+        return true;
     // Compared as it goes: the list is only rewritten from the first difference on.
     if (!known_) seen_.clear();
     bool same = known_;
     size_t n = 0;
-    for (Collider* c : PhysicsWorld::Get().colliders()) {
+    const std::vector<Collider*>* near = &world.Near(region);
+    for (Collider* c : *near) {
         const WorldShape* s = PhysicsWorld::QueryShape(c);
         if (!s || !s->bounds.Intersects(region)) continue;
         const auto stamp = PhysicsWorld::ShapeStamp(c);
@@ -275,7 +308,18 @@ bool ColliderWatch::Unchanged(const Bounds& region) {
         seen_.resize(n);
     }
     known_ = true;
+    cells_ = cells;
+    range_ = range;
+    region_ = region;
+    lookedAt_ = world.grid().now();
     return same;
+}
+
+bool ColliderWatch::SameBits(const Bounds& a, const Bounds& b) {
+    auto bits = [](Vec3 v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    return bits(a.min) == bits(b.min) && bits(a.max) == bits(b.max);
 }
 
 bool RepeatedRaycast::Key::Same(const Key& o) const {

@@ -19,6 +19,7 @@
 #include "platform/math/bounds.h"
 #include "platform/math/math.h"
 #include "platform/object/camera.h"
+#include "platform/physics/collider_grid.h"
 #include "platform/physics/layers.h"
 
 namespace rs {
@@ -183,12 +184,19 @@ public:
     // last call, in the same order and with the same shapes (moved, resized, turned into a
     // trigger, moved to another layer: all count as changes). False on the first call, after
     // Forget, and whenever something there changed; the watch then holds the new state.
+    // Asked again with the same region, it looks only at the change times of the grid cells
+    // the region meets, unless one of them changed.
     bool Unchanged(const Bounds& region);
     void Forget() { known_ = false; }
 
 private:
+    static bool SameBits(const Bounds& a, const Bounds& b);
     std::vector<std::pair<uint32_t, uint64_t>> seen_;
     bool known_ = false;
+    bool cells_ = false;  // the region's cells were known (else every collider was looked at)
+    ColliderGrid::Range range_{};
+    Bounds region_{};
+    uint64_t lookedAt_ = 0;  // the grid's time at the last look
 };
 
 // A ray cast for a ray cast every frame (the player's aim): while the ray and the colliders

@@ -92,15 +92,45 @@ void PhysicsWorld::Add(Collider* c) {
     c->stepVersion_ = kNever;  // new to the world: counts as changed at the next step
     c->body_ = nullptr;
     c->bodyUnknown_ = true;
+    c->transform()->AddWatcher(c);
     c->Refresh();
+    grid_.Place(c, c->shape_.bounds, c->built_ && c->valid_);
 }
+
+void PhysicsWorld::Unpend(Collider* c) {
+    if (c->pendingAt_ < 0) return;
+    size_t i = static_cast<size_t>(c->pendingAt_);
+    pending_[i] = pending_.back();
+    pending_[i]->pendingAt_ = static_cast<int>(i);
+    pending_.pop_back();
+    c->pendingAt_ = -1;
+}
+
+void PhysicsWorld::PendAll() {
+    fieldEditsSeen_ = shapeFieldEdits;
+    layerEditsSeen_ = ObjectLayer::edits;
+    meshEditsSeen_ = MeshData::edits;
+    for (Collider* c : colliders_) MarkPending(c);
+}
+
+void PhysicsWorld::BodyChanged(Collider* c) {
+    ++c->version_;
+    grid_.Touch(c);
+}
+
+void Collider::TransformMoved() { PhysicsWorld::Get().MarkPending(this); }
 
 void PhysicsWorld::Remove(Collider* c) {
     if (c->slot_ < 0) return;
     if (c->built_ && c->valid_) removedBounds_.push_back(c->shape_.bounds);
+    grid_.Take(c);
+    Unpend(c);
+    c->transform()->RemoveWatcher(c);
     size_t s = static_cast<size_t>(c->slot_);
     colliders_[s] = colliders_.back();
     colliders_[s]->slot_ = static_cast<int>(s);
+    // The last collider took its place, ahead of others now: an order change near it.
+    if (colliders_[s] != c) grid_.Touch(colliders_[s]);
     lastBounds_[s] = lastBounds_.back();
     colliders_.pop_back();
     lastBounds_.pop_back();
@@ -138,7 +168,7 @@ void PhysicsWorld::Remove(Rigidbody* b) {
     for (Collider* c : colliders_)
         if (c->body_ == b) {
             c->body_ = nullptr;
-            ++c->version_;
+            BodyChanged(c);
         }
 }
 
@@ -288,6 +318,7 @@ void PhysicsWorld::SyncColliders(float) {
         }
         return nullptr;
     };
+    RefreshPending();
     for (Collider* c : colliders_) {
         c->Refresh();
         if (look || c->bodyUnknown_) {
@@ -295,7 +326,7 @@ void PhysicsWorld::SyncColliders(float) {
             Rigidbody* body = bodyFor(c);
             if (body != c->body_) {
                 c->body_ = body;
-                ++c->version_;  // who moves it changed: its pairs are looked at again
+                BodyChanged(c);  // who moves it changed: its pairs are looked at again
             }
         }
         if (!c->valid_ && !c->warned_) {

@@ -1,7 +1,7 @@
 #pragma once
 // Inside the physics service: the registry of enabled colliders and bodies, the pairs that
-// touch, the fixed step and the event dispatch. Only platform/physics includes this; the game
-// uses physics.h, collider.h and rigidbody.h.
+// touch, the fixed step and the event dispatch. Only platform/physics (and its tests) include
+// this; the game uses physics.h, collider.h and rigidbody.h.
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -59,9 +59,52 @@ public:
     void Step(float dt);
     void Reset();
 
-    // Registered colliders, each with a fresh shape; for queries.
+    // Registered colliders in registry order (which breaks ties between equal answers).
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Where the registered colliders stand, as last built.
+    ColliderGrid& grid() { return grid_; }
+    // Brings up to date every collider whose shape may be stale (its transform moved, or some
+    // shape field, layer or mesh changed) and that `wants(c)` lets through; the rest wait for a
+    // query that wants them. A query refreshes exactly the colliders it would have refreshed by
+    // looking at every one, so shapes are rebuilt at the same moments either way.
+    template <class Wants>
+    void RefreshPending(Wants&& wants) {
+        CatchUp();
+        for (size_t i = 0; i < pending_.size();) {
+            Collider* c = pending_[i];
+            if (!wants(c)) {
+                ++i;
+                continue;
+            }
+            Unpend(c);
+            c->Refresh();
+        }
+    }
+    void RefreshPending() {
+        RefreshPending([](const Collider*) { return true; });
+    }
+    // The colliders a query over `region` should look at, in registry order: those the grid
+    // holds near it, or every one when the region is too wide for the grid or `indexed` is off.
+    const std::vector<Collider*>& Near(const Bounds& region) {
+        ColliderGrid::Range r;
+        if (!indexed || !ColliderGrid::RangeOf(region, r)) return colliders_;
+        grid_.Gather(r, queryScratch_);
+        return queryScratch_;
+    }
+    // Off: every query looks at every collider, as a check of the grid (tests compare the two).
+    bool indexed = true;
+
     static bool Refresh(const Collider* c) { return c->Refresh(); }
+    // The collider in `slot` was rebuilt: the grid follows.
+    void Rebuilt(int slot) {
+        Collider* c = colliders_[static_cast<size_t>(slot)];
+        grid_.Place(c, c->shape_.bounds, c->valid_);
+    }
+    void MarkPending(Collider* c) {
+        if (c->pendingAt_ >= 0 || c->slot_ < 0) return;
+        c->pendingAt_ = static_cast<int>(pending_.size());
+        pending_.push_back(c);
+    }
     // The collider's shape brought up to date, or null when it is not a finite shape.
     static const WorldShape* QueryShape(const Collider* c) {
         c->Refresh();
@@ -123,6 +166,16 @@ private:
     // a stay or a collision event (`kind`).
     bool Hears(const Collider* c, EventKind kind) const;
     void EndPairsOf(Collider* c);
+    void Unpend(Collider* c);
+    // A shape field, layer or mesh changed somewhere since the last look: every collider may
+    // need a refresh.
+    void CatchUp() {
+        if (shapeFieldEdits != fieldEditsSeen_ || ObjectLayer::edits != layerEditsSeen_ || MeshData::edits != meshEditsSeen_)
+            PendAll();
+    }
+    void PendAll();
+    // Its stamp changed without a rebuild (another body moves it).
+    void BodyChanged(Collider* c);
 
     void ApplyMoves(float dt);
     void SyncColliders(float dt);
@@ -132,6 +185,10 @@ private:
     Vec3 VelocityOf(const Collider* c) const;
 
     std::vector<Collider*> colliders_;
+    ColliderGrid grid_;
+    std::vector<Collider*> pending_;  // colliders whose transform moved since their last refresh
+    uint64_t fieldEditsSeen_ = 0, layerEditsSeen_ = 0, meshEditsSeen_ = 0;
+    std::vector<Collider*> queryScratch_;  // a query's gathering (queries do not nest)
     std::vector<Rigidbody*> bodies_;
     std::vector<Pair> pairs_;
     std::unordered_map<uint64_t, size_t> pairIndex_;
