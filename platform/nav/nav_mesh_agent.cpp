@@ -5,6 +5,7 @@
 
 #include "platform/log/log.h"
 #include "platform/loop/time.h"
+#include "platform/nav/corridor_length.h"
 #include "platform/nav/nav_world.h"
 #include "platform/object/transform.h"
 
@@ -52,6 +53,8 @@ void NavMeshAgent::OnDisable() {
     agents.erase(std::remove(agents.begin(), agents.end(), this), agents.end());
 }
 
+NavMeshAgent::NavMeshAgent() = default;
+
 NavMeshAgent::~NavMeshAgent() {
     // Normally OnDisable has run; this only guards against an agent freed without it.
     if (crowdIndex_ >= 0) Leave(false);
@@ -96,6 +99,7 @@ void NavMeshAgent::Leave(bool keepDestination) {
     parked_ = false;
     if (!keepDestination) hasDestination_ = false;
     remaining_ = kInfinity;
+    if (length_) length_->Reset();  // its polygons belong to the mesh it leaves
 }
 
 // ---- orders ----
@@ -316,13 +320,12 @@ float NavMeshAgent::PathDistance() const {
     const float* corners = ag->cornerVerts;
     int n = ag->ncorners;
     const bool reachesEnd = n > 0 && (ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END);
-    constexpr int kMaxCorners = 32;
-    float more[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
+    float more[nav::CorridorLength::kMaxCorners * 3];
     if (n == 0) return Distance(pos, end);
     if (!reachesEnd) {
-        world_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                        ag->corridor.getPathCount(), more, flags, nullptr, &n, kMaxCorners);
+        if (!length_) length_ = std::make_unique<nav::CorridorLength>();
+        n = length_->Corners(*world_->query, ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                             ag->corridor.getPathCount(), more);
         corners = more;
     }
     float sum = 0.0f;
@@ -373,7 +376,11 @@ Vec3 NavMeshAgent::FeetPosition() const {
 
 void NavMeshAgent::WritePosition(Vec3 feet) {
     Transform* t = transform();
-    t->SetPosition(feet + Vec3::Up() * baseOffset);
+    const Vec3 to = feet + Vec3::Up() * baseOffset;
+    // A standing agent would write where it already is, bit for bit: leaving that out spares its
+    // colliders and everything watching them the look at a matrix that has not changed.
+    const Vec3 at = t->localPosition();
+    if (t->parent() || std::memcmp(&at, &to, sizeof to) != 0) t->SetPosition(to);
     written_ = t->position();
 }
 

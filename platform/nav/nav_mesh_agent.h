@@ -10,6 +10,7 @@
 // the agent there on the next update (its destination is kept). Disabling the agent clears its
 // destination.
 #include <limits>
+#include <memory>
 
 #include "platform/math/math.h"
 #include "platform/object/component.h"
@@ -21,6 +22,7 @@ namespace rs {
 
 namespace nav {
 struct NavWorld;
+class CorridorLength;
 }
 
 enum class ObstacleAvoidance { None, Low, Medium, High };
@@ -72,9 +74,10 @@ public:
     // The agent is in a crowd on a nav mesh.
     bool isOnNavMesh() const { return crowdIndex_ >= 0; }
 
+    NavMeshAgent();
+    ~NavMeshAgent() override;
     void OnEnable() override;
     void OnDisable() override;
-    ~NavMeshAgent() override;
 
     // Engine internals, called by the nav update.
     void TryJoin();
@@ -110,6 +113,7 @@ private:
     Vec3 steering_{};
     Vec3 written_{};               // last position written to the transform
     float remaining_ = std::numeric_limits<float>::infinity();
+    mutable std::unique_ptr<nav::CorridorLength> length_;  // corners of a long way ahead, kept
     alignas(8) unsigned char appliedParams_[64]{};  // what the crowd was last told, to skip needless updates
 };
 

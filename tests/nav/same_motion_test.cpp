@@ -1,9 +1,11 @@
-// A crowd whose agents all stand has some of its updates stood in for (platform/nav/crowd_rest.h).
-// Each case is played twice, once with every update run and once with updates left out where
-// they change nothing, and everything the game can read of the agents, and the crowd's own
-// clocks, must agree bit for bit in every frame.
+// Work the nav update leaves out or keeps from one frame to the next must change nothing: a crowd
+// whose agents all stand has updates stood in for (platform/nav/crowd_rest.h), and the corners
+// of a long way ahead are kept while they hold (platform/nav/corridor_length.h). Each case is
+// played twice, once with the shortcut and once without, and everything the game can read of
+// the agents, and the crowd's own clocks, must agree bit for bit in every frame.
 #include <cstdio>
 
+#include "platform/nav/corridor_length.h"
 #include "platform/nav/nav_world.h"
 #include "tests/nav/nav_fixture.h"
 
@@ -11,7 +13,7 @@ using namespace rs;
 
 namespace {
 
-struct RestCase {
+struct Case {
     const char* name;
     // Builds the yard (the mesh is built after it) and its agents.
     std::function<void(std::vector<NavMeshAgent*>&)> build;
@@ -44,48 +46,72 @@ std::string Look(const std::vector<NavMeshAgent*>& agents) {
     return out;
 }
 
-class CrowdRestTest : public NavTest, public ::testing::WithParamInterface<RestCase> {
+// The fixture's builders and frame, for the cases below.
+struct Yard : NavTest {
+    using NavTest::Agent;
+    using NavTest::Box;
+    using NavTest::Floor;
+    using NavTest::kDt;
+};
+
+// Plays the case from an empty world; the look of every frame.
+std::vector<std::string> Play(const Case& c) {
+    Loop::Reset();
+    InstallEngineServices();
+    std::vector<NavMeshAgent*> agents;
+    c.build(agents);
+    EXPECT_TRUE(NavMesh::Build());
+    std::vector<std::string> frames;
+    for (int f = 0; f < c.frames; ++f) {
+        c.orders(agents, f);
+        Loop::Frame(Yard::kDt);
+        frames.push_back(Look(agents));
+    }
+    return frames;
+}
+
+void ExpectSameFrames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t f = 0; f < a.size(); ++f) ASSERT_EQ(a[f], b[f]) << "first difference in frame " << f;
+}
+
+long StoodIn() { return nav::WorldFor(0) ? nav::WorldFor(0)->rest.stoodIn() : 0; }
+
+class CrowdRestTest : public NavTest, public ::testing::WithParamInterface<Case> {
 protected:
     void TearDown() override {
         nav::CrowdRest::enabled = true;
         NavTest::TearDown();
     }
-    // Plays the case; the look of every frame, and how many updates were stood in for.
-    std::vector<std::string> Play(bool leaveOut, long* stoodIn) {
-        Loop::Reset();
-        InstallEngineServices();
-        nav::CrowdRest::enabled = leaveOut;
-        const RestCase& c = GetParam();
-        std::vector<NavMeshAgent*> agents;
-        c.build(agents);
-        EXPECT_TRUE(NavMesh::Build());
-        std::vector<std::string> frames;
-        for (int f = 0; f < c.frames; ++f) {
-            c.orders(agents, f);
-            Loop::Frame(kDt);
-            frames.push_back(Look(agents));
-        }
-        *stoodIn = nav::WorldFor(0) ? nav::WorldFor(0)->rest.stoodIn() : 0;
-        return frames;
-    }
 };
 
 TEST_P(CrowdRestTest, LeavingOutStandingUpdatesChangesNothing) {
-    long none = 0, some = 0;
-    const std::vector<std::string> every = Play(false, &none);
-    const std::vector<std::string> fewer = Play(true, &some);
-    EXPECT_EQ(0, none);
-    EXPECT_GT(some, 30) << "the case must give the crowd time at rest";
-    ASSERT_EQ(every.size(), fewer.size());
-    for (size_t f = 0; f < every.size(); ++f) ASSERT_EQ(every[f], fewer[f]) << "first difference in frame " << f;
+    nav::CrowdRest::enabled = false;
+    const std::vector<std::string> every = Play(GetParam());
+    EXPECT_EQ(0, StoodIn());
+    nav::CrowdRest::enabled = true;
+    const std::vector<std::string> fewer = Play(GetParam());
+    EXPECT_GT(StoodIn(), 30) << "the case must give the crowd time at rest";
+    ExpectSameFrames(every, fewer);
 }
 
-// The fixture's builders, for the cases below.
-struct Yard : NavTest {
-    using NavTest::Agent;
-    using NavTest::Box;
-    using NavTest::Floor;
+class KeptCornersTest : public NavTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override {
+        nav::CorridorLength::keep = true;
+        NavTest::TearDown();
+    }
 };
+
+TEST_P(KeptCornersTest, KeptCornersGiveTheSameWayLeft) {
+    nav::CorridorLength::keep = false;
+    const std::vector<std::string> fresh = Play(GetParam());
+    nav::CorridorLength::keep = true;
+    const long before = nav::CorridorLength::reused;
+    const std::vector<std::string> kept = Play(GetParam());
+    EXPECT_GT(nav::CorridorLength::reused - before, 20) << "the case must have long ways with corners to keep";
+    ExpectSameFrames(fresh, kept);
+}
 
 NavMeshAgent* Put(std::vector<NavMeshAgent*>& agents, Vec3 at, float radius = 0.5f) {
     NavMeshAgent* a = Yard::Agent(at, radius);
@@ -106,7 +132,7 @@ void Maze(std::vector<NavMeshAgent*>&) {
     }
 }
 
-const RestCase kCases[] = {
+const Case kRestCases[] = {
     {"ArrivesStandsAndGoesOn",
      [](auto& ag) {
          OpenYard(ag);
@@ -188,7 +214,58 @@ const RestCase kCases[] = {
      300},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CrowdRestTest, ::testing::ValuesIn(kCases),
+// Long ways with many corners, and what changes them on the way.
+const Case kLongWayCases[] = {
+    {"ThroughTheMaze",
+     [](auto& ag) {
+         Maze(ag);
+         Put(ag, {-40, 0, 0})->speed = 6;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[0]->SetDestination({40, 0, 0});
+     },
+     900},
+    {"PassingEachOtherInTheMaze",
+     [](auto& ag) {
+         Maze(ag);
+         Put(ag, {-40, 0, 1})->speed = 6;
+         Put(ag, {40, 0, -1})->speed = 5;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[0]->SetDestination({40, 0, 1});
+         if (f == 0) ag[1]->SetDestination({-40, 0, -1});
+     },
+     900},
+    {"StoppedTurnedBackAndSentOn",
+     [](auto& ag) {
+         Maze(ag);
+         Put(ag, {-40, 0, 0})->speed = 6;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[0]->SetDestination({40, 0, 0});
+         if (f == 150) ag[0]->isStopped = true;
+         if (f == 200) ag[0]->isStopped = false;
+         if (f == 300) ag[0]->SetDestination({-40, 0, 8});
+         if (f == 400) ag[0]->SetDestination({40, 0, -8});
+     },
+     700},
+    {"TheMazeChangesUnderIt",
+     [](auto& ag) {
+         Maze(ag);
+         Put(ag, {-40, 0, 0})->speed = 6;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[0]->SetDestination({40, 0, 0});
+         // A new wall with a gap at the other end: the mesh is built anew, with polygons that
+         // may have the old ones' numbers.
+         if (f == 200) Yard::Box({20, 1, -3}, {0.4f, 2, 18}, false);
+     },
+     700},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrowdRestTest, ::testing::ValuesIn(kRestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KeptCornersTest, ::testing::ValuesIn(kLongWayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
