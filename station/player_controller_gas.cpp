@@ -67,9 +67,12 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 if (!pipe || !_pipePos) return;
                 rs::Tweens::Kill(pipe);
                 pipe->transform()->SetParent(_pipePos.get(), true);
+                // Toward the hold point as it is when the nozzle gets there, not where it was at
+                // the press: a player who walks, turns or lands while the nozzle flies would
+                // otherwise carry it for good at the spot the hold point had left.
                 rs::Sequence seq = rs::Tweens::NewSequence();
-                seq.Append(rs::Tweens::Move(pipe->transform(), _pipePos->position(), 0.8f));
-                seq.Append(rs::Tweens::Rotate(pipe->transform(), _pipePos->eulerAngles(), 0.1f));
+                seq.Append(rs::Tweens::LocalMove(pipe->transform(), rs::Vec3::Zero(), 0.8f));
+                seq.Append(rs::Tweens::LocalRotate(pipe->transform(), rs::Quat::Identity(), 0.1f));
             } else {
                 PlaySound("tap");
                 gc->ReleasePipe();

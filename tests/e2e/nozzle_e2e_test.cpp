@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "core/game_controller.h"
 #include "fuel/car_ai.h"
@@ -112,4 +113,45 @@ TEST_F(StationE2E, ACarTakenAwayWithTheNozzleInItLeavesTheNozzleOnThePump) {
     Use();
     PutNozzleIntoCar();
     EXPECT_TRUE(State()["pumpInCar"].b);
+}
+
+// The nozzle ends up in the hold point in front of the body however the player moves while it
+// flies there (walking, turning, dropping from a jump), and stays there as the player walks on.
+TEST_F(StationE2E, TheNozzleTakenOnTheMoveEndsInTheHand) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> during;  // commands while the nozzle flies to the hand
+    } cases[] = {
+        {"standing still", {"seconds 0.5"}},
+        {"walking away", {"key w down", "seconds 0.5", "key w up"}},
+        {"turning round", {"teleport 6 0 -7.7 90 0", "seconds 0.5"}},
+        {"dropping from above", {"teleport 6 1.2 -7.7", "seconds 0.5"}},
+    };
+    StartStation(kServiceRunning);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cmd("teleport 6 0 -7.7 270 10");  // beside the pump
+        Cmd("seconds 0.5");                // on the ground before reaching out
+        Cmd("aim Nozzle");
+        Cmd("frames 1");
+        Use();
+        ASSERT_TRUE(State()["pumpInHand"].b);
+        for (const std::string& line : c.during) Cmd(line);
+        Cmd("seconds 1");
+        Cmd("key w down");
+        Cmd("seconds 0.3");
+        Cmd("key w up");
+        Cmd("frames 2");
+        rs::Transform* nozzle = rs::FindByName("Nozzle")->transform();
+        rs::Transform* hold = rs::FindByName("PipePos")->transform();
+        ASSERT_EQ(hold, nozzle->parent());
+        EXPECT_LT((nozzle->position() - hold->position()).Length(), 0.01f);
+        EXPECT_LT(rs::Angle(nozzle->rotation(), hold->rotation()), 0.5f);
+        // Hung back for the next case.
+        Cmd("aim Nozzle");
+        Cmd("frames 1");
+        Use();
+        Cmd("seconds 0.5");
+        ASSERT_FALSE(State()["pumpInHand"].b);
+    }
 }
