@@ -81,12 +81,15 @@ void Curtain() {
     auto* st = canvas->gameObject()->AddComponent<SceneTransition>();
     constexpr int kStrips = 8;
     for (int i = 0; i < kStrips; ++i) {
-        float w = 1920.0f / kStrips;
-        rs::Image* strip = UiImage("Curtain" + std::to_string(i), canvas->transform(), {0, 0.5f},
-                                   {w * i + w * 0.5f, 0}, {w + 2, 1400},
-                                   i % 2 ? Color::Hex(0x28456b) : Color::Hex(0x223b5c));
+        // Each strip spans its share of the screen's width and all of its height, whatever the
+        // window's shape; one unit wider on each side so that no seam shows between strips.
+        rs::Image* strip = UiImage("Curtain" + std::to_string(i), canvas->transform(), {0.5f, 0.5f}, {0, 0},
+                                   {2, 0}, i % 2 ? Color::Hex(0x28456b) : Color::Hex(0x223b5c));
+        rs::RectTransform* rt = strip->rectTransform();
+        rt->anchorMin = {static_cast<float>(i) / kStrips, 0};
+        rt->anchorMax = {static_cast<float>(i + 1) / kStrips, 1};
         strip->raycastTarget = false;
-        st->TransitionImages.push_back(strip->rectTransform());
+        st->TransitionImages.push_back(rt);
     }
 }
 

@@ -247,6 +247,43 @@ TEST_F(InterfaceLayout, NoPanelHasTextOrControlsOverlappingAtAnyWindowSize) {
     ExpectNoOverlapsAtAnyWindowSize();
 }
 
+// Closed, as the station starts, the curtain's strips leave no gap anywhere on the screen, at
+// every window shape; opened, they are all out of view.
+TEST_F(InterfaceLayout, TheCurtainCoversTheWholeScreenAtEveryWindowSize) {
+    StartStation({{std::string(keys::QualityShowed), 1}});
+    Cmd("frames 1");
+    rs::GameObject* curtain = Named("Curtain");
+    ASSERT_NE(nullptr, curtain);
+    auto strips = [&] {
+        std::vector<rs::Rect> out;
+        for (int i = 0; i < curtain->transform()->childCount(); ++i)
+            out.push_back(curtain->transform()->GetChild(i)->gameObject()->GetComponent<rs::RectTransform>()->WorldRect());
+        return out;
+    };
+    auto covered = [](const std::vector<rs::Rect>& rects, float x, float y) {
+        for (const rs::Rect& r : rects)
+            if (x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height) return true;
+        return false;
+    };
+    for (auto& size : kWindowSizes) {
+        rs::ScreenSize::width = size[0];
+        rs::ScreenSize::height = size[1];
+        const std::string window = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        rs::Rect screen = curtain->GetComponent<rs::RectTransform>()->WorldRect();
+        std::vector<rs::Rect> closed = strips();
+        ASSERT_EQ(8u, closed.size());
+        for (int i = 0; i <= 40; ++i)
+            for (float fy : {0.0f, 0.5f, 1.0f}) {
+                float x = screen.x + screen.width * static_cast<float>(i) / 40.0f;
+                float y = screen.y + screen.height * fy;
+                EXPECT_TRUE(covered(closed, x, y)) << window << ": nothing covers " << x << ", " << y;
+            }
+    }
+    Cmd("seconds 1");
+    rs::Rect screen = curtain->GetComponent<rs::RectTransform>()->WorldRect();
+    for (const rs::Rect& r : strips()) EXPECT_LT(r.y + r.height, screen.y) << "a strip is still in view";
+}
+
 // The car wash on a later visit with every control of its HUD shown at once (the tool and spray
 // buttons, the shop button, the use hint), its longest instruction and an aim readout.
 class CarWashLayout : public InterfaceLayout {
