@@ -58,7 +58,7 @@ void Panel(UIManagerGas* ui, rs::Transform* canvas) {
         UiButton("PayWasteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "PAY $500", 50);
     rs::Ref<rs::GameObject> p(panel);
     Bound(pay, [u, p] {
-        PlaySound("cash");
+        PlaySound("tap");
         if (u) u->CleanWaste();
         if (p) p->SetActive(false);
     });
