@@ -8,6 +8,7 @@
 #include "core/level_up.h"
 #include "core/demo_car.h"
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "fuel/gas_car.h"
@@ -238,19 +239,19 @@ void GameController::UnlockCarWash() {
 // ---------------------------------------------------------------- money, RP and levels
 
 void GameController::AddDoller(int amount) {
-    doller = PlayerPrefs::GetInt(keys::Doller) + amount;
+    doller = game::ClampedSum(PlayerPrefs::GetInt(keys::Doller), amount);
     PlayerPrefs::SetInt(keys::Doller, doller);
     DollerRpLevelText();
 }
 
 void GameController::ReduceDoller(int amount) {
-    doller = PlayerPrefs::GetInt(keys::Doller) - amount;
+    doller = game::ClampedDifference(PlayerPrefs::GetInt(keys::Doller), amount);
     PlayerPrefs::SetInt(keys::Doller, doller);
     DollerRpLevelText();
 }
 
 void GameController::AddRP(int amount) {
-    rp = PlayerPrefs::GetInt(keys::RP) + amount;
+    rp = game::ClampedSum(PlayerPrefs::GetInt(keys::RP), amount);
     PlayerPrefs::SetInt(keys::RP, rp);
     if (rp >= expectedRp) {
         AddLevel();
@@ -260,13 +261,13 @@ void GameController::AddRP(int amount) {
 }
 
 void GameController::ReduceRP(int amount) {
-    rp = PlayerPrefs::GetInt(keys::RP) - amount;
+    rp = game::ClampedDifference(PlayerPrefs::GetInt(keys::RP), amount);
     PlayerPrefs::SetInt(keys::RP, rp);
     DollerRpLevelText();
 }
 
 void GameController::CheckExpectedRP() {
-    expectedRp = static_cast<int>(std::floor(static_cast<double>(expectedRp) * 1.5));
+    expectedRp = game::ClampedFloor(static_cast<double>(expectedRp) * 1.5);
 }
 
 void GameController::AddLevel() {
@@ -342,7 +343,7 @@ void GameController::ReleasePipe() {
 }
 
 void GameController::ReduceGas(int amount) {
-    currentReservedGas = PlayerPrefs::GetInt(keys::CurrentGasReserved) - amount;
+    currentReservedGas = game::ClampedDifference(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount);
     PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
@@ -378,17 +379,17 @@ void GameController::CheckReservedGas() {
 }
 
 void GameController::AddReserveGas(int amount) {
-    currentReservedGas += amount;
+    currentReservedGas = game::ClampedSum(currentReservedGas, amount);
     PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::ReduceReserveGas(int amount) {
-    currentReservedGas -= amount;
+    currentReservedGas = game::ClampedDifference(currentReservedGas, amount);
     PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 
 void GameController::AddGas(int amount) {
-    currentReservedGas = PlayerPrefs::GetInt(keys::CurrentGasReserved) + amount;
+    currentReservedGas = game::ClampedSum(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount);
     PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
 }
 

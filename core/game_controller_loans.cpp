@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "core/loan_timer.h"
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 
@@ -15,7 +16,7 @@ constexpr float kLoan = 100000.0f;  // the repayment bar is full here; later ins
 
 void PayInstalment(GameController& gc) {
     gc.CheckLoanPaidAmount();
-    gc.totalLoanPaidAmount += kInstalment;
+    gc.totalLoanPaidAmount = game::ClampedSum(gc.totalLoanPaidAmount, kInstalment);
     PlayerPrefs::SetInt(keys::LoanPaidAmount, gc.totalLoanPaidAmount);
     gc.CheckLoanPaidAmount();
 }

@@ -4,6 +4,7 @@
 
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
@@ -21,7 +22,7 @@ void LevelUp::FinalTransition() {
     if (!gc) return;
     gc->rp = 0;
     rs::PlayerPrefs::SetInt(keys::RP, 0);
-    gc->level = gc->level + 1;
+    gc->level = game::ClampedSum(gc->level, 1);
     rs::PlayerPrefs::SetInt(keys::Level, gc->level);
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));
     gc->DollerRpLevelText();

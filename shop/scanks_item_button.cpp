@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
@@ -29,7 +30,7 @@ void ScanksItemButton::UnitChange(bool increase) {
         unitCounter += 1;
     else if (unitCounter >= 1)
         unitCounter -= 1;
-    inTotalPrice = unitCounter * Price(item);
+    inTotalPrice = game::ClampedProduct(unitCounter, Price(item));
     UpdateText();
 }
 
@@ -49,7 +50,7 @@ void ScanksItemButton::BuyButton() {
         return;
     }
     gc->ReduceDoller(inTotalPrice);
-    product->currentAmount = rs::PlayerPrefs::GetInt(product->_name) + unitCounter;
+    product->currentAmount = game::ClampedSum(rs::PlayerPrefs::GetInt(product->_name), unitCounter);
     rs::PlayerPrefs::SetInt(product->_name, product->currentAmount);
     unitCounter = 1;
     inTotalPrice = product->pricePerPiece;

@@ -1,6 +1,7 @@
 #include "shop/snacks_item.h"
 
 #include "core/game_controller.h"
+#include "core/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 
 using rs::PlayerPrefs;
@@ -12,12 +13,12 @@ void SnacksItem::CheckAmount() {
 }
 
 void SnacksItem::AddAmount(int amount) {
-    currentAmount = PlayerPrefs::GetInt(_name) + amount;
+    currentAmount = game::ClampedSum(PlayerPrefs::GetInt(_name), amount);
     PlayerPrefs::SetInt(_name, currentAmount);
 }
 
 void SnacksItem::ReduceAmount() {
-    currentAmount = currentAmount - 1;
+    currentAmount = game::ClampedDifference(currentAmount, 1);
     if (currentAmount < 0) currentAmount = 0;
     PlayerPrefs::SetInt(_name, currentAmount);
     if (GameController::instace) GameController::instace->CheckAvailableSnackItems();

@@ -2,6 +2,7 @@
 // stock, buying shelves, and the item counter panel.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/game_controller.h"
@@ -151,6 +152,24 @@ TEST_F(Stock, ListsFollowTheStoredCountsInDesignerOrder) {
     cola->ReduceAmount();
     EXPECT_EQ(0, PlayerPrefs::GetInt("cola"));
     EXPECT_EQ(0, cola->currentAmount);
+}
+
+// Counts saved at the ends of an int: an order stops at the largest, a sale from the lowest
+// gives 0.
+TEST_F(Stock, CountsAtTheEndsOfAnIntDoNotWrapRound) {
+    SetMoney(100);
+    SnacksItem* water = Product("water", 3);
+    SnacksItem* cola = Product("cola", 5);
+    PlayerPrefs::SetInt("water", std::numeric_limits<int>::max());
+    PlayerPrefs::SetInt("cola", std::numeric_limits<int>::min());
+    ScanksItemButton* entry = Entry(water);
+    Frame();
+    entry->BuyButton();
+    EXPECT_EQ(std::numeric_limits<int>::max(), PlayerPrefs::GetInt("water"));
+    EXPECT_EQ(97, PlayerPrefs::GetInt("Doller"));
+    gc->CheckAvailableSnackItems();
+    cola->ReduceAmount();
+    EXPECT_EQ(0, PlayerPrefs::GetInt("cola"));
 }
 
 TEST_F(Stock, BuyingShelves) {

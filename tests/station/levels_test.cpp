@@ -1,5 +1,9 @@
 #include "station_unit_fixture.h"
 
+#include <functional>
+#include <limits>
+#include <string>
+
 using rs::PlayerPrefs;
 
 TEST_F(StationUnit, ThresholdsGrowByHalfFromEveryStart) {
@@ -74,4 +78,46 @@ TEST_F(StationUnit, MoneyReadsTheStoreAndHasNoLowerBound) {
     PlayerPrefs::SetInt("Doller", 1000);
     gc->AddDoller(80);
     EXPECT_EQ(1080, gc->doller);
+}
+
+// Saved numbers at the ends of what an int key holds: the next change stops there instead of
+// wrapping round to the other end (the largest balance does not become the largest debt).
+TEST_F(StationUnit, StoredNumbersStopAtTheEndsOfAnInt) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<void(GameController&)> change;
+        int after;
+    } cases[] = {
+        {"Doller", kMax - 10, [](GameController& g) { g.AddDoller(92); }, kMax},
+        {"Doller", kMin + 10, [](GameController& g) { g.ReduceDoller(500); }, kMin},
+        {"RP", kMax, [](GameController& g) { g.AddRP(7); }, kMax},
+        {"RP", kMin, [](GameController& g) { g.ReduceRP(1); }, kMin},
+        {"CurrentGasReserved", kMin, [](GameController& g) { g.ReduceGas(27); }, kMin},
+        {"CurrentGasReserved", kMax, [](GameController& g) { g.AddReserveGas(300); }, kMax},
+        {"CurrentGasReserved", kMax, [](GameController& g) { g.AddGas(300); }, kMax},
+        {"LoanPaidAmount", kMax - 1000, [](GameController& g) { g.RewardLOanPay(); }, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.stored));
+        SetUp();
+        PlayerPrefs::SetInt(c.key, c.stored);
+        StartController();
+        Frame();
+        c.change(*gc);
+        EXPECT_EQ(c.after, PlayerPrefs::GetInt(c.key));
+    }
+    // A threshold grown past the largest int stays at it; so does the level.
+    SetUp();
+    PlayerPrefs::SetInt("ExpectedRp", kMax - 5);
+    PlayerPrefs::SetInt("Level", kMax);
+    StartController();
+    Frame();
+    EXPECT_EQ(kMax, gc->expectedRp);
+    gc->AddRP(kMax);
+    levelUp->FirstTransition();
+    levelUp->FinalTransition();
+    EXPECT_EQ(kMax, PlayerPrefs::GetInt("Level"));
+    EXPECT_EQ("Lv. " + std::to_string(kMax), levelLabel->text());
 }
