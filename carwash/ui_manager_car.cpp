@@ -126,8 +126,10 @@ void UIManagerCar::OpenCarWashCompletePanel(rs::SpritePtr sprite) {
 
 void UIManagerCar::OnClickWashComplete() {
     Interstitial();
-    StartCoroutine(LoadingPanel::SmoothedLoad(1, nullptr));
+    StartCoroutine(LoadScene_Corotine(1));
 }
+
+rs::Routine UIManagerCar::LoadScene_Corotine(int index) { co_await LoadingPanel::SmoothedLoad(index, nullptr); }
 
 void UIManagerCar::OnClickPause() {
     Show(pausePanel, true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "carwash/gun_stats.h"
+#include "platform/loop/routine.h"
 #include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
@@ -74,6 +75,8 @@ public:
     void EnableFloatingRewardPanel(float dollerReward, float xpReward);
     void OpenCarWashCompletePanel(rs::SpritePtr sprite);
     void OnClickWashComplete();
+    // The loading bar's smoothed load of scene `index`, without a bar (the way back to the station).
+    rs::Routine LoadScene_Corotine(int index);
     void OnClickPause();
     void OnClickSoundOnOff(bool soundOn);
     void GetQuality();
