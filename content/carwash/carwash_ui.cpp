@@ -40,6 +40,22 @@ public:
     }
 };
 
+// The shop covers the whole screen, the instruction banner with it; during the guided first
+// visit the banner is what says which tool to buy and select next. So the shop shows the
+// banner's text along its own foot while the banner is up.
+class ShopInstruction : public rs::Component {
+public:
+    rs::Ref<rs::GameObject> banner;  // the HUD's instruction panel
+    rs::Ref<rs::Text> from;          // its text
+    rs::Ref<rs::GameObject> box;     // the shop's copy
+    rs::Ref<rs::Text> to;
+    void LateUpdate() override {
+        bool up = banner && banner->activeSelf() && from && !from->text().empty();
+        if (up && to && to->text() != from->text()) to->SetText(from->text());
+        if (box && box->activeSelf() != up) box->SetActive(up);
+    }
+};
+
 rs::Button* White(rs::Button* b, Color text = kInk) {
     if (auto* img = b->gameObject()->GetComponent<rs::Image>()) img->color = Color::White();
     if (auto* t = b->gameObject()->GetComponentInChildren<rs::Text>()) t->color = text;
@@ -240,6 +256,22 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
                                   PlaySound("tap");
                                   if (u) u->TestMonitorButton();
                               });
+    {
+        rs::Image* box = UiImage("ShopInstruction", s, {0.5f, 0}, {0, 40}, {1300, 90}, kHud, ic.pill);
+        box->raycastTarget = false;
+        rs::Text* text = UiLabel("ShopInstructionText", box->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42,
+                                 Color::White(), TextAnchor::MiddleCenter, true);
+        text->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
+        text->resizeTextForBestFit = true;
+        text->resizeTextMinSize = 24;
+        text->resizeTextMaxSize = 42;
+        auto* copy = shop->AddComponent<ShopInstruction>();
+        copy->banner = ui->instructionPanel;
+        copy->from = ui->instructionText;
+        copy->box = box->gameObject();
+        copy->to = text;
+        box->gameObject()->SetActive(false);
+    }
     rs::GameObject* equip = UiRect("EquiptmentPanel", s, {0.5f, 0.5f}, {0, -40}, {1700, 860});
     ui->equiptmentPanel = equip;
     const char* sectionNames[3] = {"FoamSection", "WaterSection", "DryerSection"};
@@ -320,7 +352,6 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         });
         ui->notENoughCashPanel = panel;
     }
-    (void)ic;
     shop->SetActive(false);
 
     // Before the guided visit has begun, only the first foam tool can be chosen.

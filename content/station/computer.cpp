@@ -9,7 +9,6 @@
 #include "content/station/panel_kit.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
 #include "platform/physics/collider.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/button.h"
@@ -38,17 +37,6 @@ public:
         GameController* gc = GameController::instace;
         if (!gc || !litres) return;
         litres->SetText(std::to_string(gc->currentReservedGas) + "L of " + std::to_string(gc->gasTankerSize) + "L");
-    }
-};
-
-// Keeps its object shown only once a progress flag is set (the main-menu shortcuts appear when
-// the guided play is over rather than answering presses with nothing).
-class ShownOnceDone : public rs::Component {
-public:
-    std::string_view flag;
-    rs::Ref<rs::GameObject> target;
-    void LateUpdate() override {
-        if (target && target->activeSelf() != keys::IsDone(flag)) target->SetActive(keys::IsDone(flag));
     }
 };
 
@@ -217,11 +205,8 @@ void Shortcuts(GameController* gc, UIManagerGas* ui) {
     Bound(market, [u] {
         if (u) u->MainMenuMarketButton();
     });
-    // The watcher lives on the HUD itself, so it keeps running while the group is hidden.
-    auto* watch = hud->gameObject()->AddComponent<ShownOnceDone>();
-    watch->flag = keys::TutorialFinished;
-    watch->target = group;
-    group->SetActive(false);
+    // Shown from the start: during the guided first play a press only taps (the computer is
+    // reached in the shop then, step by step).
 }
 
 }  // namespace

@@ -102,7 +102,12 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
     EXPECT_TRUE(w["car"].isNull()) << "the first visit starts at the shop, without a car";
     UseMonitor();
     EXPECT_EQ("Purchase Foam Gun", Wash()["instruction"].s);
+    // The shop covers the banner, so it shows the same words along its foot.
+    Cmd("frames 1");
+    EXPECT_EQ("Purchase Foam Gun", Cmd("ui ShopInstructionText")["text"].s);
     BuyAndSelect("foamgun1");
+    Cmd("frames 1");
+    EXPECT_EQ("Go to Water Gun Section", Cmd("ui ShopInstructionText")["text"].s);
     EXPECT_EQ(1, Stored("foamgun1purchase"));
     EXPECT_EQ(1, Stored("foamgun1select"));
     EXPECT_EQ(0, Stored("FoamGunSelected"));

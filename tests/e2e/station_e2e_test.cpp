@@ -33,6 +33,15 @@ TEST_F(StationE2E, FirstStartWritesFirstRunValuesAndWaitsAtTheGate) {
     }
     EXPECT_FALSE(Cmd("store get gasup")["exists"].b) << "nothing writes the pump tier";
     EXPECT_EQ(75, s["rpThreshold"].i());
+    // The main menu's shortcuts to the computer are there, but during the guided play a press
+    // only taps.
+    for (const char* shortcut : {"MainMenuFuelButton", "MainMenuMarketButton"}) {
+        int taps = Cmd("sounds")["played"]["tap"].i();
+        Cmd(std::string("click ") + shortcut);
+        Cmd("frames 1");
+        EXPECT_EQ(taps + 1, Cmd("sounds")["played"]["tap"].i()) << shortcut;
+        EXPECT_FALSE(HasPanel(State(), "MonitorPanel")) << shortcut;
+    }
     // The player stands before the gate; no car or customer ever comes.
     Json player = Cmd("objects Player")["objects"][0];
     EXPECT_NEAR(-19.0, player["position"][0].n, 0.3);
