@@ -28,15 +28,15 @@ using rs::TextAnchor;
 using rs::Vec2;
 using rs::Vec3;
 
-// Shows the reserve on the monitor's fuel tab (the interface's own reserve labels are the ones
-// on the main screen).
+// Shows the litres in the reserve on the monitor's fuel tab (the interface's own reserve label
+// is the one on the main screen; the capacity beside the bar is the interface's tank size label).
 class MonitorReserve : public rs::Component {
 public:
     rs::Ref<rs::Text> litres;
     void LateUpdate() override {
         GameController* gc = GameController::instace;
         if (!gc || !litres) return;
-        litres->SetText(std::to_string(gc->currentReservedGas) + "L of " + std::to_string(gc->gasTankerSize) + "L");
+        litres->SetText(std::to_string(gc->currentReservedGas) + "L");
     }
 };
 
@@ -88,13 +88,19 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         false;
     UiLabel("ReserveCaption", box->transform(), {0.5f, 1}, {0, -210}, {500, 56}, "IN THE RESERVE", 38,
             Color(1, 1, 1, 0.75f), TextAnchor::MiddleCenter, true);
-    rs::Text* litres = UiLabel("MonitorReserveText", box->transform(), {0.5f, 1}, {0, -280}, {520, 90}, "0L of 300L",
-                               60, Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* litres = UiLabel("MonitorReserveText", box->transform(), {0.5f, 1}, {0, -280}, {520, 90}, "0L", 60,
+                               Color::White(), TextAnchor::MiddleCenter, true);
     litres->resizeTextForBestFit = true;
     litres->resizeTextMinSize = 36;
     litres->resizeTextMaxSize = 60;
     box->gameObject()->AddComponent<MonitorReserve>()->litres = litres;
-    gc->monitorGasFiller = UiBar("MonitorGasFiller", box->transform(), {0.5f, 1}, {0, -400}, {460, 54}, kAccent);
+    // The bar fills toward the capacity written at its end.
+    gc->monitorGasFiller = UiBar("MonitorGasFiller", box->transform(), {0.5f, 1}, {-70, -400}, {340, 54}, kAccent);
+    ui->tankSizeText = UiLabel("TankSizeText", box->transform(), {0.5f, 1}, {180, -400}, {130, 54}, "300L", 36,
+                               Color::White(), TextAnchor::MiddleLeft, true);
+    ui->tankSizeText->resizeTextForBestFit = true;
+    ui->tankSizeText->resizeTextMinSize = 20;
+    ui->tankSizeText->resizeTextMaxSize = 36;
     UiLabel("TankerNote", box->transform(), {0.5f, 0}, {0, 40}, {500, 100},
             "A tanker brings every order and fills the reserve.", 30, Color(1, 1, 1, 0.7f), TextAnchor::MiddleCenter);
 

@@ -182,6 +182,7 @@ protected:
             EXPECT_FALSE(Pressable("IncreaseGasButton"));
             EXPECT_FALSE(Pressable("DecreaseGasButton"));
             EXPECT_TRUE(Shown("GasTutorialHand"));
+            EXPECT_EQ("300L", rs::FindByName("TankSizeText")->GetComponent<rs::Text>()->text()) << "the capacity";
         });
         add("buy the prepared fuel", "Go to Shop Computer", {"gaspurchased"}, [&] {
             int money = State()["money"].i();
