@@ -56,6 +56,20 @@ public:
     }
 };
 
+// The start button: offered while a car stands in the bay and its wash has not begun, in the
+// place of the tool button that the wash brings.
+class StartCleaningOffer : public rs::Component {
+public:
+    rs::Ref<GameManager> gm;
+    rs::Ref<rs::GameObject> washButtons;
+    rs::Ref<rs::GameObject> button;
+    void LateUpdate() override {
+        GameManager* g = gm.get();
+        bool offer = g && g->currentCar && g->GameOver && !g->finalModeDone && washButtons && !washButtons->activeSelf();
+        if (button && button->activeSelf() != offer) button->SetActive(offer);
+    }
+};
+
 rs::Button* White(rs::Button* b, Color text = kInk) {
     if (auto* img = b->gameObject()->GetComponent<rs::Image>()) img->color = Color::White();
     if (auto* t = b->gameObject()->GetComponentInChildren<rs::Text>()) t->color = text;
@@ -139,6 +153,16 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
                 [u = rs::Ref(ui)] {
                     if (u) u->OnClickToolSelectionPanel();
                 }));
+    rs::Button* start = Bound(UiButton("StartCleaningButton", root, {1, 0}, {-230, 770}, {240, 110}, kGreen,
+                                       "START WASH", 36),
+                              [u = rs::Ref(ui)] {
+                                  if (u) u->OnClickStartCleaning();
+                              });
+    start->gameObject()->SetActive(false);
+    auto* offer = root->gameObject()->AddComponent<StartCleaningOffer>();
+    offer->gm = gm;
+    offer->washButtons = wash;
+    offer->button = start->gameObject();
     rs::GameObject* spray = UiRect("SprayControls", wash->transform(), {1, 0}, {0, 0}, {10, 10}, {1, 0});
     rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-230, 410}, {230, 230}, Color::White(), "");
     fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;

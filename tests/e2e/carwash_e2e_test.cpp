@@ -1,6 +1,7 @@
 // The car wash end to end through the protocol: a wash car taken from the station's bay, the
 // guided first visit to the tool shop, the three stages sprayed clean with the player's own
 // inputs, the reward, and the washed car driving off back at the station.
+#include "platform/object/world.h"
 #include "station_fixture.h"
 
 namespace {
@@ -192,6 +193,37 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
     TakeTool("FoamTool1");
     Cmd("spray FrontLeft 1");
     EXPECT_LT(Shown(Wash())["FrontLeft"], 100);
+}
+
+// The wash starts from the aim at the car or from the start button; either way only the guided
+// first wash says which tool to take.
+TEST_F(CarWashE2E, TheAimAndTheStartButtonStartTheWashAndOnlyTheFirstWashIsGuided) {
+    struct Case {
+        bool guided, byButton;
+    };
+    for (Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.guided ? "guided" : "later") + (c.byButton ? ", button" : ", aim"));
+        TearDown();
+        SetUp();
+        std::map<std::string, Pref> prefs = {{"MonitorTutorialFinished", 1}};
+        if (!c.guided) prefs["TutorialFinishedCar"] = 1;
+        OpenCarWash(prefs);
+        Cmd("seconds 1.5");
+        if (c.byButton) {
+            Click("StartCleaningButton");
+            Cmd("frames 1");
+        } else {
+            StartWash();
+        }
+        Json w = Wash();
+        EXPECT_FALSE(w["gameOver"].b) << "the wash runs";
+        if (c.guided)
+            EXPECT_EQ("Select foam Gun", w["instruction"].s);
+        else
+            EXPECT_NE("Select foam Gun", w["instruction"].s);
+        EXPECT_EQ(nullptr, rs::FindByName("StartCleaningButton")) << "the button is gone once the wash runs";
+        EXPECT_NE(nullptr, rs::FindByName("ToolButton"));
+    }
 }
 
 // Every part of every car can be washed from the floor: standing at the four sides of the car

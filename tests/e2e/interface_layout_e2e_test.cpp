@@ -300,6 +300,8 @@ protected:
             ASSERT_NE(nullptr, g) << name;
             g->SetActive(true);
         }
+        // The start button stands where the tool button comes once the wash runs: never both.
+        Named("StartCleaningButton")->SetActive(false);
         Named("InstructionText")->GetComponent<rs::Text>()->SetText("Go to Water Gun Section");
         Named("AimReadout")->GetComponent<rs::Text>()->SetText("Front right wheel \xE2\x80\x94 100 %");
         Named("DollerReward")->GetComponent<rs::Text>()->SetText("150");
