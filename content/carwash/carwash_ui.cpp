@@ -361,16 +361,16 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         rs::GameObject* panel = card->transform()->parent()->gameObject();
         Title(card, "Not enough cash", -50, 900);
         Message(card, "Watch a short video and get $100.", -150, {880, 100});
-        WhileAdReady(Bound(UiButton("Get100Button", card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}, kGreen,
-                                    "WATCH: $100", 42),
-                           [u = rs::Ref(ui)] {
-                               if (u) u->OnClickGet100Doller();
-                           }));
-        WhileAdReady(Bound(UiButton("GetAdsButton", card->transform(), {0.5f, 0}, {230, 60}, {420, 120}, kAccent,
-                                    "FREE CASH", 42),
-                           [u = rs::Ref(ui)] {
-                               if (u) u->GetAds500();
-                           }));
+        // Both pressable whether or not an ad is ready: with none, the first closes the panel and
+        // pays nothing, the second does nothing at all.
+        Bound(UiButton("Get100Button", card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}, kGreen, "WATCH: $100", 42),
+              [u = rs::Ref(ui)] {
+                  if (u) u->OnClickGet100Doller();
+              });
+        Bound(UiButton("GetAdsButton", card->transform(), {0.5f, 0}, {230, 60}, {420, 120}, kAccent, "FREE CASH", 42),
+              [u = rs::Ref(ui)] {
+                  if (u) u->GetAds500();
+              });
         CloseButton("NotEnoughCashCloseButton", card, [p = rs::Ref(panel)] {
             if (p) p->SetActive(false);
         });

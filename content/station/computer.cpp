@@ -179,11 +179,13 @@ void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {-220, 40}, {320, 110}, kAccent, "OK", 46),
           panel);
     rs::Ref<UIManagerGas> u(ui);
-    WhileAdReady(Bound(UiButton("Get100DollerButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue,
-                                "+$100 FOR AN AD", 36),
-                       [u] {
-                           if (u) u->OnClickGet100Doller();
-                       }));
+    // Pressable whether or not an ad is ready: with none, the press closes the panel and pays
+    // nothing.
+    Bound(UiButton("Get100DollerButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue, "+$100 FOR AN AD",
+                   36),
+          [u] {
+              if (u) u->OnClickGet100Doller();
+          });
     ui->notHaveEnoughCashPanel = panel;
 }
 

@@ -226,6 +226,24 @@ TEST_F(CarWashE2E, TheAimAndTheStartButtonStartTheWashAndOnlyTheFirstWashIsGuide
     }
 }
 
+// With no rewarded ad to show, the shop's two ad buttons still answer a press: the first closes
+// the not-enough-cash panel, the second leaves it open; neither pays.
+TEST_F(CarWashE2E, TheShopsAdButtonsWithNoAdPayNothing) {
+    OpenCarWash({{"MonitorTutorialFinished", 1}, {"TutorialFinishedCar", 1}, {"Doller", 100}});
+    Click("InventoryButton");
+    Click("foamgun1");
+    Click("ConfirmPurchaseButton");
+    Cmd("frames 1");
+    ASSERT_TRUE(HasPanel(Wash(), "NotEnoughCashPanel"));
+    Click("GetAdsButton");
+    Cmd("frames 1");
+    EXPECT_TRUE(HasPanel(Wash(), "NotEnoughCashPanel")) << "no ad ready: nothing at all";
+    Click("Get100Button");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(Wash(), "NotEnoughCashPanel"));
+    EXPECT_EQ(100, Stored("Doller"));
+}
+
 // Every part of every car can be washed from the floor: standing at the four sides of the car
 // in turn, the weakest tool of each kind sprayed over the body for five seconds from each side
 // cleans all six parts of the layer, and the stage moves on.

@@ -260,3 +260,23 @@ TEST_F(StationE2E, WalkingOutOfThePumpAreaWithTheNozzleHangsItBack) {
     EXPECT_FALSE(State()["pumpInHand"].b);
     EXPECT_LT(rs::Distance(nozzle->transform()->position(), holder->transform()->position()), 0.01f);
 }
+
+// With no rewarded ad to show, the not-enough-cash panel's ad button still answers a press: the
+// panel closes and nothing is paid.
+TEST_F(StationE2E, TheCashPanelsAdButtonWithNoAdClosesThePanelAndPaysNothing) {
+    std::map<std::string, Pref> prefs = kServiceRunning;
+    prefs["Doller"] = 10;
+    StartStation(prefs);
+    Cmd("frames 2");
+    Cmd("click MainMenuFuelButton");
+    Cmd("click IncreaseGasButton");
+    Cmd("click BuyFuelButton");
+    Cmd("frames 1");
+    ASSERT_TRUE(HasPanel(State(), "NotHaveEnoughCashPanel"));
+    int taps = Cmd("sounds")["played"]["tap"].i();
+    Cmd("click Get100DollerButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "NotHaveEnoughCashPanel"));
+    EXPECT_EQ(taps + 1, Cmd("sounds")["played"]["tap"].i());
+    EXPECT_EQ(10, State()["money"].i());
+}
