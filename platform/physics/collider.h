@@ -142,7 +142,9 @@ private:
     int slot_ = -1;
     uint32_t serial_ = 0;
     uint64_t stepVersion_ = 0;
-    bool changed_ = true;
+    bool changed_ = false;  // its stamp moved in the last step (it is in the world's stepChanged_)
+    bool noted_ = false;  // in the world's list of colliders whose stamp moved since the last step
+    Bounds stepBounds_{};  // its box at the end of the last step that saw it changed
     mutable bool valid_ = false;
     bool warned_ = false;
     bool bodyUnknown_ = true;  // joined since the bodies were last looked for

@@ -8,8 +8,13 @@
 namespace rs {
 namespace {
 
-// The cell column or row of a coordinate, not clamped (as a float, so far values cannot overflow).
-float CellOf(float v) { return std::floor((v - ColliderGrid::kOrigin) / ColliderGrid::kCell); }
+// Where a coordinate falls, in cells from the grid's low edge (a float, so far values cannot
+// overflow; below 0 or from kSide up is outside the grid).
+float CellOf(float v) { return (v - ColliderGrid::kOrigin) * (1.0f / ColliderGrid::kCell); }
+// The cell column or row of a coordinate inside the grid (truncation is the floor there).
+int CellIndex(float t) { return static_cast<int>(t); }
+// Clamped to the grid: what lies past an edge is looked for in the edge's cells (and wide).
+int ClampedCell(float t) { return static_cast<int>(std::clamp(t, 0.0f, static_cast<float>(ColliderGrid::kSide - 1))); }
 
 }  // namespace
 
@@ -26,11 +31,12 @@ void ColliderGrid::Place(Collider* c, const Bounds& box, bool valid) {
     bool inCells = false, wide = false;
     if (valid) {
         float x0 = CellOf(box.min.x), x1 = CellOf(box.max.x), z0 = CellOf(box.min.z), z1 = CellOf(box.max.z);
-        // Counted in floats: a far box cannot overflow the count.
-        float count = (x1 - x0 + 1) * (z1 - z0 + 1);
-        inCells = x0 >= 0 && z0 >= 0 && x1 < kSide && z1 < kSide && count <= kMostCells;
+        inCells = x0 >= 0 && z0 >= 0 && x1 < kSide && z1 < kSide;
+        if (inCells) {
+            r = {CellIndex(x0), CellIndex(z0), CellIndex(x1), CellIndex(z1)};
+            inCells = r.cells() <= kMostCells;
+        }
         wide = !inCells;
-        if (inCells) r = {static_cast<int>(x0), static_cast<int>(z0), static_cast<int>(x1), static_cast<int>(z1)};
     }
     if (inCells && c->inCells_ && c->cells_ == r) {
         Stamp(r);
@@ -86,11 +92,10 @@ void ColliderGrid::Take(Collider* c) {
 
 bool ColliderGrid::RangeOf(const Bounds& region, Range& r) {
     if (!region.finite()) return false;
-    auto clamp = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kSide - 1))); };
     float x0 = CellOf(region.min.x), x1 = CellOf(region.max.x), z0 = CellOf(region.min.z), z1 = CellOf(region.max.z);
     // A region turned inside out still meets the boxes that span it: left to a full scan.
     if (!(x0 <= x1 && z0 <= z1)) return false;
-    r = {clamp(x0), clamp(z0), clamp(x1), clamp(z1)};
+    r = {ClampedCell(x0), ClampedCell(z0), ClampedCell(x1), ClampedCell(z1)};
     return r.cells() <= kMostQueryCells;
 }
 

@@ -14,19 +14,21 @@ using namespace physics_tuning;
 void PhysicsWorld::UpdatePairs() {
     bool all = matrixChanged_;
     matrixChanged_ = false;
-    size_t n = colliders_.size();
-    boxes_.resize(n);
-    valid_.resize(n);
-    active_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Collider* c = colliders_[i];
-        if (movedTree_ || (c->body_ && c->body_->moved_)) c->Refresh();
-        c->changed_ = all || c->version_ != c->stepVersion_;
+    // What the bodies moved in this step.
+    RefreshPending();
+    // The colliders whose stamp moved since the last step (all, after a change of the layer
+    // matrix), in registry order; the rest are as they were, and so are their pairs.
+    for (Collider* c : stepChanged_) c->changed_ = false;
+    stepChanged_.clear();
+    for (Collider* c : all ? colliders_ : sinceStep_)
+        if (all || c->version_ != c->stepVersion_) stepChanged_.push_back(c);
+    for (Collider* c : sinceStep_) c->noted_ = false;
+    sinceStep_.clear();
+    std::sort(stepChanged_.begin(), stepChanged_.end(), [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+    for (Collider* c : stepChanged_) {
+        c->changed_ = true;
         c->stepVersion_ = c->version_;
-        boxes_[i] = c->shape_.bounds.Expanded(kContactOffset * 0.5f);
-        valid_[i] = c->valid_;
-        active_[i] = c->changed_;
-        lastBounds_[i] = c->shape_.bounds;
+        c->stepBounds_ = c->shape_.bounds;
     }
     // Drop the pairs that ended since the last step.
     if (std::any_of(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.alive; })) {
@@ -41,7 +43,18 @@ void PhysicsWorld::UpdatePairs() {
         p.seen = a && b && !a->changed_ && !b->changed_;
     }
 
-    pairPhase_.Find(boxes_, valid_, active_, candidates_);
+    // Candidates: each changed collider with every collider whose box comes within the contact
+    // offset of its own (a pair of two changed ones once, from the first in registry order).
+    candidates_.clear();
+    for (Collider* ci : stepChanged_) {
+        if (!ci->valid_) continue;
+        const Bounds bi = ci->shape_.bounds.Expanded(kContactOffset * 0.5f);
+        for (Collider* cj : Near(ci->shape_.bounds.Expanded(kContactOffset * 2))) {
+            if (cj == ci || !cj->valid_ || (cj->changed_ && cj->slot_ < ci->slot_)) continue;
+            if (!bi.Intersects(cj->shape_.bounds.Expanded(kContactOffset * 0.5f))) continue;
+            candidates_.emplace_back(std::min(ci->slot_, cj->slot_), std::max(ci->slot_, cj->slot_));
+        }
+    }
     for (auto [i, j] : candidates_) {
         Collider *ca = colliders_[static_cast<size_t>(i)], *cb = colliders_[static_cast<size_t>(j)];
         bool trigger = ca->isTrigger || cb->isTrigger;

@@ -87,11 +87,12 @@ void PhysicsWorld::Add(Collider* c) {
     if (c->slot_ >= 0) return;
     c->slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
-    lastBounds_.push_back({});
     c->serial_ = nextSerial_++;
     c->stepVersion_ = kNever;  // new to the world: counts as changed at the next step
     c->body_ = nullptr;
     c->bodyUnknown_ = true;
+    joined_.push_back(c);
+    Note(c);
     c->transform()->AddWatcher(c);
     c->Refresh();
     grid_.Place(c, c->shape_.bounds, c->built_ && c->valid_);
@@ -116,6 +117,7 @@ void PhysicsWorld::PendAll() {
 void PhysicsWorld::BodyChanged(Collider* c) {
     ++c->version_;
     grid_.Touch(c);
+    Note(c);
 }
 
 void Collider::TransformMoved() { PhysicsWorld::Get().MarkPending(this); }
@@ -131,9 +133,12 @@ void PhysicsWorld::Remove(Collider* c) {
     colliders_[s]->slot_ = static_cast<int>(s);
     // The last collider took its place, ahead of others now: an order change near it.
     if (colliders_[s] != c) grid_.Touch(colliders_[s]);
-    lastBounds_[s] = lastBounds_.back();
     colliders_.pop_back();
-    lastBounds_.pop_back();
+    auto drop = [c](std::vector<Collider*>& v) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); };
+    if (c->noted_) drop(sinceStep_);
+    if (c->changed_) drop(stepChanged_);
+    if (c->bodyUnknown_) drop(joined_);
+    c->noted_ = c->changed_ = false;
     c->slot_ = -1;
     c->body_ = nullptr;
     EndPairsOf(c);
@@ -318,17 +323,27 @@ void PhysicsWorld::SyncColliders(float) {
         }
         return nullptr;
     };
+    // Only colliders whose transform moved can need a rebuild; only those that joined (or all,
+    // after a change of bodies or parents) need their body looked for.
     RefreshPending();
-    for (Collider* c : colliders_) {
-        c->Refresh();
-        if (look || c->bodyUnknown_) {
-            c->bodyUnknown_ = false;
-            Rigidbody* body = bodyFor(c);
-            if (body != c->body_) {
-                c->body_ = body;
-                BodyChanged(c);  // who moves it changed: its pairs are looked at again
-            }
+    auto find = [&](Collider* c) {
+        c->bodyUnknown_ = false;
+        Rigidbody* body = bodyFor(c);
+        if (body != c->body_) {
+            c->body_ = body;
+            BodyChanged(c);  // who moves it changed: its pairs are looked at again
         }
+    };
+    if (look) {
+        for (Collider* c : colliders_) find(c);
+    } else {
+        std::sort(joined_.begin(), joined_.end(), [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+        for (Collider* c : joined_) find(c);
+    }
+    joined_.clear();
+    // A shape only turns bad in a rebuild, and a rebuilt collider is in sinceStep_.
+    std::sort(sinceStep_.begin(), sinceStep_.end(), [](const Collider* a, const Collider* b) { return a->slot_ < b->slot_; });
+    for (Collider* c : sinceStep_) {
         if (!c->valid_ && !c->warned_) {
             LogWarning("physics: the collider on \"" + c->gameObject()->name +
                        "\" has a shape that is not a finite number; it is left out until fixed");
@@ -343,11 +358,10 @@ void PhysicsWorld::WakeSleepers() {
     if (!anySleeping) return;
     // Places where something moved, changed or left since the last step.
     std::vector<Bounds> changed = removedBounds_;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
+    for (Collider* c : sinceStep_) {
         if (c->version_ == c->stepVersion_ || !c->valid_) continue;
         changed.push_back(c->shape_.bounds);
-        if (c->stepVersion_ != kNever) changed.push_back(lastBounds_[i]);
+        if (c->stepVersion_ != kNever) changed.push_back(c->stepBounds_);
     }
     for (Rigidbody* b : bodies_) {
         if (!b->sleeping_) continue;

@@ -99,6 +99,7 @@ public:
     void Rebuilt(int slot) {
         Collider* c = colliders_[static_cast<size_t>(slot)];
         grid_.Place(c, c->shape_.bounds, c->valid_);
+        Note(c);
     }
     void MarkPending(Collider* c) {
         if (c->pendingAt_ >= 0 || c->slot_ < 0) return;
@@ -176,6 +177,12 @@ private:
     void PendAll();
     // Its stamp changed without a rebuild (another body moves it).
     void BodyChanged(Collider* c);
+    // Its stamp moved (or it joined): the next step looks at its pairs.
+    void Note(Collider* c) {
+        if (c->noted_) return;
+        c->noted_ = true;
+        sinceStep_.push_back(c);
+    }
 
     void ApplyMoves(float dt);
     void SyncColliders(float dt);
@@ -194,8 +201,9 @@ private:
     std::unordered_map<uint64_t, size_t> pairIndex_;
     std::vector<Event> queuedExits_;  // from colliders that left outside a frame
     std::vector<Bounds> removedBounds_;  // where colliders left since the last step (wakes sleepers)
-    std::vector<Bounds> lastBounds_;  // per collider slot: its box at the end of the last step
-    BroadPhase dynamicsPhase_, pairPhase_;
+    BroadPhase dynamicsPhase_;
+    // Colliders whose stamp moved since the last step, joined since, and changed in the last step.
+    std::vector<Collider*> sinceStep_, joined_, stepChanged_;
     uint32_t layerMeets_[32];
     bool matrixChanged_ = false;
     bool movedTree_ = false;  // a moved body had children: refresh every collider after the move

@@ -266,6 +266,44 @@ TEST_F(GridCheck, EveryQueryAnswersAsAScanOfEveryColliderThroughRandomChanges) {
     }
 }
 
+// The step's pairs come from the grid as well: the events of a busy world are the ones a scan of
+// every collider gives, step for step.
+TEST_F(GridCheck, TheStepsEventsAreTheSameAsWithAScanOfEveryCollider) {
+    auto run = [&](bool indexed) {
+        Loop::Reset();
+        Physics::ResetSettings();
+        PhysicsWorld::Get().indexed = indexed;
+        rng.seed(7);
+        things.clear();
+        meshes = {Tent(), Tent()};
+        std::vector<std::string> lines;
+        Build(50);
+        for (auto& t : things) {
+            t->AddComponent<EventLog>(&lines, t->name);
+            if (Pick(3) == 0) t->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        for (int step = 0; step < 120; ++step) {
+            for (int i = 0; i < 4; ++i) {
+                GameObject* g = Any();
+                if (Pick(5) == 0)
+                    Change();
+                else
+                    g->transform()->Translate({Uniform(-0.6f, 0.6f), Uniform(-0.2f, 0.2f), Uniform(-0.6f, 0.6f)});
+            }
+            Steps(1);
+            lines.push_back("step " + std::to_string(step));
+        }
+        PhysicsWorld::Get().indexed = true;
+        return lines;
+    };
+    auto scanned = run(false);
+    auto again = run(false);
+    auto indexed = run(true);
+    ASSERT_EQ(again, scanned);  // the world itself is the same each time
+    EXPECT_GT(scanned.size(), 300u);  // plenty happened
+    EXPECT_EQ(indexed, scanned);
+}
+
 TEST_F(PhysicsTest, CollidersPastTheGridsEdgeOrWiderThanItAreFound) {
     Box("far", {3000, 0, 0}, {1, 1, 1});
     Box("plane", {0, -0.5f, 0}, {100000, 1, 100000});
