@@ -91,10 +91,12 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
 }
 
 // Not a modal panel: when the bell opens it with its close button disabled, the player can still
-// walk, serve and earn until the instalment can be paid.
-void Loan(GameController* gc, rs::Transform* canvas, rs::Transform* hud) {
+// walk, serve and earn until the instalment can be paid. It is part of the main interface, so
+// it never stands in the way of earning: every other panel opens over it, and it gives way with
+// the main interface to the fuelling panel and to the till's counter.
+void Loan(GameController* gc, rs::Transform* hud) {
     rs::Ref<GameController> g(gc);
-    rs::GameObject* panel = UiRect("LoanPanel", canvas, {0.5f, 1}, {0, -160}, {1100, 700}, {0.5f, 1});
+    rs::GameObject* panel = UiRect("LoanPanel", hud, {0.5f, 1}, {0, -160}, {1100, 700}, {0.5f, 1});
     rs::GameObject* card = UiFill("Card", panel->transform());
     card->AddComponent<rs::Image>()->color = kCard;
     card->GetComponent<rs::Image>()->sprite = UiIcons().panel;
@@ -185,7 +187,7 @@ void BuildSettingsAndLoan(GameController* gc, UIManagerGas* ui) {
     rs::Canvas* canvas = PanelCanvas("SettingsCanvas", 13);
     rs::Transform* hud = gc->mainGameplayCanvas ? gc->mainGameplayCanvas->transform() : canvas->transform();
     Settings(ui, canvas->transform(), hud);
-    Loan(gc, canvas->transform(), hud);
+    Loan(gc, hud);
     CarWashPanels(gc, ui, canvas->transform());
 }
 

@@ -228,3 +228,55 @@ TEST_F(ShopE2E, OutOfStockPanelRefusesTheCustomerForNothing) {
     EXPECT_EQ("Done", (*refused)["state"].s);
     EXPECT_TRUE((*refused)["unHappy"].b);
 }
+
+// The bell's loan reminder cannot be closed before an instalment is paid, but it never stands in
+// the way of earning one: a panel opened while it is up takes presses over it, and at the till
+// it gives way with the main interface, so the product can be dragged and sold.
+TEST_F(ShopE2E, TheLoanReminderLeavesThePanelsAndTheTillUsable) {
+    auto prefs = shop_test::kShopOpen;
+    prefs["shelves1"] = 1;
+    prefs["shelves2"] = 1;
+    prefs["water"] = 3;            // priced 3
+    prefs["Doller"] = 100;         // too little for an instalment
+    prefs["totalTime"] = 901.0f;   // past the reminder: the bell rings at once
+    prefs["CurrentGasReserved"] = 5;
+    StartStation(prefs);
+    Cmd("frames 2");
+    ASSERT_TRUE(HasPanel(State(), "LoanPanel"));
+    // Whether a finger on the control would press it: enabled and not covered.
+    auto pressable = [&](const std::string& name) {
+        Json shown = Cmd("controls");
+        for (auto& c : shown["controls"].a)
+            if (c["name"].s == name) return c["reachable"].b && c["interactable"].b;
+        ADD_FAILURE() << name << " is not on the screen";
+        return false;
+    };
+    EXPECT_FALSE(pressable("LoanCloseButton")) << "the reminder is held open";
+
+    // The first car orders more than the reserve holds: the nozzle is refused, and the panel
+    // that says so takes the press of its button over the reminder.
+    Json car = RunUntil([](const Json& st) { return !st["currentCar"].isNull() && st["currentCar"]["waited"].n > 0; },
+                        70);
+    ASSERT_FALSE(car["currentCar"].isNull());
+    TakeNozzle();
+    PutNozzleIntoCar();
+    ASSERT_TRUE(HasPanel(State(), "NotHaveEnoughGasPanel"));
+    EXPECT_TRUE(pressable("NotEnoughGasOkButton"));
+    Cmd("click NotEnoughGasOkButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "NotHaveEnoughGasPanel"));
+
+    // A sale at the till.
+    Json s = RunUntilCustomer(FirstInLine, 90);
+    const Json* customer = FindCustomer(s, FirstInLine);
+    ASSERT_NE(nullptr, customer);
+    ServeCustomer((*customer)["name"].s);
+    EXPECT_FALSE(HasPanel(State(), "LoanPanel")) << "the counter is in view";
+    ScanProduct();
+    Cmd("seconds 0.55");
+    Json st = State();
+    EXPECT_EQ(100 + 15, st["money"].i()) << "the product was scanned and sold";
+    EXPECT_FALSE(Shop()["cameraLock"].b);
+    EXPECT_TRUE(HasPanel(st, "LoanPanel")) << "back with the main interface, still unpaid";
+    EXPECT_FALSE(pressable("LoanCloseButton"));
+}
