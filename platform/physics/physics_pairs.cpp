@@ -60,8 +60,7 @@ void PhysicsWorld::UpdatePairs() {
         bool trigger = ca->isTrigger || cb->isTrigger;
         if (!trigger && !ca->body_ && !cb->body_) continue;
         if (!Meet(ca, cb)) continue;
-        uint64_t key = Key(ca, cb);
-        auto it = pairIndex_.find(key);
+        auto it = pairIndex_.find(Key(ca, cb));
         Pair* old = it != pairIndex_.end() ? &pairs_[it->second] : nullptr;
         ContactPoint contact;
         bool touching;
@@ -82,6 +81,34 @@ void PhysicsWorld::UpdatePairs() {
             old->seen = true;
             continue;
         }
+        begins_.push_back({i, j, trigger, contact});
+    }
+    // Pairs that begin (or turn between trigger and solid) in this step are taken in the order the
+    // sweep over every box would give them, so events go out in the same order as ever. It is
+    // worked out only when there is an order to keep: two or more at once.
+    if (begins_.size() > 1) {
+        size_t n = colliders_.size();
+        boxes_.resize(n);
+        valid_.resize(n);
+        active_.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            Collider* c = colliders_[k];
+            boxes_[k] = c->shape_.bounds.Expanded(kContactOffset * 0.5f);
+            valid_[k] = c->valid_;
+            active_[k] = c->changed_;
+        }
+        pairPhase_.Find(boxes_, valid_, active_, sweepOrder_);
+        auto place = [&](const Begin& b) {
+            auto at = std::find(sweepOrder_.begin(), sweepOrder_.end(), std::make_pair(b.i, b.j));
+            return at - sweepOrder_.begin();
+        };
+        std::stable_sort(begins_.begin(), begins_.end(), [&](const Begin& x, const Begin& y) { return place(x) < place(y); });
+    }
+    for (const Begin& b : begins_) {
+        Collider *ca = colliders_[static_cast<size_t>(b.i)], *cb = colliders_[static_cast<size_t>(b.j)];
+        uint64_t key = Key(ca, cb);
+        auto it = pairIndex_.find(key);
+        Pair* old = it != pairIndex_.end() ? &pairs_[it->second] : nullptr;
         if (old) {
             // It turned from trigger to solid or back: the old kind ends, the new one begins.
             if (old->trigger && (old->enteredA || old->enteredB)) {
@@ -103,10 +130,11 @@ void PhysicsWorld::UpdatePairs() {
         old->key = key;
         old->sa = ca->serial_;
         old->sb = cb->serial_;
-        old->trigger = trigger;
+        old->trigger = b.trigger;
         old->seen = old->fresh = true;
-        old->contact = contact;
+        old->contact = b.contact;
     }
+    begins_.clear();
 
     // Exits first, then enters, then stays.
     for (Pair& p : pairs_) {

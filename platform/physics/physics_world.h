@@ -202,6 +202,15 @@ private:
     std::vector<Event> queuedExits_;  // from colliders that left outside a frame
     std::vector<Bounds> removedBounds_;  // where colliders left since the last step (wakes sleepers)
     BroadPhase dynamicsPhase_;
+    // Pairs that begin in a step, and the sweep that orders them when several do.
+    struct Begin {
+        int i, j;  // collider slots, i < j
+        bool trigger;
+        ContactPoint contact;
+    };
+    std::vector<Begin> begins_;
+    BroadPhase pairPhase_;
+    std::vector<std::pair<int, int>> sweepOrder_;
     // Colliders whose stamp moved since the last step, joined since, and changed in the last step.
     std::vector<Collider*> sinceStep_, joined_, stepChanged_;
     uint32_t layerMeets_[32];

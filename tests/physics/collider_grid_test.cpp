@@ -304,6 +304,23 @@ TEST_F(GridCheck, TheStepsEventsAreTheSameAsWithAScanOfEveryCollider) {
     EXPECT_EQ(indexed, scanned);
 }
 
+// Several pairs that begin in one step go out in the order of the sweep along the axis where
+// the boxes spread most (those ahead of the mover first, then those behind it, nearest first),
+// not in the order the colliders were made: the order the game has always heard them in.
+TEST_F(PhysicsTest, PairsBeginningInOneStepKeepTheSweepsOrder) {
+    std::vector<std::string> lines;
+    Box("d", {1.2f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    Box("a", {-1.6f, 0, 0}, {0.8f, 0.8f, 0.8f});  // reaches behind the zone's low end
+    Box("c", {0.4f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    Box("b", {-0.9f, 0, 0}, {0.8f, 0.8f, 0.8f});
+    GameObject* zone = Box("zone", {30, 0, 0}, {3, 3, 3}, true);
+    zone->AddComponent<EventLog>(&lines, "zone");
+    Steps(1);
+    zone->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"zone enter b", "zone enter c", "zone enter d", "zone enter a"}));
+}
+
 TEST_F(PhysicsTest, CollidersPastTheGridsEdgeOrWiderThanItAreFound) {
     Box("far", {3000, 0, 0}, {1, 1, 1});
     Box("plane", {0, -0.5f, 0}, {100000, 1, 100000});
