@@ -13,6 +13,14 @@
 // are left out: the crowd's path queue, which goes on searching (and then forgetting) paths asked
 // for by agents that were stopped or removed meanwhile; and agents crossing off-mesh links (the
 // station's meshes have none; an agent on one is not standing anyway).
+//
+// While others move, an agent that stands still (no path, no velocity) and that no other agent
+// can reach during the update is left out of it on its own, by the same reasoning: once an update
+// in which it stood out of everyone's reach has left it as it was, another such update would do so
+// again. It stays in the crowd's grid, so the others see it, steer around it and bump into it as
+// before; only its own work (its surroundings, its corridor, its move) is not done. "Out of reach"
+// is judged on the most an update can move each agent: its speed and acceleration for the step,
+// and, for one already touching another, the pushes of the four collision passes.
 #include <DetourCrowd.h>
 
 #include <vector>
@@ -25,35 +33,55 @@ public:
     // first `slotsInUse` places (the crowd fills the lowest free place first).
     void Update(dtCrowd& crowd, float dt, int slotsInUse);
 
-    // Updates run and stood in for so far (for tests and benchmarks).
+    // Updates run and stood in for so far, and agents left out of updates that ran (for tests
+    // and benchmarks).
     long ran() const { return ran_; }
     long stoodIn() const { return stoodIn_; }
+    long agentsLeftOut() const { return agentsLeftOut_; }
     // Off: every update runs (tests compare the two).
     static inline bool enabled = true;
 
-private:
     // What an update reads of a standing agent, and what it may write, but the replan clock.
+    // Compared byte for byte, so laid out without gaps: every byte is a field's.
     struct Standing {
-        int slot;
-        unsigned char state, targetState;
+        const void* userData;
+        int slot, state, targetState;
         float npos[3], vel[3], dvel[3], nvel[3];
         float corridorPos[3], corridorTarget[3], boundaryCenter[3];
-        dtPolyRef firstPoly;
+        unsigned firstPoly;
         int pathCount;
         float topologyOptTime;
-        dtCrowdAgentParams params;
+        // The agent's parameters.
+        float radius, height, maxAcceleration, maxSpeed, collisionQueryRange, pathOptimizationRange,
+            separationWeight;
+        int updateFlags, obstacleAvoidanceType, queryFilterType, unused;
         // Walking with no path to follow (then the update finds no corners, plans nothing and
         // cuts the corridor to the polygon it stands on) and no avoidance to sample.
         static bool Is(const dtCrowdAgent& agent);
     };
+    static_assert(sizeof(dtPolyRef) == sizeof(unsigned));
+    static_assert(sizeof(Standing) == sizeof(void*) + 4 * (3 + 21 + 3 + 7 + 4), "Standing has a gap");
     struct Look {
         std::vector<Standing> agents;
         std::vector<float> replanClocks;  // targetReplanTime, agent by agent
         bool allStanding = true;          // walking, no target, no avoidance
     };
+private:
     enum class Clock { Unknown, Adds, Keeps };  // what the update does to a standing agent's clock
+    // What the last update that ran left of the agent in one place of the crowd.
+    struct Memo {
+        Standing last{};
+        bool keeps = false;  // it stood out of reach, and the update left it as it was
+        Clock clock = Clock::Unknown;
+    };
 
-    static bool AllStanding(const dtCrowdAgent* agents, int count);
+    // Standing, and not moving at all.
+    static bool Still(const Standing& s);
+    // Which agents of `look` no other agent can reach in an update of `dt` (into reachable_); false
+    // when that cannot be told (an agent not walking).
+    bool FindOutOfReach(const Look& look, float dt);
+    // Runs the update, leaving out the standing agents out of reach whose last update kept them.
+    void Run(dtCrowd& crowd, float dt, int count);
     static void Take(const dtCrowdAgent* agents, int count, Look& out);
     static bool Same(const Look& a, const Look& b);
     void WatchRequests(const dtCrowdAgent* agents, int count, const dtPathQueue& queue);
@@ -68,7 +96,12 @@ private:
         int idleRuns;
     };
     std::vector<Request> requests_;
-    long ran_ = 0, stoodIn_ = 0;
+    std::vector<Memo> memos_;       // by place in the crowd
+    std::vector<char> outOfReach_;  // by agent of before_
+    std::vector<double> move_, push_;
+    std::vector<char> touching_;
+    std::vector<size_t> leftOut_;   // agents of before_ left out of this update
+    long ran_ = 0, stoodIn_ = 0, agentsLeftOut_ = 0;
 };
 
 }  // namespace rs::nav

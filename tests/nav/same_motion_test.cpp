@@ -75,7 +75,9 @@ void ExpectSameFrames(const std::vector<std::string>& a, const std::vector<std::
     for (size_t f = 0; f < a.size(); ++f) ASSERT_EQ(a[f], b[f]) << "first difference in frame " << f;
 }
 
+// Updates stood in for, and agents left out of updates that ran.
 long StoodIn() { return nav::WorldFor(0) ? nav::WorldFor(0)->rest.stoodIn() : 0; }
+long LeftOut() { return nav::WorldFor(0) ? nav::WorldFor(0)->rest.agentsLeftOut() : 0; }
 
 class CrowdRestTest : public NavTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -88,10 +90,10 @@ protected:
 TEST_P(CrowdRestTest, LeavingOutStandingUpdatesChangesNothing) {
     nav::CrowdRest::enabled = false;
     const std::vector<std::string> every = Play(GetParam());
-    EXPECT_EQ(0, StoodIn());
+    EXPECT_EQ(0, StoodIn() + LeftOut());
     nav::CrowdRest::enabled = true;
     const std::vector<std::string> fewer = Play(GetParam());
-    EXPECT_GT(StoodIn(), 30) << "the case must give the crowd time at rest";
+    EXPECT_GT(StoodIn() + LeftOut(), 30) << "the case must give agents time at rest";
     ExpectSameFrames(every, fewer);
 }
 
@@ -214,6 +216,46 @@ const Case kRestCases[] = {
      300},
 };
 
+// Standing agents beside moving ones: left out one by one while nothing can reach them.
+const Case kMixedCases[] = {
+    {"QueueWithCarsDrivingPast",
+     [](auto& ag) {
+         OpenYard(ag);
+         for (int i = 0; i < 4; ++i) Put(ag, {-6.0f + 3.0f * static_cast<float>(i), 0, -3}, 1.2f);
+         Put(ag, {-13, 0, 0.2f}, 1.2f)->speed = 6;
+         Put(ag, {13, 0, 1.5f}, 1.2f)->speed = 6;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[4]->SetDestination({13, 0, 0.2f});
+         if (f == 0) ag[5]->SetDestination({-13, 0, 1.5f});
+         if (f == 200) ag[4]->SetDestination({-13, 0, -2.8f});  // back, brushing the queue
+     },
+     500},
+    {"ArrivesBehindTheQueueAndNudgesIt",
+     [](auto& ag) {
+         OpenYard(ag);
+         for (int i = 0; i < 3; ++i) Put(ag, {2.0f + 2.6f * static_cast<float>(i), 0, 0}, 1.2f);
+         Put(ag, {-12, 0, 0}, 1.2f)->speed = 5;
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag[3]->SetDestination({0.5f, 0, 0});  // a little into the last one's place
+     },
+     400},
+    {"WalksThroughAStandingCrowd",
+     [](auto& ag) {
+         OpenYard(ag);
+         for (int i = 0; i < 6; ++i)
+             for (int k = 0; k < 2; ++k)
+                 Put(ag, {-5.0f + 2.0f * static_cast<float>(i), 0, -1.0f + 2.0f * static_cast<float>(k)}, 0.4f);
+         Put(ag, {-12, 0, 0.1f}, 0.4f);
+     },
+     [](auto& ag, int f) {
+         if (f == 0) ag.back()->SetDestination({12, 0, 0.1f});
+         if (f == 250) ag.back()->SetDestination({-12, 0, -0.1f});
+     },
+     500},
+};
+
 // Long ways with many corners, and what changes them on the way.
 const Case kLongWayCases[] = {
     {"ThroughTheMaze",
@@ -264,6 +306,8 @@ const Case kLongWayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrowdRestTest, ::testing::ValuesIn(kRestCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mixed, CrowdRestTest, ::testing::ValuesIn(kMixedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Cases, KeptCornersTest, ::testing::ValuesIn(kLongWayCases),
                          [](const auto& info) { return std::string(info.param.name); });
