@@ -177,6 +177,21 @@ void CrowdRest::Update(dtCrowd& crowd, float dt, int slotsInUse) {
     // The crowd keeps its agents side by side; getAgent(i) is the i-th of them.
     const dtCrowdAgent* agents = crowd.getAgent(0);
     const int count = std::min(slotsInUse, crowd.getAgentCount());
+    bool allStanding = true, anyStill = false;
+    for (int i = 0; i < count; ++i)
+        if (agents[i].active) {
+            allStanding = allStanding && Standing::Is(agents[i]);
+            anyStill = anyStill || (Standing::Is(agents[i]) && Zero(agents[i].vel) && Zero(agents[i].dvel) && Zero(agents[i].nvel));
+        }
+    if (!allStanding && !anyStill) {
+        // Everyone moves or plans: nothing to leave out, and what each agent's last update left
+        // still holds for that state, should it come back.
+        crowd.update(dt, nullptr);
+        ++ran_;
+        quietRuns_ = 0;
+        WatchRequests(agents, count, *crowd.getPathQueue());
+        return;
+    }
     Take(agents, count, before_);
     if (!before_.allStanding) {
         // Something moves or plans: the update runs, and cannot be one that changes nothing.
