@@ -3,8 +3,9 @@
 // serve zone, end line), and 20 moving things — 15 cars and customers moved by code each frame
 // (kinematic bodies with trigger volumes, as nav agents move them) and 5 waste bags that are
 // dropped again whenever they come to rest. Also the two queries the player runs every frame:
-// the aim ray and the walker's capsule move. (nav_bench.cpp runs the same kind of yard with
-// navigation agents on top.)
+// the aim ray and the walker's capsule move, and the watch that lets a standing player skip both
+// while nothing near it changes (cars driving elsewhere). (nav_bench.cpp runs the same kind of
+// yard with navigation agents on top.)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -131,6 +132,32 @@ void BM_WalkerMoveCapsule(benchmark::State& state) {
     Loop::Reset();
 }
 BENCHMARK(BM_WalkerMoveCapsule);
+
+// A standing player's two watches (the walker's and the aim's) asked again each frame while
+// the cars drive round elsewhere in the yard (0 or all 15 of them; moving them and rebuilding
+// their shapes is counted too): the cost of learning that nothing near changed.
+void BM_WatchWhileCarsDriveElsewhere(benchmark::State& state) {
+    Loop::Reset();
+    Yard y = BuildYard();
+    Physics::autoSimulation = false;
+    ColliderWatch walker, aim;
+    const Bounds feet{{13.2f, 0, 16.2f}, {14.8f, 1.9f, 17.8f}};
+    const Bounds ray = Bounds::Around({14, 1.6f, 17}, {14, 1.1f, 12}).Expanded(1e-3f);
+    float t = 0;
+    for (auto _ : state) {
+        // The cars move far from the player (their circles are round the yard's middle).
+        for (size_t i = 0; i < static_cast<size_t>(state.range(0)); ++i) {
+            float a = t + static_cast<float>(i);
+            y.movers[i]->transform()->SetPosition({-20 + 6 * std::cos(a), 0.8f, -15 + 6 * std::sin(a)});
+        }
+        benchmark::DoNotOptimize(walker.Unchanged(feet));
+        benchmark::DoNotOptimize(aim.Unchanged(ray));
+        t += 0.02f;
+    }
+    Physics::autoSimulation = true;
+    Loop::Reset();
+}
+BENCHMARK(BM_WatchWhileCarsDriveElsewhere)->ArgName("cars")->Arg(0)->Arg(15);
 
 }  // namespace
 
