@@ -18,6 +18,7 @@
 #include "app/stop_signal.h"
 #include "content/content.h"
 #include "content/demo.h"
+#include "content/pictures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine_services.h"
 #include "platform/log/log.h"
@@ -150,10 +151,12 @@ private:
     bool attached_ = false;
 };
 
-// --verbose: the start-up line once the first frame is done, and a line for each scene load
-// after it (`began`: when the frame began).
+// Once the first frame is done: the --verbose start-up line, and the work left for after it.
+// Then a --verbose line for each scene load (`began`: when the frame began).
 void ReportFirstFrame(const Options& o, StartupTimes& times) {
-    if (times.MarkFirstFrame() && o.verbose) std::cerr << "roadside: " << times.Line() << std::endl;
+    if (!times.MarkFirstFrame()) return;
+    if (o.verbose) std::cerr << "roadside: " << times.Line() << std::endl;
+    content::AfterFirstFrame();
 }
 void ReportLoad(const Options& o, LoadTimes& loads, std::chrono::steady_clock::time_point began) {
     if (!o.verbose) return;
@@ -366,13 +369,16 @@ int RunWithStore(const Options& o) {
     }
     SetUpServices(o);
     rs::NavMesh::SetCacheFolder(DefaultCacheDir());
+    // A headless run shows no pixel: the pictures drawn by code are made blank.
+    const bool headless = o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty();
+    content::SetPicturesDrawn(!headless);
     content::PrepareInBackground(o.scene);
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::InstallEngineServices();
     int code = 0;
     StartupTimes times;
     times.Begin();
-    if (o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty()) {
+    if (headless) {
         code = RunHeadless(o, times);
     } else {
         Options drawn = o;

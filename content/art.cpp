@@ -1,5 +1,9 @@
 #include "content/art.h"
 
+#include <future>
+#include <system_error>
+
+#include "content/pictures.h"
 #include "platform/render/texture.h"
 
 namespace content {
@@ -13,22 +17,48 @@ rs::MaterialPtr Mat(const char* name, rs::Color c, float smooth = 0.2f) {
     return m;
 }
 
+// A noise tile made on a worker thread of its own (here and now when no thread can be had); when
+// pictures are not drawn, a plain tile of its base colour.
+std::future<rs::TexturePtr> Noise(rs::NoiseStyle style, rs::Color base, uint32_t seed) {
+    auto make = [=] { return rs::MakeNoiseTexture(style, 256, base, seed); };
+    if (!PicturesDrawn())
+        return std::async(std::launch::deferred, [base] {
+            rs::TexturePtr plain = rs::Texture::Create(256, 256, base);
+            plain->name = "noise";
+            return plain;
+        });
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, make);
+    }
+}
+
 // The texture's tile size in metres rides along as "_Tile", for content::Tiled.
-rs::MaterialPtr Textured(const char* name, rs::NoiseStyle style, rs::Color base, uint32_t seed, float tileMetres) {
+rs::MaterialPtr Textured(const char* name, std::future<rs::TexturePtr>& texture, float tileMetres) {
     auto m = Mat(name, rs::Color::White());
-    m->texture = rs::MakeNoiseTexture(style, 256, base, seed);
+    m->texture = texture.get();
     m->SetFloat("_Tile", tileMetres);
     return m;
 }
 
 Palette Make() {
+    // The six noise tiles are most of the palette's cost: they are made side by side.
+    std::future<rs::TexturePtr> tiles[] = {
+        Noise(rs::NoiseStyle::Grass, rs::Color::Hex(0x6fae4f), 11),
+        Noise(rs::NoiseStyle::Asphalt, rs::Color::Hex(0x4a4d52), 12),
+        Noise(rs::NoiseStyle::Concrete, rs::Color::Hex(0xc9c4b8), 13),
+        Noise(rs::NoiseStyle::Concrete, rs::Color::Hex(0xb5b0a6), 14),
+        Noise(rs::NoiseStyle::Dirt, rs::Color::Hex(0x9c7b55), 15),
+        Noise(rs::NoiseStyle::Concrete, rs::Color::Hex(0xe8e1d3), 16),
+    };
     Palette p;
-    p.grass = Textured("grass", rs::NoiseStyle::Grass, rs::Color::Hex(0x6fae4f), 11, 5.0f);
-    p.asphalt = Textured("asphalt", rs::NoiseStyle::Asphalt, rs::Color::Hex(0x4a4d52), 12, 4.0f);
-    p.concrete = Textured("concrete", rs::NoiseStyle::Concrete, rs::Color::Hex(0xc9c4b8), 13, 3.0f);
-    p.sidewalk = Textured("sidewalk", rs::NoiseStyle::Concrete, rs::Color::Hex(0xb5b0a6), 14, 1.5f);
-    p.dirt = Textured("dirt", rs::NoiseStyle::Dirt, rs::Color::Hex(0x9c7b55), 15, 2.0f);
-    p.floorTile = Textured("floor", rs::NoiseStyle::Concrete, rs::Color::Hex(0xe8e1d3), 16, 1.0f);
+    p.grass = Textured("grass", tiles[0], 5.0f);
+    p.asphalt = Textured("asphalt", tiles[1], 4.0f);
+    p.concrete = Textured("concrete", tiles[2], 3.0f);
+    p.sidewalk = Textured("sidewalk", tiles[3], 1.5f);
+    p.dirt = Textured("dirt", tiles[4], 2.0f);
+    p.floorTile = Textured("floor", tiles[5], 1.0f);
     p.laneWhite = Mat("lane-white", rs::Color::Hex(0xf4f1e8));
     p.laneYellow = Mat("lane-yellow", rs::Color::Hex(0xf2c230));
     p.curb = Mat("curb", rs::Color::Hex(0xd8d3c8));

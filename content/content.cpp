@@ -12,6 +12,7 @@
 #include "content/start/start_scene.h"
 #include "content/station/interface_icons.h"
 #include "content/station/probes.h"
+#include "content/station/station_parts.h"
 #include "platform/audio/clip_library.h"
 #include "platform/automation/commands.h"
 #include "platform/loop/scene.h"
@@ -58,13 +59,23 @@ void RegisterProbes(rs::CommandTable& commands) {
 }
 
 void PrepareInBackground(int buildIndex) {
-    // The station and the car wash play the game's sounds (the start scene has none); the slowest
-    // of them takes longer than a window to make.
-    std::vector<rs::SceneManager::Builder> also;
-    if (buildIndex != kStartScene) also.push_back([] { rs::ClipLibrary::Game(); });
     // The station's interface icons are drawn by code too (a made-once cache like the others).
-    if (buildIndex == kStationScene) also.push_back([] { StationInterfaceIcons(); });
+    std::vector<rs::SceneManager::Builder> also;
+    if (buildIndex == kStationScene) {
+        also.push_back([] { StationInterfaceIcons(); });
+        also.push_back([] { PrepareShopLook(); });
+    }
     rs::SceneManager::PrepareInBackground(buildIndex, std::move(also));
+}
+
+void AfterFirstFrame() {
+    // No sound is asked for before the first frame, and one asked for while it is made waits for
+    // its own recipe only.
+    rs::ClipLibrary::StartGameClips();
+    // The start scene goes on to the station: what the station's load would make on the main
+    // thread, a step a frame under the bar, is made meanwhile (its steps then find it done).
+    if (rs::SceneManager::GetActiveSceneIndex() == kStartScene && !rs::SceneManager::loading())
+        PrepareInBackground(kStationScene);
 }
 
 }  // namespace content

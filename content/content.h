@@ -9,8 +9,11 @@ namespace content {
 constexpr int kStationScene = 1;
 void RegisterScenes();
 // Starts making what scene `buildIndex` needs before it can be built (its materials, pictures and
-// meshes, and the game's sounds) on worker threads, while the host opens its window.
+// meshes) on worker threads, while the host opens its window.
 void PrepareInBackground(int buildIndex);
+// The host calls this once the first frame is done: it starts making what the game needs only
+// later (the sounds; the station's look while the start scene shows).
+void AfterFirstFrame();
 // Builds the station scene's objects (scene 1); the scene manager calls it.
 void BuildStationScene();
 // Adds every scene's probes (state, items, shop, carwash, ads, loading) to the protocol's commands; the host

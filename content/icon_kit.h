@@ -2,9 +2,12 @@
 // What the interface's drawn-by-code pictures start from: a clear texture, a star's outline, the
 // white rounded square that panels and buttons stretch.
 #include <cmath>
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "content/pictures.h"
 #include "platform/math/math.h"
 #include "platform/render/raster.h"
 #include "platform/render/sprite.h"
@@ -14,6 +17,25 @@ namespace content {
 
 // A fully transparent white texture of w x h pixels (drawn shapes blend their colour onto it).
 inline rs::Texture BlankTexture(int w, int h) { return rs::Texture(w, h, rs::Color(1, 1, 1, 0)); }
+
+// Starts `draw(t)` on a worker thread of its own (here and now when no thread can be had) over a
+// clear w x h texture t, and gives t: a set of pictures is drawn side by side and then added to
+// its atlas in a fixed order, which gives the same atlas as drawing them one after another. When
+// pictures are not drawn (headless) t stays clear and no thread is started.
+template <class Draw>
+std::future<rs::Texture> DrawLater(int w, int h, Draw draw) {
+    auto make = [w, h, draw] {
+        rs::Texture t = BlankTexture(w, h);
+        draw(t);
+        return t;
+    };
+    if (!PicturesDrawn()) return std::async(std::launch::deferred, [w, h] { return BlankTexture(w, h); });
+    try {
+        return std::async(std::launch::async, make);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, make);
+    }
+}
 
 // The outline of a star of `points` points about `c`, tips at `outer` and dents at `inner`, the
 // first tip straight up.

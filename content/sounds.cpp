@@ -29,12 +29,13 @@ std::vector<Sound> GameSounds() {
         {rs::kSpraySoundWater, 0.6f, true},
         {rs::kSpraySoundDryer, 0.6f, true},
     };
-    const rs::ClipLibrary& clips = rs::ClipLibrary::Game();
+    // The clips need not be made yet: a sound's first Play waits for its own.
     std::vector<Sound> out;
     for (const Entry& e : entries) {
         Sound s;
         s.name = e.name;
-        s.clip = clips.Get(e.name);
+        s.pending = rs::ClipLibrary::GameClip(e.name);
+        if (s.pending.ready()) s.clip = s.pending.get();
         s.volume = e.volume;
         s.pitch = 1.0f;
         s.loop = e.loop;

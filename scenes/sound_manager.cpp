@@ -11,6 +11,7 @@ void SoundManager::Awake() {
     instance = this;
     for (Sound& s : sounds) {
         auto* src = gameObject()->AddComponent<rs::AudioSource>();
+        if (!s.clip && s.pending.ready()) s.clip = s.pending.get();
         src->SetClip(s.clip);
         src->SetVolume(s.volume);
         src->SetPitch(s.pitch);
@@ -30,8 +31,16 @@ const Sound* SoundManager::Find(const std::string& name) const {
 }
 
 void SoundManager::Play(const std::string& name) {
-    const Sound* s = Find(name);
-    if (s && s->source) s->source->Play();
+    for (Sound& s : sounds) {
+        if (s.name != name) continue;
+        if (!s.source) return;
+        if (!s.clip && s.pending) {
+            s.clip = s.pending.get();
+            s.source->SetClip(s.clip);
+        }
+        s.source->Play();
+        return;
+    }
 }
 
 void SoundManager::StopPlaying(const std::string& sound) {

@@ -6,12 +6,15 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/clip_library.h"
 #include "platform/object/component.h"
 
 // One named sound of the scene's list.
 struct Sound {
     std::string name;
     rs::ClipPtr clip;
+    // The clip while it is still being made (clip null meanwhile): the first Play waits for it.
+    rs::PendingClip pending;
     float volume = 0.0f;
     float pitch = 0.0f;
     rs::Ref<rs::AudioSource> source;  // made by SoundManager when it is created
@@ -24,7 +27,7 @@ public:
     std::vector<Sound> sounds;
 
     // Starts the first sound called `name` from its beginning (restarting it if it plays).
-    // An unknown name plays nothing.
+    // An unknown name plays nothing. A clip still being made is waited for first.
     void Play(const std::string& name);
     // Stops the first sound called `sound`; an unknown name logs "Sound: <name> not found!".
     void StopPlaying(const std::string& sound);

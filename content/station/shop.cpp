@@ -2,11 +2,14 @@
 // stocked with the products, the till with its scanner, basket and serve zone, the queue before
 // it, where customers come from and go, and the shop's panels.
 #include <cmath>
+#include <future>
 #include <string>
+#include <system_error>
 
 #include "content/art.h"
 #include "content/build.h"
 #include "content/icons.h"
+#include "content/pictures.h"
 #include "content/station/customers.h"
 #include "content/station/panel_kit.h"
 #include "content/station/pieces.h"
@@ -128,6 +131,7 @@ void AddProduct(rs::MeshBuilder& mb, const ProductKind& p, Vec3 at, float yaw = 
 // The product's picture for the panels: the product drawn flat, on a soft disc.
 rs::Texture ProductPicture(const ProductKind& p) {
     rs::Texture t(128, 128, Color(1, 1, 1, 0));
+    if (!PicturesDrawn()) return t;
     rs::Raster r(t);
     r.FillCircle({64, 64}, 60, Color(1, 1, 1, 0.9f));
     const Color shade = p.main * 0.75f + Color(0, 0, 0, 0.25f);
@@ -170,33 +174,17 @@ rs::Texture ProductPicture(const ProductKind& p) {
 
 // ---------------------------------------------------------------- shelves
 
-// A shelf unit open on both long sides (its front facing local -Z, where customers stand):
-// end posts, a middle panel, four boards and rows of products on either side.
-rs::GameObject* Shelf(rs::Transform* parent, int index, const std::vector<const ProductKind*>& stock) {
-    const float len = S::kShelfLength, depth = S::kShelfDepth, height = 1.9f;
-    rs::GameObject* shelf =
-        Node("Shelf" + std::to_string(index + 1), parent, {S::kShelfX[index], 0, S::kShelfZ}, {0, 90, 0});
-    rs::MeshBuilder frame;
-    const Color wood = Color::Hex(0xf2efe8), edge = Color::Hex(0x2f6fb3);
-    frame.Add(rs::MakeBox({len, height - 0.1f, 0.04f}), {0, (height - 0.1f) * 0.5f, 0}, {}, Vec3::One(), wood);
-    for (float s : {-1.0f, 1.0f})
-        frame.Add(rs::MakeBox({0.05f, height, depth}), {s * (len * 0.5f - 0.025f), height * 0.5f, 0}, {}, Vec3::One(),
-                  edge);
-    const float boards[] = {0.12f, 0.58f, 1.04f, 1.5f};
-    for (float y : boards) {
-        frame.Add(rs::MakeBox({len - 0.1f, 0.04f, depth - 0.04f}), {0, y, 0}, {}, Vec3::One(), wood);
-        for (float side : {-1.0f, 1.0f})
-            frame.Add(rs::MakeBox({len - 0.1f, 0.07f, 0.02f}), {0, y + 0.01f, side * (depth * 0.5f - 0.01f)}, {},
-                      Vec3::One(), edge);
-    }
-    frame.Add(rs::MakeBox({len, 0.28f, 0.08f}), {0, height + 0.12f, 0}, {}, Vec3::One(), edge);
-    frame.Add(rs::MakeBox({len * 0.6f, 0.12f, 0.09f}), {0, height + 0.12f, 0}, {}, Vec3::One(), Color::Hex(0xf7c431));
-    AddMesh(Node("Frame", shelf->transform()), frame.Build("shelf-frame"), Painted("shelf", 0.3f));
-    // Products three deep on each side of every board, one kind to each quarter of a board.
+// The heights of a shelf unit's four boards.
+constexpr float kBoards[] = {0.12f, 0.58f, 1.04f, 1.5f};
+
+// The products on a shelf unit stocked with `stock`: three deep on each side of every board, one
+// kind to each quarter of a board.
+rs::MeshPtr ShelfGoods(const std::vector<const ProductKind*>& stock) {
+    const float len = S::kShelfLength;
     rs::MeshBuilder goods;
     const int segments = 4;
     const float segment = (len - 0.1f) / segments;
-    for (size_t b = 0; b < std::size(boards); ++b) {
+    for (size_t b = 0; b < std::size(kBoards); ++b) {
         for (int s = 0; s < segments; ++s) {
             for (float side : {-1.0f, 1.0f}) {
                 size_t pick = (b * segments + static_cast<size_t>(s) + b + (side > 0 ? 1 : 0)) % stock.size();
@@ -206,11 +194,35 @@ rs::GameObject* Shelf(rs::Transform* parent, int index, const std::vector<const 
                 float x0 = -len * 0.5f + 0.05f + s * segment;
                 for (float x = x0 + step * 0.5f + 0.02f; x < x0 + segment - step * 0.5f; x += step)
                     for (float z : {0.27f, 0.17f, 0.07f})
-                        AddProduct(goods, p, {x, boards[b] + 0.02f, side * -z}, side > 0 ? 0.0f : 180.0f);
+                        AddProduct(goods, p, {x, kBoards[b] + 0.02f, side * -z}, side > 0 ? 0.0f : 180.0f);
             }
         }
     }
-    AddMesh(Node("Goods", shelf->transform()), goods.Build("shelf-goods"), Painted("goods", 0.5f));
+    return goods.Build("shelf-goods");
+}
+
+// A shelf unit open on both long sides (its front facing local -Z, where customers stand):
+// end posts, a middle panel, four boards and rows of `goods` on either side.
+rs::GameObject* Shelf(rs::Transform* parent, int index, const rs::MeshPtr& goods) {
+    const float len = S::kShelfLength, depth = S::kShelfDepth, height = 1.9f;
+    rs::GameObject* shelf =
+        Node("Shelf" + std::to_string(index + 1), parent, {S::kShelfX[index], 0, S::kShelfZ}, {0, 90, 0});
+    rs::MeshBuilder frame;
+    const Color wood = Color::Hex(0xf2efe8), edge = Color::Hex(0x2f6fb3);
+    frame.Add(rs::MakeBox({len, height - 0.1f, 0.04f}), {0, (height - 0.1f) * 0.5f, 0}, {}, Vec3::One(), wood);
+    for (float s : {-1.0f, 1.0f})
+        frame.Add(rs::MakeBox({0.05f, height, depth}), {s * (len * 0.5f - 0.025f), height * 0.5f, 0}, {}, Vec3::One(),
+                  edge);
+    for (float y : kBoards) {
+        frame.Add(rs::MakeBox({len - 0.1f, 0.04f, depth - 0.04f}), {0, y, 0}, {}, Vec3::One(), wood);
+        for (float side : {-1.0f, 1.0f})
+            frame.Add(rs::MakeBox({len - 0.1f, 0.07f, 0.02f}), {0, y + 0.01f, side * (depth * 0.5f - 0.01f)}, {},
+                      Vec3::One(), edge);
+    }
+    frame.Add(rs::MakeBox({len, 0.28f, 0.08f}), {0, height + 0.12f, 0}, {}, Vec3::One(), edge);
+    frame.Add(rs::MakeBox({len * 0.6f, 0.12f, 0.09f}), {0, height + 0.12f, 0}, {}, Vec3::One(), Color::Hex(0xf7c431));
+    AddMesh(Node("Frame", shelf->transform()), frame.Build("shelf-frame"), Painted("shelf", 0.3f));
+    AddMesh(Node("Goods", shelf->transform()), goods, Painted("goods", 0.5f));
     AddBox(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     AddObstacle(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     rs::GameObject* stand = Node("ShelfStandPoint" + std::to_string(index + 1), parent,
@@ -219,6 +231,45 @@ rs::GameObject* Shelf(rs::Transform* parent, int index, const std::vector<const 
     container->_point = stand->transform();
     shelf->SetActive(false);  // shown once bought
     return shelf;
+}
+
+// ---------------------------------------------------------------- made once
+
+// Each shelf's own mix of products.
+const std::vector<const ProductKind*>& ShelfMix(int shelf) {
+    static const std::vector<const ProductKind*> mixes[3] = {{&kProducts[0], &kProducts[1], &kProducts[4]},
+                                                             {&kProducts[2], &kProducts[3], &kProducts[5]},
+                                                             {&kProducts[0], &kProducts[2], &kProducts[5], &kProducts[4]}};
+    return mixes[shelf];
+}
+
+struct ShopLook {
+    std::vector<rs::SpritePtr> pictures;  // in the order of kProducts
+    rs::MeshPtr goods[3];                 // each shelf's products
+};
+
+// The pictures in one atlas, and the three shelves' goods, made side by side.
+ShopLook MakeShopLook() {
+    auto later = [](auto make) {
+        try {
+            return std::async(std::launch::async, make);
+        } catch (const std::system_error&) {
+            return std::async(std::launch::deferred, make);
+        }
+    };
+    std::future<rs::MeshPtr> goods[3];
+    for (int i = 0; i < 3; ++i) goods[i] = later([i] { return ShelfGoods(ShelfMix(i)); });
+    ShopLook look;
+    rs::TextureAtlas pictures("product-pictures");
+    for (const ProductKind& p : kProducts) look.pictures.push_back(pictures.Add(p.key, ProductPicture(p)));
+    pictures.Build(1024);
+    for (int i = 0; i < 3; ++i) look.goods[i] = goods[i].get();
+    return look;
+}
+
+const ShopLook& TheShopLook() {
+    static const ShopLook look = MakeShopLook();
+    return look;
 }
 
 // ---------------------------------------------------------------- the till
@@ -356,6 +407,8 @@ void Panels(GameController* gc, UIManagerGas* ui) {
 
 }  // namespace
 
+void PrepareShopLook() { TheShopLook(); }
+
 // The house's counter with the computer (the computer's own screen and body are the computer's).
 void BuildShop(rs::Transform* house) {
     const Palette& a = Art();
@@ -374,10 +427,8 @@ void BuildShopTrade(StationControllers& c) {
     const Palette& a = Art();
 
     // Products: one kind each, with its picture and its till object.
-    rs::TextureAtlas pictures("product-pictures");
-    std::vector<rs::SpritePtr> sprites;
-    for (const ProductKind& p : kProducts) sprites.push_back(pictures.Add(p.key, ProductPicture(p)));
-    pictures.Build(1024);
+    const ShopLook& look = TheShopLook();
+    const std::vector<rs::SpritePtr>& sprites = look.pictures;
     rs::GameObject* catalogue = Node("Products", root);
     for (size_t i = 0; i < kProducts.size(); ++i) {
         const ProductKind* p = &kProducts[i];
@@ -407,12 +458,9 @@ void BuildShopTrade(StationControllers& c) {
     gc->snacksItem = gc->AllSnackItems.front();
 
     // Three shelves, each stocked with its own mix; a floor mark shows where an unbought one goes.
-    const std::vector<const ProductKind*> mixes[3] = {{&kProducts[0], &kProducts[1], &kProducts[4]},
-                                                      {&kProducts[2], &kProducts[3], &kProducts[5]},
-                                                      {&kProducts[0], &kProducts[2], &kProducts[5], &kProducts[4]}};
     rs::GameObject* shelves[3];
     for (int i = 0; i < 3; ++i) {
-        shelves[i] = Shelf(root, i, mixes[i]);
+        shelves[i] = Shelf(root, i, look.goods[i]);
         Prop("ShelfPlace", root, rs::MakeBox({S::kShelfDepth + 0.2f, 0.01f, S::kShelfLength + 0.2f}), a.laneYellow,
              {S::kShelfX[i], 0.056f, S::kShelfZ});
         gc->foodContainers.emplace_back(shelves[i]->GetComponent<FoodContainer>());

@@ -63,6 +63,10 @@ void BuildPanels(StationControllers& c);
 void BuildPlayer(StationControllers& c);
 void BuildTanker(StationControllers& c);
 
+// The products' pictures and the shelves' goods, made once and shared by every load of the
+// station (the slow part of the shop's build; made ahead on a worker while the window opens).
+void PrepareShopLook();
+
 // The shop's trade: products, shelves, the till, the queue, the customers' way in and out, the
 // shop's panels (needs the player and the main interface).
 void BuildShopTrade(StationControllers& c);

@@ -1,7 +1,10 @@
 #include "platform/audio/clip_library.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
+#include <mutex>
+#include <system_error>
 
 #include "platform/audio/clip_recipes.h"
 
@@ -35,7 +38,65 @@ const std::vector<Recipe>& Recipes() {
     return recipes;
 }
 
+// The game clips, in the recipes' order: promised from the start, made once started.
+struct Making {
+    Making() {
+        for (size_t i = 0; i < Recipes().size(); ++i) {
+            promised.push_back(std::make_shared<std::promise<ClipPtr>>());
+            clips.push_back(promised.back()->get_future().share());
+        }
+    }
+    std::once_flag started;
+    std::vector<std::shared_ptr<std::promise<ClipPtr>>> promised;
+    std::vector<std::shared_future<ClipPtr>> clips;
+    std::vector<std::future<void>> workers;  // waited for when the program ends
+};
+Making& GameClipsMaking() {
+    // The recipes' list is made first, so it outlives the workers at exit.
+    Recipes();
+    static Making m;
+    return m;
+}
+
 }  // namespace
+
+bool PendingClip::ready() const {
+    return made_.valid() && made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+ClipPtr PendingClip::get() const {
+    if (!made_.valid()) return nullptr;
+    if (start_) start_();
+    return made_.get();
+}
+
+void ClipLibrary::StartGameClips() {
+    Making& m = GameClipsMaking();
+    std::call_once(m.started, [&m] {
+        const std::vector<Recipe>& recipes = Recipes();
+        for (size_t i = 0; i < recipes.size(); ++i) {
+            auto make = [make = recipes[i].make, promise = m.promised[i]] {
+                try {
+                    promise->set_value(std::make_shared<const AudioClip>(make()));
+                } catch (...) {
+                    promise->set_exception(std::current_exception());  // rethrown to whoever waits
+                }
+            };
+            try {
+                m.workers.push_back(std::async(std::launch::async, make));
+            } catch (const std::system_error&) {
+                make();  // no thread to be had: made here and now
+            }
+        }
+    });
+}
+
+PendingClip ClipLibrary::GameClip(std::string_view name) {
+    const std::vector<Recipe>& recipes = Recipes();
+    for (size_t i = 0; i < recipes.size(); ++i)
+        if (recipes[i].name == name) return PendingClip(GameClipsMaking().clips[i], &ClipLibrary::StartGameClips);
+    return {};
+}
 
 const std::vector<std::string_view>& GameSoundNames() {
     static const std::vector<std::string_view> names = [] {
@@ -63,7 +124,11 @@ ClipLibrary ClipLibrary::MakeGameClips() {
 }
 
 const ClipLibrary& ClipLibrary::Game() {
-    static const ClipLibrary lib = MakeGameClips();
+    static const ClipLibrary lib = [] {
+        ClipLibrary made;
+        for (std::string_view name : GameSoundNames()) made.Add(GameClip(name).get());
+        return made;
+    }();
     return lib;
 }
 

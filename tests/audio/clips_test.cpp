@@ -212,7 +212,11 @@ TEST(ClipLibraryTest, EveryGameNameIsListedAndMadeTheSameEveryTime) {
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->samples, b->samples) << n;
         EXPECT_EQ(a->samples, rs::ClipLibrary::Game().Get(n)->samples) << n;
+        // Made on a worker and asked for by name: the very clip of the library.
+        EXPECT_EQ(rs::ClipLibrary::GameClip(n).get(), rs::ClipLibrary::Game().Get(n)) << n;
     }
+    EXPECT_FALSE(rs::ClipLibrary::GameClip("siren"));
+    EXPECT_EQ(rs::ClipLibrary::GameClip("siren").get(), nullptr);
 }
 
 TEST(ClipLibraryTest, NamesAreExactAndUnknownNamesGiveNothing) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/clip_library.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
@@ -99,4 +104,40 @@ TEST_F(SoundManagerTest, FreeFunctionsReachTheLiveManagerAndDoNothingWithoutOne)
     PlaySound("patrol");  // a scene without sounds: nothing to play, nothing to report
     StopSound("patrol");
     EXPECT_EQ(1u, warnings.size());
+}
+
+TEST_F(SoundManagerTest, ASoundAskedForWhileItsClipIsStillMadeWaitsForItAndSoundsTheSame) {
+    // What the mixer gives for the first 4096 frames after Play("cash") on `sound`.
+    auto heard = [this](Sound sound, const std::function<void()>& beforePlay) {
+        rs::Loop::Reset();
+        std::vector<float> out(4096 * rs::AudioMixer::kChannels);
+        for (int i = 0; i < 24; ++i) rs::AudioMixer::Global().Mix(out.data(), 4096);  // the last run's tails end
+        SoundManager* sm = MakeManager({std::move(sound)});
+        beforePlay();
+        sm->Play("cash");
+        EXPECT_TRUE(sm->sounds[0].source->isPlaying());
+        rs::AudioMixer::Global().Mix(out.data(), 4096);
+        return out;
+    };
+    const long long playedBefore = rs::AudioSource::PlayCounts().count("cash") ? rs::AudioSource::PlayCounts().at("cash") : 0;
+    const std::vector<float> ready = heard(Named("cash", "cash"), [] {});
+
+    // The same sound whose clip comes from a worker 50 ms after the scene was built.
+    std::promise<rs::ClipPtr> making;
+    Sound late = Named("cash", "cash");
+    const rs::ClipPtr clip = late.clip;
+    late.clip = nullptr;
+    late.pending = rs::PendingClip(making.get_future().share());
+    std::thread worker;
+    const std::vector<float> waited = heard(late, [&] {
+        EXPECT_EQ(nullptr, SoundManager::instance->sounds[0].source->clip()) << "nothing to play yet";
+        worker = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            making.set_value(clip);
+        });
+    });
+    worker.join();
+    EXPECT_EQ(clip, SoundManager::instance->sounds[0].source->clip());
+    EXPECT_EQ(ready, waited) << "the same samples from the same start";
+    EXPECT_EQ(playedBefore + 2, rs::AudioSource::PlayCounts().at("cash")) << "both starts are counted";
 }
