@@ -355,8 +355,15 @@ int RunHost(const Options& o) {
 namespace {
 
 int RunWithStore(const Options& o) {
+    // What the scene needs (its materials, pictures and meshes) is made on worker threads while
+    // the saved progress opens and the window is made. A headless run shows no pixel: the
+    // pictures drawn by code are made blank.
+    const bool headless = o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty();
+    content::SetPicturesDrawn(!headless);
+    content::PrepareInBackground(o.scene);
     if (!OpenStore(o)) {
         std::cerr << "Roadside is already running with this data folder\n";
+        rs::SceneManager::Reset();  // the workers end before the program does
         return 1;
     }
     if (o.demo >= 0.0f) {
@@ -364,15 +371,12 @@ int RunWithStore(const Options& o) {
         if (!content::PrepareDemoStore(why)) {
             std::cerr << "roadside: " << why << "\n";
             rs::PlayerPrefs::CloseGlobal();
+            rs::SceneManager::Reset();
             return 2;
         }
     }
     SetUpServices(o);
     rs::NavMesh::SetCacheFolder(DefaultCacheDir());
-    // A headless run shows no pixel: the pictures drawn by code are made blank.
-    const bool headless = o.headless && !o.offscreen && o.screenshot.empty() && o.shots.empty();
-    content::SetPicturesDrawn(!headless);
-    content::PrepareInBackground(o.scene);
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::InstallEngineServices();
     int code = 0;

@@ -1,6 +1,8 @@
 #include "platform/store/store_open.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -118,6 +120,15 @@ void LogDroppedCommits(const fs::path& file, const WalScan& scan, const std::str
              " commit(s) cannot be read and those changes are lost; " + kept);
 }
 
+// Flushes `file` to the disk.
+bool SyncFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // Makes a new, empty store file in one step. SQLite creating it in place would leave a 0-byte
 // file for a moment, and a game killed just then would find what looks like a damaged file at
 // its next start. Any `file`.new is a leftover of a creation cut short and holds no values.
@@ -127,15 +138,22 @@ bool CreateStoreFile(const fs::path& file, std::string& error) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp + suffix, ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Nothing reads the new file before it is renamed into place, so its steps are not synced one
+    // by one (a dozen flushes, most of a first start on a busy disk): the finished file is synced
+    // once below, before the rename.
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=OFF");
     if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK) rc = Exec(db, TableSql(kCreateTable, "prefs").c_str());
     if (rc == SQLITE_OK) rc = Exec(db, ("PRAGMA user_version=" + std::to_string(kFormat)).c_str());
     if (rc != SQLITE_OK) error = "create " + temp + ": " + Describe(db, rc);
-    // Closing checkpoints the schema into the file and syncs it.
+    // Closing checkpoints the schema into the file.
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_ERROR;
         error = "create " + temp + ": cannot close";
+    }
+    if (rc == SQLITE_OK && !SyncFile(temp)) {
+        rc = SQLITE_IOERR;
+        error = "create " + temp + ": cannot sync";
     }
     if (rc != SQLITE_OK) {
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(temp + suffix, ec);
