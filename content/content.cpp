@@ -73,9 +73,11 @@ void AfterFirstFrame() {
     // its own recipe only.
     rs::ClipLibrary::StartGameClips();
     // The start scene goes on to the station: what the station's load would make on the main
-    // thread, a step a frame under the bar, is made meanwhile (its steps then find it done).
-    if (rs::SceneManager::GetActiveSceneIndex() == kStartScene && !rs::SceneManager::loading())
-        PrepareInBackground(kStationScene);
+    // thread (a step a frame under the bar, and the rest in its switch) is made meanwhile, and
+    // the load's steps then find it done.
+    int next = rs::SceneManager::loadingIndex();
+    if (next < 0 && rs::SceneManager::GetActiveSceneIndex() == kStartScene) next = kStationScene;
+    if (next >= 0 && next != kStartScene) PrepareInBackground(next);
 }
 
 }  // namespace content

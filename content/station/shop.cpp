@@ -257,8 +257,12 @@ ShopLook MakeShopLook() {
             return std::async(std::launch::deferred, make);
         }
     };
+    // The goods are only ever looked at: a headless run, which draws nothing, has empty shelves
+    // to look at (their colliders and places are the unit's own).
     std::future<rs::MeshPtr> goods[3];
-    for (int i = 0; i < 3; ++i) goods[i] = later([i] { return ShelfGoods(ShelfMix(i)); });
+    for (int i = 0; i < 3; ++i)
+        goods[i] = PicturesDrawn() ? later([i] { return ShelfGoods(ShelfMix(i)); })
+                                   : std::async(std::launch::deferred, [] { return rs::MeshBuilder().Build("shelf-goods"); });
     ShopLook look;
     rs::TextureAtlas pictures("product-pictures");
     for (const ProductKind& p : kProducts) look.pictures.push_back(pictures.Add(p.key, ProductPicture(p)));
