@@ -65,7 +65,16 @@ FontPtr Font::Load(const std::string& path) {
         LogError("ui: font file '" + path + "' cannot be opened; text in it will not be drawn");
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go (byte by byte through a stream iterator this was a good share of the first
+    // frame's own work: the two faces are about 1 MB).
+    std::vector<unsigned char> data;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        data.resize(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(data.data()), size)) data.clear();
+    }
     FontPtr f(new Font());
     f->name_ = path.substr(path.find_last_of('/') + 1);
     f->data_ = std::move(data);
