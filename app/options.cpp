@@ -55,6 +55,7 @@ std::string UsageText() {
            "  --shots DIR           with --demo: a screenshot into DIR (made if missing) every 15\n"
            "                        game seconds and at the end (--headless then draws offscreen)\n"
            "  --verbose             print how long start-up took (window, renderer, scene, first frame)\n"
+           "                        and how each later scene load went (its frames, the slowest)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
