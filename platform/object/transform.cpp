@@ -1,6 +1,7 @@
 #include "platform/object/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/object/game_object.h"
 
@@ -66,19 +67,28 @@ Vec3 Transform::lossyScale() const {
     return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
+namespace {
+// Bit for bit: a value set again exactly as it was moves nothing (and -0 is not 0 here).
+bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
 void Transform::SetLocalPosition(Vec3 p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     dirty_ = false;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
+    if (Same(q, localRotation_)) return;
     localRotation_ = q;
     dirty_ = false;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     dirty_ = false;
     MarkDirty();

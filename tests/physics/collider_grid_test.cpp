@@ -335,6 +335,50 @@ TEST_F(PhysicsTest, CollidersPastTheGridsEdgeOrWiderThanItAreFound) {
     EXPECT_EQ(Physics::OverlapSphere({3000, 0, 0.4f}, 0.2f).size(), 2u);  // far and plane
 }
 
+// What the grid learns moves from: a transform's watchers hear every move of it or of a parent
+// after the matrix was last read, and a value set again exactly as it was is no move at all.
+TEST_F(PhysicsTest, TransformWatchersHearEveryMoveThatChangesTheMatrix) {
+    struct Counter : Transform::Watcher {
+        int heard = 0;
+        void TransformMoved() override { ++heard; }
+    } counter;
+    GameObject* parent = NewGameObject("parent");
+    GameObject* child = NewGameObject("child");
+    child->transform()->SetParent(parent->transform());
+    Transform* t = child->transform();
+    t->AddWatcher(&counter);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool heard;
+    };
+    const std::vector<Step> steps = {
+        {"moved", [&] { t->SetLocalPosition({1, 0, 0}); }, true},
+        {"set again to the same place", [&] { t->SetLocalPosition({1, 0, 0}); }, false},
+        {"the same turn and scale again", [&] { t->SetLocalRotation(t->localRotation()); t->SetLocalScale(t->localScale()); }, false},
+        {"turned", [&] { t->SetLocalEulerAngles({0, 30, 0}); }, true},
+        {"scaled", [&] { t->SetLocalScale({2, 2, 2}); }, true},
+        {"the parent moved", [&] { parent->transform()->SetPosition({0, 0, 5}); }, true},
+        {"the parent moved back", [&] { parent->transform()->SetPosition({0, 0, 0}); }, true},
+        {"-0 is another value", [&] { t->SetLocalPosition({1, -0.0f, 0}); }, true},
+        {"put under no parent", [&] { t->SetParent(nullptr); }, true},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        t->localToWorldMatrix();  // read, as a collider's refresh does
+        const uint64_t version = t->matrixVersion();
+        counter.heard = 0;
+        s.act();
+        EXPECT_EQ(counter.heard > 0, s.heard);
+        t->localToWorldMatrix();
+        EXPECT_EQ(t->matrixVersion() != version, s.heard);
+    }
+    t->RemoveWatcher(&counter);
+    counter.heard = 0;
+    t->SetLocalPosition({3, 3, 3});
+    EXPECT_EQ(counter.heard, 0);
+}
+
 // A watch over a region, with the objects around it.
 class WatchTest : public PhysicsTest {
 protected:
