@@ -115,6 +115,9 @@ std::string Shop(const rs::CommandLine& l) {
             .str();
     }
     if (w[1] == "shelf" && w.size() == 3) {
+        // Only the three shelves have buttons: another key would just be written to the save.
+        if (GameController::ShelfPrice(w[2]) == 0)
+            return Error("no shelf with the store key '" + w[2] + "' (shelves1, shelves2 or shelves3)");
         gc->PurchaseShelves(w[2]);
         return ok.Str("shelf", w[2]).Int("owned", rs::PlayerPrefs::GetInt(w[2])).Int("money", gc->doller).str();
     }

@@ -11,12 +11,14 @@ TEST_F(StationE2E, BadCommandsAnswerAnErrorAndTheRunGoesOn) {
     const char* bad[] = {"fly away",  "frames",          "frames -3",        "frames x",
                          "seconds nan", "key f sideways", "key ?? down",      "click NoSuchThing",
                          "hold FullButton", "aim",        "store get",        "store set K double 1",
-                         "store set K int 1.5", "objects", "screenshot /tmp/x.png", "load 9"};
+                         "store set K int 1.5", "objects", "screenshot /tmp/x.png", "load 9",
+                         "shop shelf NoShelf", "shop order NoProduct plus", "shop order cola sideways"};
     for (const char* line : bad) {
         Json j = Json::Parse(Raw(line));
         EXPECT_FALSE(j["ok"].b) << line;
         EXPECT_FALSE(j["error"].s.empty()) << line;
     }
+    EXPECT_FALSE(Cmd("store get NoShelf")["exists"].b) << "a refused shelf writes nothing";
     Json s = Cmd("state");
     EXPECT_TRUE(s["station"].b);
     EXPECT_TRUE(Raw("").empty());
