@@ -23,6 +23,7 @@
 #include "platform/render/render_system.h"
 #include "platform/store/player_prefs.h"
 #include "platform/store/pref_store.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -142,6 +143,16 @@ std::string Choose(const CommandLine& l) {
     if (!g) return CommandError(w[0], why);
     if (!rs::Ui::Choose(g, static_cast<int>(index), &why)) return CommandError(w[0], why);
     return CommandOk(w[0]).Str("name", ref).Int("index", index).str();
+}
+
+// type TEXT: the keyboard's characters into the focused text field (a `click` on it focuses it).
+std::string Type(const CommandLine& l) {
+    const auto& w = l.words;
+    if (w.size() < 2) return CommandError(w[0], "usage: type TEXT");
+    rs::InputField* field = rs::Ui::focusedField();
+    if (!field) return CommandError(w[0], "no text field is being edited; click one first");
+    rs::Ui::FeedText(Rest(l.text, 1));
+    return CommandOk(w[0]).Str("name", field->gameObject()->name).Str("text", field->text()).str();
 }
 
 // Turns the player to `yaw` and `pitch` (degrees), as the look controls would.
@@ -342,6 +353,7 @@ void Automation::AddGenericCommands() {
     AddCommand("click", clickOrHold);
     AddCommand("hold", clickOrHold);
     AddCommand("choose", Choose);
+    AddCommand("type", Type);
     AddCommand("aim", AimOrTeleport);
     AddCommand("teleport", AimOrTeleport);
     AddCommand("drag", [this](const CommandLine& l) { return Drag(l); });

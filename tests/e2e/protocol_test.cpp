@@ -179,3 +179,28 @@ TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
     EXPECT_GT(ray["hit"]["distance"].n, 0);
     EXPECT_FALSE(ray["hit"]["name"].s.empty());
 }
+
+// The station is named through the protocol as on a keyboard: a press on the field, then the
+// characters; typing with no field being edited is refused.
+TEST_F(StationE2E, TypeEntersTextIntoTheFieldBeingEdited) {
+    StartStation();
+    Cmd("frames 2");
+    Json refused = Json::Parse(Raw("type Nobody"));
+    EXPECT_FALSE(refused["ok"].b);
+    EXPECT_FALSE(refused["error"].s.empty());
+    Cmd("aim LeasePaper");
+    Cmd("key f down");
+    Cmd("frames 2");
+    Cmd("key f up");
+    Cmd("frames 1");
+    Cmd("click AgreeMorgageButton");
+    Cmd("frames 1");
+    Cmd("click StationNameField");
+    Json typed = Cmd("type \xC3\x96lwerk  7");
+    EXPECT_EQ("\xC3\x96lwerk  7", typed["text"].s) << "the rest of the line, spaces and all";
+    EXPECT_EQ("StationNameField", typed["name"].s);
+    Cmd("click NamingDoneButton");
+    Cmd("frames 1");
+    EXPECT_EQ("\xC3\x96lwerk  7", Cmd("store get username")["value"].s);
+    EXPECT_FALSE(Json::Parse(Raw("type more"))["ok"].b) << "the field is no longer being edited";
+}
