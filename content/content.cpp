@@ -23,7 +23,11 @@ void RegisterScenes() {
     rs::SceneManager::Register(kStartScene, "Start", BuildStartScene);
     // The station's slow parts are its made-by-code materials and pictures: a load in the
     // background makes them one a frame while the start scene's bar moves.
-    rs::SceneManager::Register(kStationScene, "Station", BuildStationScene, {[] { Art(); }, [] { UiIcons(); }});
+    // Everything the station makes once (the steps' materials and pictures, its interface icons,
+    // the shop's goods) is made on workers as soon as a load of it starts.
+    rs::SceneManager::Register(kStationScene, "Station", BuildStationScene, {[] { Art(); }, [] { UiIcons(); }},
+                               {[] { Art(); }, [] { UiIcons(); }, [] { StationInterfaceIcons(); },
+                                [] { PrepareShopLook(); }});
     // The car wash's slow part is its cars' meshes and pictures.
     rs::SceneManager::Register(kCarWashScene, "CarWash", BuildCarWashScene, {[] { Art(); }, [] { UiIcons(); },
                                                                              [] { WashCarModels(); }});
@@ -58,26 +62,17 @@ void RegisterProbes(rs::CommandTable& commands) {
     });
 }
 
-void PrepareInBackground(int buildIndex) {
-    // The station's interface icons are drawn by code too (a made-once cache like the others).
-    std::vector<rs::SceneManager::Builder> also;
-    if (buildIndex == kStationScene) {
-        also.push_back([] { StationInterfaceIcons(); });
-        also.push_back([] { PrepareShopLook(); });
-    }
-    rs::SceneManager::PrepareInBackground(buildIndex, std::move(also));
-}
+void PrepareInBackground(int buildIndex) { rs::SceneManager::PrepareInBackground(buildIndex); }
 
 void AfterFirstFrame() {
     // No sound is asked for before the first frame, and one asked for while it is made waits for
     // its own recipe only.
     rs::ClipLibrary::StartGameClips();
-    // The start scene goes on to the station: what the station's load would make on the main
-    // thread (a step a frame under the bar, and the rest in its switch) is made meanwhile, and
-    // the load's steps then find it done.
-    int next = rs::SceneManager::loadingIndex();
-    if (next < 0 && rs::SceneManager::GetActiveSceneIndex() == kStartScene) next = kStationScene;
-    if (next >= 0 && next != kStartScene) PrepareInBackground(next);
+    // The start scene goes on to the station: what the station's load would make (a step a frame
+    // under the bar, and the rest in its switch) is made meanwhile, and the load then finds it
+    // done. (A load asked for already started it.)
+    if (rs::SceneManager::GetActiveSceneIndex() == kStartScene && rs::SceneManager::loadingIndex() < 0)
+        PrepareInBackground(kStationScene);
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@ struct SceneInfo {
     std::string name;
     SceneManager::Builder builder;
     std::vector<SceneManager::Builder> prepare;
+    std::vector<SceneManager::Builder> alsoMade;
 };
 std::map<int, SceneInfo>& Registry() {
     static std::map<int, SceneInfo> r;
@@ -95,14 +96,18 @@ void Switch(int index, bool prepared) {
 bool LoadOnItsWay() { return g_pendingLoad.has_value() || g_async.has_value(); }
 }  // namespace
 
-void SceneManager::Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare) {
-    Registry()[buildIndex] = {std::move(name), std::move(builder), std::move(prepare)};
+void SceneManager::Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare,
+                            std::vector<Builder> alsoMade) {
+    Registry()[buildIndex] = {std::move(name), std::move(builder), std::move(prepare), std::move(alsoMade)};
 }
 
 void SceneManager::PrepareInBackground(int buildIndex, std::vector<Builder> alsoNeeded) {
     auto it = Registry().find(buildIndex);
     std::vector<Builder> steps = std::move(alsoNeeded);
-    if (it != Registry().end()) steps.insert(steps.end(), it->second.prepare.begin(), it->second.prepare.end());
+    if (it != Registry().end()) {
+        const std::vector<Builder>& made = it->second.alsoMade.empty() ? it->second.prepare : it->second.alsoMade;
+        steps.insert(steps.end(), made.begin(), made.end());
+    }
     for (Builder& step : steps) {
         if (!step) continue;
         try {
@@ -136,6 +141,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return op;  // never completes, like a load that cannot start
     }
     g_async = Loading{op, buildIndex, 0};
+    if (!Registry().at(buildIndex).alsoMade.empty()) PrepareInBackground(buildIndex);
     return op;
 }
 

@@ -25,7 +25,11 @@ public:
     // of every object come after the whole scene exists. `prepare` are the slow steps that make
     // no objects (meshes, textures, sounds made ahead into their caches): an asynchronous load
     // runs one per frame and reports its progress by them; a load at once runs them all first.
-    static void Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare = {});
+    // `alsoMade` are the made-once values the scene needs (safe to ask for from any thread; they
+    // may include what the steps make): they are not steps of the progress, but start on worker
+    // threads whenever a load of the scene starts, so that its steps and its build find them made.
+    static void Register(int buildIndex, std::string name, Builder builder, std::vector<Builder> prepare = {},
+                         std::vector<Builder> alsoMade = {});
     static bool IsRegistered(int buildIndex);
     static int sceneCountInBuildSettings();
 
@@ -35,11 +39,14 @@ public:
     // of their own and touch no scene (the made-once caches of materials, pictures, meshes and
     // sounds, which are safe to ask for from two threads: asked for again, one waits for the
     // other's value). The load's switch ends the threads once the scene is built, as Reset() does.
+    // A scene registered with `alsoMade` has those started instead of its steps.
     static void PrepareInBackground(int buildIndex, std::vector<Builder> alsoNeeded = {});
     // Loads at the end of the current frame (at once when called outside a frame).
     static void LoadScene(int buildIndex);
     // Starts preparing the scene in the background of the running one (one step a frame, at the
-    // end of the frame). A later asynchronous load takes the place of an unfinished one.
+    // end of the frame). A later asynchronous load takes the place of an unfinished one. The
+    // scene's `alsoMade` values start at once on worker threads, so a step's frame mostly finds
+    // its value made; the progress moves a step a frame all the same, so a run repeats exactly.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Unloads a loaded scene at the end of the frame; unloading the active one leaves none
     // active. While a load is on its way the scene it replaces stays until that load switches

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -45,6 +49,47 @@ TEST_F(EngineTest, AnAsyncLoadPreparesOneStepAFrameAndItsProgressFollowsTheSteps
                      j.Count("station.build"))
         << "nothing is prepared twice";
     EXPECT_EQ(nullptr, SceneManager::loading());
+}
+
+TEST_F(EngineTest, AnAsyncLoadStartsItsMadeOnceValuesOnWorkersAndStillStepsAFrameAtATime) {
+    // A made-once value, as the game's caches are: made on first use, waited for by a second asker.
+    struct Cache {
+        std::once_flag once;
+        std::atomic<bool> begun{false};
+        std::thread::id madeOn;
+        int made = 0;
+        void Get() {
+            std::call_once(once, [this] {
+                begun = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                madeOn = std::this_thread::get_id();
+                ++made;
+            });
+        }
+    };
+    static Cache cache;
+    RegisterStaged(j, 0, "start", 0);
+    SceneManager::Register(
+        1, "station", [this] { j.Add("station.build"); }, {[this] { j.Add("step"); }, [] { cache.Get(); }},
+        {[] { cache.Get(); }});
+    SceneManager::LoadScene(0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    // However loaded the machine, the worker has begun before the frames run.
+    for (int i = 0; i < 5000 && !cache.begun; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(cache.begun) << "nothing was started when the load began";
+    const float expected[] = {0.45f, 0.9f, 0.9f};
+    for (float e : expected) {
+        Loop::Frame(kDt);
+        EXPECT_NEAR(e, op->progress, 1e-5) << "the bar moves a step a frame as before";
+    }
+    EXPECT_EQ(1, cache.made);
+    EXPECT_NE(std::this_thread::get_id(), cache.madeOn) << "made on a worker, the step found it made";
+    EXPECT_EQ(1, j.Count("step")) << "a step that is not made-once runs once, on the main thread";
+    op->allowSceneActivation = true;
+    Loop::Frame(kDt);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ("station.build", j.lines.back());
 }
 
 TEST_F(EngineTest, ALoadAtOnceStillRunsThePreparation) {
