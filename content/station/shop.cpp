@@ -2,9 +2,7 @@
 // stocked with the products, the till with its scanner, basket and serve zone, the queue before
 // it, where customers come from and go, and the shop's panels.
 #include <cmath>
-#include <future>
 #include <string>
-#include <system_error>
 
 #include "content/art.h"
 #include "content/build.h"
@@ -21,6 +19,7 @@
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/raster.h"
 #include "platform/render/shapes.h"
 #include "platform/ui/button.h"
@@ -201,9 +200,25 @@ rs::MeshPtr ShelfGoods(const std::vector<const ProductKind*>& stock) {
     return goods.Build("shelf-goods");
 }
 
+// Each shelf's own mix of products.
+const std::vector<const ProductKind*>& ShelfMix(int shelf) {
+    static const std::vector<const ProductKind*> mixes[3] = {{&kProducts[0], &kProducts[1], &kProducts[4]},
+                                                             {&kProducts[2], &kProducts[3], &kProducts[5]},
+                                                             {&kProducts[0], &kProducts[2], &kProducts[5], &kProducts[4]}};
+    return mixes[shelf];
+}
+
+// Shelf unit `shelf`'s goods, made when the unit is first shown (bought): until then they would
+// be a few megabytes of vertices that nobody sees. They are only ever looked at, so a headless
+// run, which draws nothing, has empty shelves to look at (their colliders and places are the
+// unit's own).
+rs::MeshPtr ShelfGoodsFor(int shelf) {
+    return PicturesDrawn() ? ShelfGoods(ShelfMix(shelf)) : rs::MeshBuilder().Build("shelf-goods");
+}
+
 // A shelf unit open on both long sides (its front facing local -Z, where customers stand):
-// end posts, a middle panel, four boards and rows of `goods` on either side.
-rs::GameObject* Shelf(rs::Transform* parent, int index, const rs::MeshPtr& goods) {
+// end posts, a middle panel, four boards and rows of goods on either side.
+rs::GameObject* Shelf(rs::Transform* parent, int index) {
     const float len = S::kShelfLength, depth = S::kShelfDepth, height = 1.9f;
     rs::GameObject* shelf =
         Node("Shelf" + std::to_string(index + 1), parent, {S::kShelfX[index], 0, S::kShelfZ}, {0, 90, 0});
@@ -222,7 +237,9 @@ rs::GameObject* Shelf(rs::Transform* parent, int index, const rs::MeshPtr& goods
     frame.Add(rs::MakeBox({len, 0.28f, 0.08f}), {0, height + 0.12f, 0}, {}, Vec3::One(), edge);
     frame.Add(rs::MakeBox({len * 0.6f, 0.12f, 0.09f}), {0, height + 0.12f, 0}, {}, Vec3::One(), Color::Hex(0xf7c431));
     AddMesh(Node("Frame", shelf->transform()), frame.Build("shelf-frame"), Painted("shelf", 0.3f));
-    AddMesh(Node("Goods", shelf->transform()), goods, Painted("goods", 0.5f));
+    rs::GameObject* goods = Node("Goods", shelf->transform());
+    AddMesh(goods, nullptr, Painted("goods", 0.5f));
+    goods->GetComponent<rs::MeshRenderer>()->makeMesh = [index] { return ShelfGoodsFor(index); };
     AddBox(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     AddObstacle(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     rs::GameObject* stand = Node("ShelfStandPoint" + std::to_string(index + 1), parent,
@@ -235,39 +252,16 @@ rs::GameObject* Shelf(rs::Transform* parent, int index, const rs::MeshPtr& goods
 
 // ---------------------------------------------------------------- made once
 
-// Each shelf's own mix of products.
-const std::vector<const ProductKind*>& ShelfMix(int shelf) {
-    static const std::vector<const ProductKind*> mixes[3] = {{&kProducts[0], &kProducts[1], &kProducts[4]},
-                                                             {&kProducts[2], &kProducts[3], &kProducts[5]},
-                                                             {&kProducts[0], &kProducts[2], &kProducts[5], &kProducts[4]}};
-    return mixes[shelf];
-}
-
 struct ShopLook {
     std::vector<rs::SpritePtr> pictures;  // in the order of kProducts
-    rs::MeshPtr goods[3];                 // each shelf's products
 };
 
-// The pictures in one atlas, and the three shelves' goods, made side by side.
+// The products' pictures, in one atlas.
 ShopLook MakeShopLook() {
-    auto later = [](auto make) {
-        try {
-            return std::async(std::launch::async, make);
-        } catch (const std::system_error&) {
-            return std::async(std::launch::deferred, make);
-        }
-    };
-    // The goods are only ever looked at: a headless run, which draws nothing, has empty shelves
-    // to look at (their colliders and places are the unit's own).
-    std::future<rs::MeshPtr> goods[3];
-    for (int i = 0; i < 3; ++i)
-        goods[i] = PicturesDrawn() ? later([i] { return ShelfGoods(ShelfMix(i)); })
-                                   : std::async(std::launch::deferred, [] { return rs::MeshBuilder().Build("shelf-goods"); });
     ShopLook look;
     rs::TextureAtlas pictures("product-pictures");
     for (const ProductKind& p : kProducts) look.pictures.push_back(pictures.Add(p.key, ProductPicture(p)));
     pictures.Build(1024);
-    for (int i = 0; i < 3; ++i) look.goods[i] = goods[i].get();
     return look;
 }
 
@@ -464,7 +458,7 @@ void BuildShopTrade(StationControllers& c) {
     // Three shelves, each stocked with its own mix; a floor mark shows where an unbought one goes.
     rs::GameObject* shelves[3];
     for (int i = 0; i < 3; ++i) {
-        shelves[i] = Shelf(root, i, look.goods[i]);
+        shelves[i] = Shelf(root, i);
         Prop("ShelfPlace", root, rs::MakeBox({S::kShelfDepth + 0.2f, 0.01f, S::kShelfLength + 0.2f}), a.laneYellow,
              {S::kShelfX[i], 0.056f, S::kShelfZ});
         gc->foodContainers.emplace_back(shelves[i]->GetComponent<FoodContainer>());

@@ -16,6 +16,10 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
 uint64_t MeshRenderer::registryVersion() { return g_registryVersion; }
 
 void MeshRenderer::OnEnable() {
+    if (!mesh && makeMesh) {
+        mesh = makeMesh();
+        makeMesh = nullptr;
+    }
     if (registryIndex_ >= 0) return;
     ++g_registryVersion;
     registryIndex_ = static_cast<int>(Registry().size());

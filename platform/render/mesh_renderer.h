@@ -2,6 +2,7 @@
 // Draws a mesh with one or more materials at its game object's transform. Each material draws
 // the whole mesh, in list order (a second material layers over the first, e.g. a glow or a
 // dirt coat). The renderer keeps a list of the renderers that are enabled and active.
+#include <functional>
 #include <vector>
 
 #include "platform/math/mesh_data.h"
@@ -17,6 +18,10 @@ public:
     MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)) { sharedMaterials.push_back(std::move(material)); }
 
     MeshPtr mesh;
+    // Makes `mesh` the first time the renderer is shown (enabled on an active object while it
+    // has none), for meshes too big to hold while nobody sees them, such as an unbought shelf's
+    // goods. Called once, on the game thread, and then dropped.
+    std::function<MeshPtr()> makeMesh;
     // The materials as shared with other renderers; changing one changes them all.
     std::vector<MaterialPtr> sharedMaterials;
     bool castShadows = true;

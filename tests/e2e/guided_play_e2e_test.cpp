@@ -13,6 +13,7 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/settings.h"
 #include "platform/object/world.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -162,6 +163,12 @@ protected:
             }
         });
         add("buy the first two shelves", "Go to Shop Computer", {"shelvepurchased"}, [&] {
+            // A shelf's goods are made when it is first shown: none before it is bought.
+            GameController* gc = GameController::instace;
+            auto goods = [](rs::GameObject* shelf) {
+                return shelf->transform()->Find("Goods")->gameObject()->GetComponent<rs::MeshRenderer>()->mesh;
+            };
+            EXPECT_FALSE(goods(gc->shelves1.get()));
             int money = State()["money"].i();
             Cmd("click BuyShelf1Button");
             EXPECT_FALSE(Shown("ShelveHand1"));
@@ -173,6 +180,11 @@ protected:
             EXPECT_FALSE(Shown("ShelveHand2"));
             EXPECT_EQ("Owned", GameController::instace->shlevesButtonText[0]->text());
             EXPECT_EQ("Owned", GameController::instace->shlevesButtonText[1]->text());
+            for (rs::GameObject* shelf : {gc->shelves1.get(), gc->shelves2.get()}) {
+                ASSERT_TRUE(goods(shelf)) << shelf->name << " shows no goods";
+                EXPECT_GT(goods(shelf)->triangleCount(), 10000u) << shelf->name;
+            }
+            EXPECT_FALSE(goods(gc->shelves3.get())) << "the third shelf is not bought";
             // The fuel step: the order is put together, and only it can be bought.
             EXPECT_TRUE(Shown("FuelPage"));
             EXPECT_TRUE(Pressable("FuelTab"));
