@@ -306,7 +306,7 @@ int RunDrawn(const Options& o, StartupTimes& times) {
         code = 1;
     }
     rs::Loop::Reset();
-    rs::RenderSystem::Shutdown();
+    rs::RenderSystem::Shutdown(/*last=*/true);
     return code;
 }
 

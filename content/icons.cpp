@@ -124,6 +124,7 @@ Icons Make() {
     auto large = std::make_shared<Texture>(starLarge.get());
     large->name = "ui-star-large";
     large->wrap = rs::WrapMode::Clamp;
+    large->releasePixelsOnUpload = true;
     ic.starLarge = rs::Sprite::FromTexture(large, "star-large");
     return ic;
 }

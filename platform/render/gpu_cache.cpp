@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/log/log.h"
+
 namespace rs {
 
 void GpuMesh::Release() {
@@ -104,16 +106,28 @@ GLuint GpuCache::white() {
 }
 
 GLuint GpuCache::Texture(const TexturePtr& t) {
-    if (!t || t->empty() || t->pixels.size() < static_cast<size_t>(t->width) * t->height * 4) return white();
+    if (!t || t->empty()) return white();
     auto it = textures_.find(t.get());
     if (it != textures_.end() && it->second.source.expired()) {
         gl::DeleteTextures(1, &it->second.id);
         textures_.erase(it);
         it = textures_.end();
     }
+    if (it != textures_.end() && it->second.id && it->second.version == t->version && it->second.filter == t->filter &&
+        it->second.wrap == t->wrap)
+        return it->second.id;
+    if (t->pixelsOnGpu && t->pixels.empty()) {
+        // The pixels are in a GPU copy only: ours gives them back to work with; another
+        // renderer's cannot be reached from here.
+        if (it == textures_.end() || !ReadBack(*t, it->second)) {
+            if (refused_.insert(t.get()).second)
+                LogError("render: texture " + t->name + " is held by another renderer and is drawn white here");
+            return white();
+        }
+    }
+    if (!t->hasPixels()) return white();
     if (it == textures_.end()) it = textures_.emplace(t.get(), TextureEntry{t, 0, 0, 0, 0, FilterMode::Bilinear, WrapMode::Repeat, {}}).first;
     TextureEntry& e = it->second;
-    if (e.id && e.version == t->version && e.filter == t->filter && e.wrap == t->wrap) return e.id;
     bool same = e.id && e.width == t->width && e.height == t->height && e.filter == t->filter && e.wrap == t->wrap;
     if (same && !t->dirtyRects.empty() && e.version == t->dirtySince) {
         // Only some rectangles changed since this copy was made (painted textures): send those.
@@ -143,7 +157,32 @@ GLuint GpuCache::Texture(const TexturePtr& t) {
     e.filter = t->filter;
     e.wrap = t->wrap;
     ++uploads_;
+    t->pixelsOnGpu = false;
+    if (t->releasePixelsOnUpload) {
+        std::vector<uint8_t>().swap(t->pixels);
+        t->pixelsOnGpu = true;
+    }
     return e.id;
+}
+
+bool GpuCache::ReadBack(rs::Texture& t, const TextureEntry& e) {
+    if (!e.id || e.width != t.width || e.height != t.height || t.empty()) return false;
+    // Through a framebuffer: glGetTexImage is not in OpenGL ES.
+    GLint previous = 0;
+    gl::GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    if (!readFbo_) gl::GenFramebuffers(1, &readFbo_);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    gl::FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.id, 0);
+    bool ok = gl::CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        t.pixels.assign(static_cast<size_t>(t.width) * t.height * 4, 0);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl::ReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+        t.pixelsOnGpu = false;
+    }
+    gl::FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return ok;
 }
 
 void GpuCache::UploadWhole(const rs::Texture& t, TextureEntry& e, bool fresh) {
@@ -219,14 +258,22 @@ void GpuCache::Collect() {
     }
 }
 
-void GpuCache::Clear() {
+void GpuCache::Clear(bool giveBack) {
     if (!gl::loaded()) return;
     for (auto& [k, e] : meshes_) e.gpu.Release();
-    for (auto& [k, e] : textures_) gl::DeleteTextures(1, &e.id);
+    for (auto& [k, e] : textures_) {
+        // A texture still in use whose pixels only this copy holds gets them back, so that the
+        // next renderer can upload it again.
+        if (auto t = e.source.lock(); giveBack && t && t->pixelsOnGpu && t->pixels.empty()) ReadBack(*t, e);
+        gl::DeleteTextures(1, &e.id);
+    }
     meshes_.clear();
     textures_.clear();
+    refused_.clear();
     if (white_) gl::DeleteTextures(1, &white_);
     white_ = 0;
+    if (readFbo_) gl::DeleteFramebuffers(1, &readFbo_);
+    readFbo_ = 0;
 }
 
 size_t GpuCache::TakeUploadedBytes() {

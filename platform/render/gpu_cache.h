@@ -2,10 +2,14 @@
 // GPU copies of meshes and textures, made on first use and shared by everything that draws the
 // same MeshData or Texture. A copy is refreshed when its source's version moves (a texture
 // whose change is listed in dirtyRects sends only those rectangles) and dropped once the
-// source is gone. Internal to the renderer; needs a current GL context.
+// source is gone. A texture that gives its pixels to the GPU (releasePixelsOnUpload) has them
+// freed after a whole upload and read back from its copy whenever they are needed again: to
+// rebuild the copy, and before Clear deletes it. Internal to the renderer; needs a current GL
+// context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math/mesh_data.h"
@@ -45,7 +49,9 @@ public:
     GLuint white();
     // Drops copies whose sources are gone. Cheap; call once per frame.
     void Collect();
-    void Clear();
+    // Deletes every copy, first giving textures whose pixels only it holds their pixels back
+    // (unless `giveBack` is false: nobody will draw them again, as when the game quits).
+    void Clear(bool giveBack = true);
     size_t meshCount() const { return meshes_.size(); }
     size_t textureCount() const { return textures_.size(); }
     // Uploads done since the last call (for statistics).
@@ -73,9 +79,14 @@ private:
     void UploadWhole(const rs::Texture& t, TextureEntry& e, bool fresh);
     // The rectangles of `t` that changed, into the bound texture and its levels.
     void UploadRects(const rs::Texture& t, TextureEntry& e);
+    // Level 0 of the copy back into `t`'s pixels; false when the copy cannot hold them.
+    bool ReadBack(rs::Texture& t, const TextureEntry& e);
     std::unordered_map<const MeshData*, MeshEntry> meshes_;
     std::unordered_map<const rs::Texture*, TextureEntry> textures_;
     GLuint white_ = 0;
+    GLuint readFbo_ = 0;
+    // Textures already logged as drawn white because another copy holds their pixels.
+    std::unordered_set<const rs::Texture*> refused_;
     int uploads_ = 0;
     size_t uploadedBytes_ = 0;
 };

@@ -135,11 +135,11 @@ bool RenderSystem::InitOffscreen(int width, int height) {
 
 bool RenderSystem::ready() { return S().renderer != nullptr; }
 
-void RenderSystem::Shutdown() {
+void RenderSystem::Shutdown(bool last) {
     State& s = S();
     if (s.renderer) {
         if (s.window) s.window->MakeCurrent();
-        s.renderer->Shutdown();
+        s.renderer->Shutdown(!last);
     }
     s.renderer.reset();
     s.window = nullptr;

@@ -7,7 +7,7 @@
 //   RenderSystem::Install();                         // DrawFrame at Slot::Draw
 //   ... Loop::Frame(dt) ...                          // DrawFrame draws and presents
 //   RenderSystem::SaveScreenshot("shot.png");        // the last drawn frame
-//   RenderSystem::Shutdown();                        // before the window goes
+//   RenderSystem::Shutdown(/*last=*/true);           // before the window goes
 //
 // Headless runs (tests, automation without --offscreen) simply never call Init: DrawFrame then
 // does nothing. F3 toggles the statistics overlay and F11 fullscreen (Window::HandleEvent).
@@ -30,8 +30,10 @@ public:
     // draws into it. False when no GL context can be made.
     static bool InitOffscreen(int width = 1280, int height = 720);
     static bool ready();
-    // Releases GPU objects (and the offscreen window if InitOffscreen made one).
-    static void Shutdown();
+    // Releases GPU objects (and the offscreen window if InitOffscreen made one). Pictures whose
+    // pixels only the GPU held (Texture::releasePixelsOnUpload) are read back first, so that a
+    // later renderer can draw them; `last` (the game quitting) says none will and skips that.
+    static void Shutdown(bool last = false);
 
     // Draws one frame: the 3D scene, then every UI drawer, then the overlay; presents it.
     static void DrawFrame();

@@ -179,11 +179,11 @@ bool Renderer::Init() {
     return true;
 }
 
-void Renderer::Shutdown() {
+void Renderer::Shutdown(bool keepPixels) {
     if (!ready_) return;
     staticBatches_.clear();
     staticShadow_.reset();
-    cache_.Clear();
+    cache_.Clear(keepPixels);
     FreeTarget(sceneMs_);
     FreeTarget(scene_);
     FreeTarget(present_);

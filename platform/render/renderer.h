@@ -81,7 +81,8 @@ public:
 
     // Compiles the shaders and makes the fixed GPU objects. False when the driver refuses.
     bool Init();
-    void Shutdown();
+    // Frees every GPU object; `keepPixels` reads back the pixels of textures only the GPU held.
+    void Shutdown(bool keepPixels = true);
     // Draws one frame of `width` x `height` pixels with `ui` (if any) on top into the window's
     // framebuffer (not swapped), through the frame image when one is kept. `again`: the same
     // frame drawn once more (to be read back), which leaves the statistics alone.

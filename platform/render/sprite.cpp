@@ -75,6 +75,7 @@ bool TextureAtlas::Build(int maxSize) {
     texture_->name = name_;
     texture_->wrap = WrapMode::Clamp;
     texture_->filter = FilterMode::Bilinear;  // mipmaps would bleed neighbours into each other
+    texture_->releasePixelsOnUpload = true;    // packed once: only the GPU needs the sheet
     for (const Place& p : places) {
         const Texture& img = p.e->image;
         if (img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4) continue;

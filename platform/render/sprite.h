@@ -35,6 +35,7 @@ public:
     SpritePtr Add(const std::string& name, const Texture& image, Vec4 border = {});
     // Packs every queued image (tallest first, in rows), at most `maxSize` pixels wide.
     // False when they do not fit into maxSize x maxSize; the sprites then stay empty.
+    // The sheet's pixels are the renderer's once it has drawn them (releasePixelsOnUpload).
     bool Build(int maxSize = 2048);
     // The sprite named `name`, or null.
     SpritePtr Find(const std::string& name) const;

@@ -26,13 +26,13 @@ Color UnpackRGBA8(uint32_t v) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    if (x < 0 || y < 0 || x >= width || y >= height || !hasPixels()) return Color::Clear();
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height || !hasPixels()) return;
     uint32_t v = PackRGBA8(c);
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = v & 0xff;
@@ -244,6 +244,7 @@ void InBands(int height, F& rows) {
 TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed) {
     size = std::max(4, size);
     auto tex = Texture::Create(size, size, base);
+    tex->releasePixelsOnUpload = true;  // a finished tile: only the GPU needs it
     tex->name = "noise";
     auto shade = [](Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
     Texture* t = tex.get();

@@ -35,6 +35,14 @@ struct Texture {
     // full Touch() empties the list; the renderer empties it once it has caught up.
     std::vector<PixelRect> dirtyRects;
     uint64_t dirtySince = 0;
+    // Set by makers of pictures that never change once made (atlases, noise tiles, large
+    // icons): the renderer then frees `pixels` once its GPU copy holds them, and reads them back
+    // from there when it needs them again (before its GL context goes, or to rebuild the copy),
+    // so the picture lives in memory once instead of twice. While they are away `pixels` is
+    // empty and `pixelsOnGpu` is set: reads give transparent black, writes are ignored, and a
+    // renderer other than the one holding them draws the texture white (and logs why).
+    bool releasePixelsOnUpload = false;
+    bool pixelsOnGpu = false;
 
     Texture() = default;
     Texture(int w, int h, Color fill = Color::White());
@@ -42,6 +50,8 @@ struct Texture {
     static TexturePtr Create(int w, int h, Color fill = Color::White());
 
     bool empty() const { return width <= 0 || height <= 0; }
+    // Whether `pixels` holds every pixel (false while they are on the GPU only).
+    bool hasPixels() const { return !empty() && pixels.size() >= static_cast<size_t>(width) * height * 4; }
     // Out-of-range reads give transparent black; out-of-range writes are ignored.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -72,6 +82,7 @@ float ValueNoise(float x, float y, int period, uint32_t seed);
 // Ground and wall tiles, seamless when repeated. `size` is the side in pixels.
 enum class NoiseStyle { Asphalt, Grass, Dirt, Concrete, Sand, Plain };
 // Colours `base` with noise in the given style (speckles for asphalt, blades for grass, ...).
+// The tile's pixels are the renderer's once it has drawn them (releasePixelsOnUpload).
 TexturePtr MakeNoiseTexture(NoiseStyle style, int size, Color base, uint32_t seed = 1);
 
 }  // namespace rs
