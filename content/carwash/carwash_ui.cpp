@@ -57,7 +57,9 @@ public:
 };
 
 // The start button: offered while a car stands in the bay and its wash has not begun, in the
-// place of the tool button that the wash brings.
+// place of the tool button that the wash brings. A car comes into the bay with all three layers
+// showing until the controller leaves only the dirty one (a second later); the offer waits for
+// that, so that the button never starts a wash with the layers drawn over each other.
 class StartCleaningOffer : public rs::Component {
 public:
     rs::Ref<GameManager> gm;
@@ -65,7 +67,11 @@ public:
     rs::Ref<rs::GameObject> button;
     void LateUpdate() override {
         GameManager* g = gm.get();
-        bool offer = g && g->currentCar && g->GameOver && !g->finalModeDone && washButtons && !washButtons->activeSelf();
+        CarSystem* car = g ? g->currentCar.get() : nullptr;
+        bool dirtyOnly = car && car->carModes[0] && car->carModes[0]->activeSelf();
+        for (size_t m = 1; car && m < car->carModes.size(); ++m)
+            if (car->carModes[m] && car->carModes[m]->activeSelf()) dirtyOnly = false;
+        bool offer = dirtyOnly && g->GameOver && !g->finalModeDone && washButtons && !washButtons->activeSelf();
         if (button && button->activeSelf() != offer) button->SetActive(offer);
     }
 };

@@ -197,6 +197,16 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
 
 // The wash starts from the aim at the car or from the start button; either way only the guided
 // first wash says which tool to take.
+TEST_F(CarWashE2E, TheStartButtonWaitsUntilOnlyTheDirtyLayerShows) {
+    rs::PlayerPrefs::SetInt("MonitorTutorialFinished", 1);
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    Cmd("frames 3");
+    EXPECT_FALSE(Wash()["car"].isNull());
+    EXPECT_EQ(nullptr, rs::FindByName("StartCleaningButton")) << "all three layers still show";
+    Cmd("seconds 1");
+    EXPECT_NE(nullptr, rs::FindByName("StartCleaningButton"));
+}
+
 TEST_F(CarWashE2E, TheAimAndTheStartButtonStartTheWashAndOnlyTheFirstWashIsGuided) {
     struct Case {
         bool guided, byButton;
@@ -217,6 +227,7 @@ TEST_F(CarWashE2E, TheAimAndTheStartButtonStartTheWashAndOnlyTheFirstWashIsGuide
         }
         Json w = Wash();
         EXPECT_FALSE(w["gameOver"].b) << "the wash runs";
+        for (auto& m : w["modes"].a) EXPECT_EQ(&m == &w["modes"].a[0], m["shown"].b) << "only the dirty layer";
         if (c.guided)
             EXPECT_EQ("Select foam Gun", w["instruction"].s);
         else
