@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
@@ -231,7 +232,9 @@ void AdManager::GiveReward() {
 
 void PayAdReward(int no) {
     // In the station the controller pays and shows it; elsewhere (the car wash) only the money
-    // reward pays, into the stored money, and that scene reloads it before its next change.
+    // reward pays, into the stored money, and the scene that listens reloads its copy at once.
     if (AdRewards::inStation && AdRewards::inStation(no)) return;
-    if (no == 1) PlayerPrefs::SetInt(keys::Doller, PlayerPrefs::GetInt(keys::Doller) + 100);
+    if (no != 1) return;
+    PlayerPrefs::SetInt(keys::Doller, game::ClampedSum(PlayerPrefs::GetInt(keys::Doller), 100));
+    if (AdRewards::moneyStored) AdRewards::moneyStored();
 }

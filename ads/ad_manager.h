@@ -102,9 +102,12 @@ private:
 };
 
 // `inStation` pays a reward in the station and answers true while its controller lives; the
-// controller sets it (the ad layer does not reach the station itself).
+// controller sets it (the ad layer does not reach the station itself). `moneyStored` hears that
+// a money reward went into the stored money outside the station, so that the scene's own copy
+// of the money (the car wash's) shows it and can spend it at once; that scene sets it.
 struct AdRewards {
     static inline bool (*inStation)(int no) = nullptr;
+    static inline void (*moneyStored)() = nullptr;
 };
 
 // Pays reward number `no` (1 money, 2 the missing product, 3 a loan instalment) in whatever

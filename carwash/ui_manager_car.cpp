@@ -47,10 +47,17 @@ void UIManagerCar::Awake() {
         return;
     }
     instance = this;
+    // A watched ad's $100 goes into the stored money; the shop spends its own copy, so it
+    // reloads that at once rather than at its next purchase (which it would refuse meanwhile).
+    AdRewards::moneyStored = [] {
+        if (instance) instance->CheckDoller();
+    };
 }
 
 void UIManagerCar::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    AdRewards::moneyStored = nullptr;
 }
 
 void UIManagerCar::Start() {

@@ -3,6 +3,7 @@
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
 #include "core/pref_keys.h"
+#include "core/whole_numbers.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -51,14 +52,14 @@ void UIManagerCar::CheckDoller() {
 
 void UIManagerCar::AddDoller(int amount) {
     CheckDoller();
-    _doller += amount;
+    _doller = game::ClampedSum(_doller, amount);
     rs::PlayerPrefs::SetInt(keys::Doller, _doller);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 
 void UIManagerCar::ReduceDoller(int amount) {
     CheckDoller();
-    _doller = std::max(0, _doller - amount);
+    _doller = std::max(0, game::ClampedDifference(_doller, amount));
     rs::PlayerPrefs::SetInt(keys::Doller, _doller);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }

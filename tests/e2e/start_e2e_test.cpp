@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "carwash/ui_manager_car.h"
 #include "start_fixture.h"
 
 TEST_F(StartE2E, TheFirstStartAsksTheAgeOnceAndALaterStartTagsFromTheAnswer) {
@@ -278,4 +279,54 @@ TEST_F(StartE2E, TwoRewardedAdsInARowPayWhatTheirOwnButtonsAskedFor) {
     EXPECT_EQ(100, Cmd("store get Doller")["value"].i());
     EXPECT_EQ(2000, Cmd("store get LoanPaidAmount")["value"].i()) << "the second ad paid only its own reward";
     EXPECT_EQ(1, Ads()["timeScale"].n);
+}
+
+// In the car wash a watched ad's $100 goes into the stored money, and the shop shows it and spends
+// it at once: with $200 and a $250 tool, one ad makes the purchase go through.
+TEST_F(StartE2E, TheShopsAdMoneyCanBeSpentAtOnce) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    rs::PlayerPrefs::SetInt(keys::QualityShowed, 1);
+    rs::PlayerPrefs::SetInt(keys::MonitorTutorialFinished, 1);
+    rs::PlayerPrefs::SetInt(keys::TutorialFinishedCar, 1);
+    rs::PlayerPrefs::SetInt(keys::Doller, 200);
+    Boot(rs::AdMode::Instant);
+    UntilStation();
+    CloseAd();  // the app-open ad, a few seconds after start-up
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    Cmd("seconds 1");
+    for (int i = 0; i < 600 && !Ads()["rewardedLoaded"].b; ++i) Cmd("frames 1");
+    Cmd("click InventoryButton");
+    Cmd("click foamgun1");
+    Cmd("click ConfirmPurchaseButton");
+    Cmd("frames 1");
+    ASSERT_TRUE(HasPanel(Cmd("carwash"), "NotEnoughCashPanel"));
+    Cmd("click Get100Button");
+    CloseAd();
+    Json w = Cmd("carwash");
+    EXPECT_EQ(300, Cmd("store get Doller")["value"].i());
+    EXPECT_EQ(300, w["money"].i());
+    EXPECT_EQ("300", w["moneyText"].s);
+    Cmd("click ConfirmPurchaseButton");
+    EXPECT_EQ(1, Cmd("store get foamgun1purchase")["value"].i());
+    EXPECT_EQ(50, Cmd("store get Doller")["value"].i());
+}
+
+// The car wash's money stops at the ends of what the saved money can hold: an ad's $100 or a
+// wash's reward on the largest balance, a purchase on the smallest.
+TEST_F(StartE2E, TheCarWashsMoneyStopsAtTheEndsOfTheSavedRange) {
+    rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+    rs::PlayerPrefs::SetInt(keys::MonitorTutorialFinished, 1);
+    rs::PlayerPrefs::SetInt(keys::Doller, 2147483647 - 50);
+    Boot(rs::AdMode::Instant);
+    UntilStation();
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    Cmd("seconds 1");
+    PayAdReward(1);
+    EXPECT_EQ(2147483647, Cmd("store get Doller")["value"].i());
+    EXPECT_EQ(2147483647, Cmd("carwash")["money"].i());
+    UIManagerCar::instance->AddDoller(150);
+    EXPECT_EQ(2147483647, Cmd("store get Doller")["value"].i());
+    rs::PlayerPrefs::SetInt(keys::Doller, -2147483647 - 1);
+    UIManagerCar::instance->ReduceDoller(250);
+    EXPECT_EQ(0, Cmd("store get Doller")["value"].i()) << "never below 0";
 }
