@@ -22,6 +22,7 @@ protected:
         return out;
     }
     void Click(const std::string& name) { Cmd("click " + name); }
+    bool Pressable(const std::string& name) { return Cmd("ui " + name)["interactable"].b; }
     // Opens the scene directly, as a run started there would (no station before it).
     void OpenCarWash(const std::map<std::string, Pref>& prefs) {
         for (auto& [k, v] : prefs)
@@ -193,6 +194,51 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
     TakeTool("FoamTool1");
     Cmd("spray FrontLeft 1");
     EXPECT_LT(Shown(Wash())["FrontLeft"], 100);
+}
+
+// A guided visit to the shop left after one of its steps goes on where it stopped on the next
+// visit: the next section's button is free, and buying and selecting its first tool finishes
+// the step.
+TEST_F(CarWashE2E, AGuidedShopVisitLeftHalfWayGoesOnWhereItStopped) {
+    struct Case {
+        std::map<std::string, Pref> saved;
+        const char* section;
+        const char* entry;
+        const char* purchaseText;
+        const char* doneText;
+    };
+    const Case cases[] = {
+        {{{"TutorialFoamGunPurchase", 1}, {"foamgun1purchase", 1}, {"foamgun1select", 1}},
+         "WaterSectionButton",
+         "watergun1",
+         "Purchase the water gun",
+         "Go to Dryer Gun Section"},
+        {{{"TutorialFoamGunPurchase", 1},
+          {"TutorialWaterGunPurchase", 1},
+          {"foamgun1purchase", 1},
+          {"foamgun1select", 1},
+          {"watergun1purchase", 1},
+          {"watergun1select", 1}},
+         "DryerSectionButton",
+         "drygun1",
+         "Purchase the Dryer gun",
+         "Start Cleaning the Car"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        TearDown();
+        SetUp();
+        OpenCarWash(c.saved);
+        UseMonitor();
+        Cmd("frames 1");
+        ASSERT_TRUE(Pressable(c.section)) << "the step's section can be opened";
+        Click(c.section);
+        EXPECT_EQ(c.purchaseText, Wash()["instruction"].s);
+        BuyAndSelect(c.entry);
+        EXPECT_EQ(c.doneText, Wash()["instruction"].s);
+    }
+    EXPECT_EQ(1, Stored("MonitorTutorialFinished"));
+    EXPECT_TRUE(HasPanel(Wash(), "AllSetPanel"));
 }
 
 // The wash starts from the aim at the car or from the start button; either way only the guided
