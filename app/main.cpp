@@ -1,13 +1,24 @@
 // The game host: parses the command line, opens saved progress, registers the scenes and runs
 // the frame loop in a window, offscreen, or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/host.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Start-up draws pictures, meshes and sounds on many short-lived worker threads; each would
+    // get a malloc arena of its own, whose freed pages stay resident (some 12 MB in a window).
+    // One arena costs them nothing measurable: they allocate little while they work.
+    if (!std::getenv("MALLOC_ARENA_MAX")) mallopt(M_ARENA_MAX, 1);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseOptions(args, error);
