@@ -25,15 +25,16 @@ void ReadFrame(const AudioClip& c, double pos, bool loop, float& left, float& ri
     int i1 = i0 + 1;
     if (i1 >= n) i1 = loop ? 0 : -1;
     const float t = static_cast<float>(pos - i0);
-    const float* s = c.samples.data();
+    const int16_t* s = c.samples.data();
+    constexpr float k = AudioClip::kStep;
     if (c.channels == 1) {
-        const float a = s[i0];
-        const float b = i1 >= 0 ? s[i1] : 0.0f;
+        const float a = s[i0] * k;
+        const float b = i1 >= 0 ? s[i1] * k : 0.0f;
         left = right = a + (b - a) * t;
     } else {
         const int ch = c.channels;
-        const float al = s[i0 * ch], ar = s[i0 * ch + 1];
-        const float bl = i1 >= 0 ? s[i1 * ch] : 0.0f, br = i1 >= 0 ? s[i1 * ch + 1] : 0.0f;
+        const float al = s[i0 * ch] * k, ar = s[i0 * ch + 1] * k;
+        const float bl = i1 >= 0 ? s[i1 * ch] * k : 0.0f, br = i1 >= 0 ? s[i1 * ch + 1] * k : 0.0f;
         left = al + (bl - al) * t;
         right = ar + (br - ar) * t;
     }

@@ -63,12 +63,13 @@ AudioClip FinishLoop(const std::string& name, const std::vector<float>& left, co
     clip.name = name;
     clip.loopable = true;
     clip.channels = 2;
-    clip.samples.resize(static_cast<size_t>(kLoopFrames) * 2);
+    std::vector<float> both(static_cast<size_t>(kLoopFrames) * 2);
     for (int i = 0; i < kLoopFrames; ++i) {
-        clip.samples[2 * i] = left[i];
-        clip.samples[2 * i + 1] = right[i];
+        both[2 * i] = left[i];
+        both[2 * i + 1] = right[i];
     }
-    Normalize(clip.samples, peak);
+    Normalize(both, peak);
+    clip.SetSamples(both);
     return clip;
 }
 

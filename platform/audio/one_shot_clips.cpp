@@ -21,7 +21,7 @@ AudioClip Finish(const std::string& name, std::vector<float> mono, float peak) {
     Normalize(mono, peak);
     AudioClip clip;
     clip.name = name;
-    clip.samples = std::move(mono);
+    clip.SetSamples(mono);
     return clip;
 }
 

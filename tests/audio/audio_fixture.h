@@ -12,23 +12,30 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 
+// Frame i of a ramp of `frames` frames as made, before it is stored in 16 bits.
+inline float RampValue(int i, int frames) { return 0.05f + 0.4f * static_cast<float>(i) / static_cast<float>(frames); }
+
 // A mono clip rising steadily from 0.05 to 0.45: each output value names the position heard.
 inline rs::ClipPtr RampClip(int frames, bool loopable = false) {
     auto c = std::make_shared<rs::AudioClip>();
     c->name = "ramp";
     c->loopable = loopable;
-    c->samples.resize(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) c->samples[i] = 0.05f + 0.4f * static_cast<float>(i) / static_cast<float>(frames);
+    std::vector<float> values(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) values[i] = RampValue(i, frames);
+    c->SetSamples(values);
     return c;
 }
+
+// `v` as a clip keeps it (the nearest 16-bit step).
+inline float Stored(float v) { return rs::AudioClip::Store(v) * rs::AudioClip::kStep; }
 
 // A clip holding one value per channel throughout.
 inline rs::ClipPtr ConstantClip(int frames, float left, float right, int channels) {
     auto c = std::make_shared<rs::AudioClip>();
     c->channels = channels;
     for (int i = 0; i < frames; ++i) {
-        c->samples.push_back(left);
-        if (channels == 2) c->samples.push_back(right);
+        c->samples.push_back(rs::AudioClip::Store(left));
+        if (channels == 2) c->samples.push_back(rs::AudioClip::Store(right));
     }
     return c;
 }

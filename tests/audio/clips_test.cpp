@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ std::vector<float> Mono(const AudioClip& c) {
     std::vector<float> m(static_cast<size_t>(c.frames()));
     for (int i = 0; i < c.frames(); ++i) {
         float s = 0;
-        for (int ch = 0; ch < c.channels; ++ch) s += c.samples[static_cast<size_t>(i) * c.channels + ch];
+        for (int ch = 0; ch < c.channels; ++ch) s += c.sample(static_cast<size_t>(i) * c.channels + ch);
         m[i] = s / c.channels;
     }
     return m;
@@ -125,10 +126,7 @@ TEST_P(EveryClip, ExistsIsAudibleAndStaysWellBelowClipping) {
     EXPECT_GE(clip->length(), 0.05);
     EXPECT_LE(clip->length(), 3.0);
     float peak = 0;
-    for (float s : clip->samples) {
-        ASSERT_TRUE(std::isfinite(s));
-        peak = std::max(peak, std::fabs(s));
-    }
+    for (size_t i = 0; i < clip->samples.size(); ++i) peak = std::max(peak, std::fabs(clip->sample(i)));
     EXPECT_GE(peak, 0.15f);
     EXPECT_LE(peak, 0.6f);  // room for several sounds at once
     EXPECT_GT(Rms(Mono(*clip), 0, clip->frames()), 0.01);
@@ -164,7 +162,7 @@ TEST_P(Loop, RunsFromItsLastFrameIntoItsFirstWithoutAJump) {
     EXPECT_TRUE(clip->loopable);
     const int n = clip->frames(), ch = clip->channels;
     for (int c = 0; c < ch; ++c) {
-        auto at = [&](int i) { return clip->samples[static_cast<size_t>((i + n) % n) * ch + c]; };
+        auto at = [&](int i) { return clip->sample(static_cast<size_t>((i + n) % n) * ch + c); };
         // The step across the seam is no bigger than the steps inside the clip.
         std::vector<float> steps;
         for (int i = 1; i < n; ++i) steps.push_back(std::fabs(at(i) - at(i - 1)));
@@ -217,6 +215,26 @@ TEST(ClipLibraryTest, EveryGameNameIsListedAndMadeTheSameEveryTime) {
     }
     EXPECT_FALSE(rs::ClipLibrary::GameClip("siren"));
     EXPECT_EQ(rs::ClipLibrary::GameClip("siren").get(), nullptr);
+}
+
+// Clips keep 16-bit samples: each made value becomes the nearest step, the ends of the range
+// stay the ends, and what lies beyond them or is not a number cannot wrap round into noise.
+TEST(ClipLibraryTest, StoredSamplesAreTheNearestStepOfTheMadeSound) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float made;
+        int16_t stored;
+    } cases[] = {{0.0f, 0},        {1.0f, 32767},      {-1.0f, -32767},         {0.5f, 16384},
+                 {-0.5f, -16384},  {1.4f / 32767, 1},  {-1.6f / 32767, -2},     {0.4f / 32767, 0},
+                 {1.5f, 32767},    {-7.0f, -32767},    {inf, 32767},            {nan, 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.stored, AudioClip::Store(c.made)) << c.made;
+    // Made sounds come back within half a step.
+    AudioClip clip;
+    std::vector<float> made;
+    for (int i = 0; i < 1000; ++i) made.push_back(0.9f * std::sin(i * 0.37f) * std::cos(i * 0.011f));
+    clip.SetSamples(made);
+    ASSERT_EQ(clip.samples.size(), made.size());
+    for (size_t i = 0; i < made.size(); ++i) ASSERT_NEAR(clip.sample(i), made[i], 0.5f * AudioClip::kStep) << i;
 }
 
 TEST(ClipLibraryTest, NamesAreExactAndUnknownNamesGiveNothing) {

@@ -27,7 +27,7 @@ TEST_F(AudioTest, ALoopRunsFromItsEndStraightIntoItsStart) {
     source->SetLoop(true);
     source->Play();
     const auto out = device.Pump(2500);
-    for (int i = 0; i < 2500; ++i) ASSERT_FLOAT_EQ(Left(out, i), clip->samples[i % 1000]) << "frame " << i;
+    for (int i = 0; i < 2500; ++i) ASSERT_FLOAT_EQ(Left(out, i), clip->sample(i % 1000)) << "frame " << i;
     EXPECT_TRUE(source->isPlaying());
 }
 
@@ -45,7 +45,7 @@ TEST_F(AudioTest, StopSilencesALoopAfterAShortFadeAndTheNextPlayStartsOver) {
 
     source->Play();
     const auto restarted = device.Pump(100);
-    EXPECT_FLOAT_EQ(Left(restarted, 0), 0.05f);
+    EXPECT_NEAR(Left(restarted, 0), 0.05f, rs::AudioClip::kStep);
 }
 
 TEST_F(AudioTest, AOneShotEndsByItselfAndGoesSilent) {
@@ -75,13 +75,14 @@ TEST_P(PitchTest, PitchScalesHowLongTheClipLastsAndReadsItFaster) {
     EXPECT_TRUE(source->isPlaying());
     device.Pump(1);
     EXPECT_FALSE(source->isPlaying());
-    // Frame k of the output is the clip at position k * pitch (interpolated).
-    for (int k : {1, 100, framesToEnd / 2, framesToEnd - 2}) {
+    // Frame k of the output is the clip at position k * pitch (interpolated), within one step
+    // of the 16-bit samples of the float sound the clip was made from.
+    for (int k : {1, 100, 1001, framesToEnd / 2, framesToEnd - 2}) {
         const double pos = k * static_cast<double>(pitch);
         const int i = static_cast<int>(pos);
-        const float next = i + 1 < 4800 ? clip->samples[i + 1] : 0.0f;  // past the end a one-shot reads silence
-        const float expect = clip->samples[i] + (next - clip->samples[i]) * static_cast<float>(pos - i);
-        EXPECT_NEAR(Left(out, k), expect, 1e-5f) << "frame " << k;
+        const float next = i + 1 < 4800 ? RampValue(i + 1, 4800) : 0.0f;  // past the end a one-shot reads silence
+        const float expect = RampValue(i, 4800) + (next - RampValue(i, 4800)) * static_cast<float>(pos - i);
+        EXPECT_NEAR(Left(out, k), expect, rs::AudioClip::kStep) << "frame " << k;
     }
 }
 
@@ -106,7 +107,7 @@ TEST_P(VolumeTest, TheListenerAndSourceVolumesScaleTheOutput) {
     source->SetLoop(true);
     source->Play();
     const auto out = device.Pump(2000);
-    for (int i = kRamp; i < 2000; ++i) ASSERT_NEAR(Left(out, i), 0.4f * listener * volume, 1e-6f) << "frame " << i;
+    for (int i = kRamp; i < 2000; ++i) ASSERT_NEAR(Left(out, i), Stored(0.4f) * listener * volume, 1e-6f) << "frame " << i;
     // Muted or not, the sound goes on.
     EXPECT_TRUE(source->isPlaying());
     EXPECT_NEAR(source->time(), 2000.0 / 48000.0, 1e-9);
@@ -145,7 +146,7 @@ TEST_F(AudioTest, ListenerPauseHoldsEveryPositionAndResumesWhereItWas) {
 
     mixer.SetListenerPause(false);
     const auto resumed = device.Pump(2000);
-    for (int k = kRamp; k < 2000; ++k) ASSERT_FLOAT_EQ(Left(resumed, k), clip->samples[1000 + k]) << "frame " << k;
+    for (int k = kRamp; k < 2000; ++k) ASSERT_FLOAT_EQ(Left(resumed, k), clip->sample(1000 + k)) << "frame " << k;
 }
 
 TEST_F(AudioTest, APausedSourceHoldsItsPlaceAndUnPauseGoesOn) {
@@ -160,7 +161,7 @@ TEST_F(AudioTest, APausedSourceHoldsItsPlaceAndUnPauseGoesOn) {
     source->UnPause();
     EXPECT_TRUE(source->isPlaying());
     const auto out = device.Pump(1000);
-    EXPECT_FLOAT_EQ(Left(out, 500), clip->samples[1500]);
+    EXPECT_FLOAT_EQ(Left(out, 500), clip->sample(1500));
 }
 
 TEST_F(AudioTest, MonoIsHeardOnBothSidesStereoKeepsItsSidesAndVoicesAdd) {
@@ -170,8 +171,8 @@ TEST_F(AudioTest, MonoIsHeardOnBothSidesStereoKeepsItsSidesAndVoicesAdd) {
     source->Play();
     stereo.Play();
     const auto out = device.Pump(100);
-    EXPECT_FLOAT_EQ(Left(out, 50), 0.4f);
-    EXPECT_FLOAT_EQ(Right(out, 50), -0.1f);
+    EXPECT_FLOAT_EQ(Left(out, 50), Stored(0.1f) + Stored(0.3f));
+    EXPECT_FLOAT_EQ(Right(out, 50), Stored(0.1f) + Stored(-0.2f));
 }
 
 TEST_F(AudioTest, TheSumNeverLeavesTheSpeakersRange) {

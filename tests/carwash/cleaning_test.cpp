@@ -56,7 +56,7 @@ protected:
         ding.name = "ding";
         auto clip = std::make_shared<rs::AudioClip>();
         clip->name = "ding";
-        clip->samples.assign(rs::kAudioSampleRate * 5, 0.0f);  // long enough to see a restart
+        clip->samples.assign(rs::kAudioSampleRate * 5, 0);  // long enough to see a restart
         ding.clip = clip;
         ding.volume = ding.pitch = 1;
         sounds->sounds.push_back(ding);

@@ -36,8 +36,7 @@ bool WriteWav(const std::filesystem::path& path, const rs::AudioClip& clip, int 
     f.write("data", 4);
     Put32(f, values * 2);
     for (int r = 0; r < repeats; ++r)
-        for (float s : clip.samples)
-            Put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767))));
+        for (int16_t s : clip.samples) Put16(f, static_cast<uint16_t>(s));  // the clip's own samples
     return static_cast<bool>(f);
 }
 
