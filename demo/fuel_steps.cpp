@@ -12,6 +12,7 @@
 #include "demo/order_fuel.h"
 #include "demo/scene_view.h"
 #include "fuel/car_ai.h"
+#include "platform/loop/loop.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
@@ -57,6 +58,13 @@ const std::vector<CarAI*>& Cars() {
     static const std::string kTag = "Car";
     static long long frame = -1;
     static std::vector<CarAI*> cars;
+    // A reset of the loop starts the frame count again: a new game must not read the last
+    // game's list for a frame of the same number.
+    static const bool forgets = [] {
+        rs::Loop::AddResetHook([] { frame = -1; cars.clear(); });
+        return true;
+    }();
+    (void)forgets;
     if (frame != rs::Time::frameCount) {
         frame = rs::Time::frameCount;
         cars.clear();

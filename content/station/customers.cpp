@@ -6,6 +6,7 @@
 
 #include "content/build.h"
 #include "content/station/pieces.h"
+#include "platform/loop/loop.h"
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -273,10 +274,22 @@ rs::ParticleSystem* Emote(rs::Transform* parent, const char* name, int look, flo
     return ps;
 }
 
+// Customers made in this run. A reset of the loop (a new game in the same process, as tests and
+// benchmarks run them) starts the count again, so the second game names its customers as the first.
+int g_customersMade = 0;
+
+int NextCustomerNumber() {
+    static const bool installed = [] {
+        rs::Loop::AddResetHook([] { g_customersMade = 0; });
+        return true;
+    }();
+    (void)installed;
+    return ++g_customersMade;
+}
+
 rs::GameObject* MakeCustomer(const Look& look) {
     // Each customer is named apart (a look's name and a number), so scripts can point at one.
-    static int made = 0;
-    rs::GameObject* root = rs::NewGameObject(std::string(look.name) + std::to_string(++made));
+    rs::GameObject* root = rs::NewGameObject(std::string(look.name) + std::to_string(NextCustomerNumber()));
     root->tag = "cus";
     root->layer = kLayerInteract;
     rs::GameObject* figure = Figure(root, look);

@@ -6,6 +6,7 @@
 #include "platform/loop/routine.h"
 #include "platform/loop/scene.h"
 #include "platform/loop/time.h"
+#include "platform/math/random.h"
 #include "platform/object/world.h"
 
 namespace rs {
@@ -97,6 +98,7 @@ void Loop::Reset() {
     SceneManager::Reset();
     for (auto& h : ResetHooks()) h();
     Time::Reset();
+    Random::InitState(Random::kStartSeed);
 }
 
 }  // namespace rs

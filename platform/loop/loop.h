@@ -60,7 +60,8 @@ public:
     static void Run(int frames, float dt);
     // Runs frames of `dt` until `seconds` of real time have passed.
     static void RunSeconds(float seconds, float dt);
-    // Empties the world, routines, scenes and clocks (tests, shutdown). Hooks stay installed.
+    // Empties the world, routines, scenes and clocks and reseeds Random (tests, shutdown), so
+    // what runs next starts as a fresh process would. Hooks stay installed.
     static void Reset();
     // True while Frame() is running.
     static bool inFrame();

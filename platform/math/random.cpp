@@ -5,7 +5,7 @@
 namespace rs {
 namespace {
 std::mt19937& Engine() {
-    static std::mt19937 e(20261223u);
+    static std::mt19937 e(Random::kStartSeed);
     return e;
 }
 }  // namespace

@@ -12,6 +12,9 @@ struct Random {
     static float Range(float min, float max);
     static float value();  // [0, 1]
     static void InitState(uint32_t seed);
+    // The seed every run starts from; Loop::Reset() goes back to it, so a second run in one
+    // process (tests, benchmarks) draws the same numbers as the first.
+    static constexpr uint32_t kStartSeed = 20261223u;
 };
 
 }  // namespace rs
