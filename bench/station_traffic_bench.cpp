@@ -8,6 +8,9 @@
 // the frames after it, game seconds per wall second over the whole run (start-up included: what a
 // headless run of that length takes), the average cars in the station and the cars served (a
 // run that serves nothing measures a jam, not traffic).
+//
+// Each case starts from a reset loop (world emptied, random numbers back at their seed), so a case
+// run alone (--benchmark_filter) serves the same cars as in the full run; only the timings move.
 // bench-links: rs_content rs_station rs_demo rs_engine_services
 #include <benchmark/benchmark.h>
 
