@@ -157,8 +157,10 @@ void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
         ui->selectedShopSprites.push_back(ii.tabSelected);
         ui->deselectedShopSprites.push_back(ii.tabDeselected);
     }
-    rs::Button* back = CloseButton("MonitorBackButton", card, {});
-    Hides(back, ui->monitorPanel.get());
+    // The close button taps once and hides the computer.
+    rs::Button* back = CloseButton("MonitorBackButton", card, [p = rs::Ref<rs::GameObject>(ui->monitorPanel.get())] {
+        if (p) p->SetActive(false);
+    });
     ui->shopBackButton = back->gameObject();
 
     rs::GameObject* decor = Page("DecorPage", card->transform());

@@ -280,3 +280,17 @@ TEST_F(StationE2E, TheCashPanelsAdButtonWithNoAdClosesThePanelAndPaysNothing) {
     EXPECT_EQ(taps + 1, Cmd("sounds")["played"]["tap"].i());
     EXPECT_EQ(10, State()["money"].i());
 }
+
+// The computer's back button closes it with one tap, like every other panel button.
+TEST_F(StationE2E, TheComputersBackButtonClosesItWithOneTap) {
+    StartStation(kServiceRunning);
+    Cmd("frames 2");
+    Cmd("click MainMenuFuelButton");
+    Cmd("frames 1");
+    ASSERT_TRUE(HasPanel(State(), "MonitorPanel"));
+    int taps = Cmd("sounds")["played"]["tap"].i();
+    Cmd("click MonitorBackButton");
+    Cmd("frames 1");
+    EXPECT_FALSE(HasPanel(State(), "MonitorPanel"));
+    EXPECT_EQ(taps + 1, Cmd("sounds")["played"]["tap"].i());
+}
