@@ -40,6 +40,17 @@ public:
     }
 };
 
+// An instruction's words across their banner, shrunk to fit a long one.
+rs::Text* InstructionLabel(const std::string& name, rs::Transform* banner) {
+    rs::Text* text =
+        UiLabel(name, banner, {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42, Color::White(), TextAnchor::MiddleCenter, true);
+    text->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 24;
+    text->resizeTextMaxSize = 42;
+    return text;
+}
+
 // The shop covers the whole screen, the instruction banner with it; during the guided first
 // visit the banner is what says which tool to buy and select next. So the shop shows the
 // banner's text along its own foot while the banner is up.
@@ -104,13 +115,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         rt->sizeDelta = {-2 * kColumnClearance, 90};
     }
     ui->instructionPanel = panel->gameObject();
-    rs::Text* instruction = UiLabel("InstructionText", panel->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42,
-                                    Color::White(), TextAnchor::MiddleCenter, true);
-    instruction->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
-    instruction->resizeTextForBestFit = true;
-    instruction->resizeTextMinSize = 24;
-    instruction->resizeTextMaxSize = 42;
-    ui->instructionText = instruction;
+    ui->instructionText = InstructionLabel("InstructionText", panel->transform());
     panel->gameObject()->SetActive(false);
     // What the aim rests on.
     rs::Text* readout = UiLabel("AimReadout", root, {0.5f, 0.5f}, {0, -90}, {900, 60}, "", 38, Color::White(),
@@ -289,12 +294,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     {
         rs::Image* box = UiImage("ShopInstruction", s, {0.5f, 0}, {0, 40}, {1300, 90}, kHud, ic.pill);
         box->raycastTarget = false;
-        rs::Text* text = UiLabel("ShopInstructionText", box->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42,
-                                 Color::White(), TextAnchor::MiddleCenter, true);
-        text->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
-        text->resizeTextForBestFit = true;
-        text->resizeTextMinSize = 24;
-        text->resizeTextMaxSize = 42;
+        rs::Text* text = InstructionLabel("ShopInstructionText", box->transform());
         auto* copy = shop->AddComponent<ShopInstruction>();
         copy->banner = ui->instructionPanel;
         copy->from = ui->instructionText;
