@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/audio/alsa_quiet.h"
 #include "platform/log/log.h"
 
 namespace rs {
@@ -38,6 +39,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, std::str
         if (error) *error = why;
         return std::unique_ptr<SdlAudioDevice>();
     };
+    // Looking for a device is quiet: whatever goes wrong is said once, by the caller's notice.
+    AlsaQuiet quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio: ") + SDL_GetError());
     std::unique_ptr<SdlAudioDevice> dev(new SdlAudioDevice(mixer));
     SDL_AudioSpec want{};

@@ -1,5 +1,8 @@
 // Opening the sound output: SDL when it can, the null device when it cannot.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -65,6 +68,51 @@ TEST_F(DeviceTest, TheSdlOutputPullsFromTheMixerOnItsOwnThread) {
     const uint64_t after = mixer.framesMixed();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(mixer.framesMixed(), after);  // closed: no more pulls
+}
+
+// What the process writes to stderr while `run` runs.
+template <class F>
+std::string StderrOf(F run) {
+    std::fflush(stderr);
+    FILE* tmp = std::tmpfile();
+    if (!tmp) return "(no temporary file)";
+    int saved = dup(STDERR_FILENO);
+    dup2(fileno(tmp), STDERR_FILENO);
+    run();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string out;
+    std::rewind(tmp);
+    for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
+    std::fclose(tmp);
+    return out;
+}
+
+// alsa-lib prints a screen of its own errors when a device cannot open; the game says it once.
+// With the null device alsa-lib itself offers, the same driver still plays.
+TEST_F(DeviceTest, TheAlsaDriverLooksForADeviceQuietlyAndStillOpensOneThatExists) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const char* oldDev = std::getenv("AUDIODEV");
+    std::string savedDev = oldDev ? oldDev : "";
+    setenv("AUDIODEV", "no_such_alsa_device", 1);
+    std::unique_ptr<rs::AudioDevice> missing;
+    std::string printed = StderrOf([&] { missing = rs::OpenAudioDevice(false, mixer); });
+    ASSERT_NE(missing, nullptr);
+    if (missing->name() == "null" && !lines.empty() && lines[0].find("ALSA") == std::string::npos)
+        GTEST_SKIP() << "this SDL has no ALSA driver: " << lines[0];
+    EXPECT_EQ(missing->name(), "null");
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    ASSERT_EQ(lines.size(), 1u);
+    missing.reset();
+
+    setenv("AUDIODEV", "null", 1);
+    auto present = rs::OpenAudioDevice(false, mixer);
+    if (oldDev)
+        setenv("AUDIODEV", savedDev.c_str(), 1);
+    else
+        unsetenv("AUDIODEV");
+    EXPECT_EQ(present->name(), "sdl:alsa");
 }
 
 }  // namespace
