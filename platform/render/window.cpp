@@ -1,6 +1,10 @@
 #include "platform/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#if RS_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -95,9 +99,32 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+namespace {
+// How long a window manager may take to carry out a fullscreen request before the window
+// covers the display by itself.
+constexpr Uint32 kFullscreenGraceMs = 500;
+}  // namespace
+
+void Window::RealSize(int& w, int& h) const {
+#if RS_HAVE_X11
+    // SDL answers with the size it asked for, which no window manager may have given.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) && a.width > 0 && a.height > 0) {
+            w = a.width;
+            h = a.height;
+            return;
+        }
+    }
+#endif
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+}
+
 void Window::RefreshSize() {
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
-    if (width_ <= 0 || height_ <= 0) SDL_GetWindowSize(window_, &width_, &height_);
+    RealSize(width_, height_);
     ScreenSize::width = width_;
     ScreenSize::height = height_;
 }
@@ -108,8 +135,9 @@ bool Window::HandleEvent(const SDL_Event& e) {
             closeRequested_ = true;
             return false;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-                RefreshSize();
+            // Any change of the window may be a change of size SDL does not report as one (a
+            // window it already believed to be that size).
+            RefreshSize();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             return false;
         case SDL_KEYDOWN:
@@ -131,17 +159,61 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& forward) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!HandleEvent(e) && forward) forward(e);
+    if (fullscreenCheckAt_ != 0 && SDL_TICKS_PASSED(SDL_GetTicks(), fullscreenCheckAt_)) CheckFullscreenTookEffect();
     return !closeRequested_;
 }
 
 void Window::SetFullscreen(bool on) {
     if (offscreen_ || on == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        RealSize(windowedW_, windowedH_);
+    }
+    fullscreenCheckAt_ = 0;
+    if (!on && covering_) {
+        CoverDisplay(false);
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         LogWarning(std::string("window: fullscreen switch failed: ") + SDL_GetError());
         return;
     }
     fullscreen_ = on;
+    if (on) fullscreenCheckAt_ = SDL_GetTicks() + kFullscreenGraceMs;
     RefreshSize();
+}
+
+void Window::CheckFullscreenTookEffect() {
+    fullscreenCheckAt_ = 0;
+    if (!fullscreen_ || covering_) return;
+    SDL_Rect bounds;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    int w = 0, h = 0;
+    RealSize(w, h);
+    if (w >= bounds.w && h >= bounds.h) return;
+    // Nothing carried the request out (no window manager): leave SDL's fullscreen, whose idea
+    // of the size is now wrong, and cover the display with the window itself.
+    SDL_SetWindowFullscreen(window_, 0);
+    CoverDisplay(true);
+    RefreshSize();
+    LogInfo("window: fullscreen by covering the display (" + std::to_string(bounds.w) + "x" +
+            std::to_string(bounds.h) + "); no window manager took the request");
+}
+
+void Window::CoverDisplay(bool on) {
+    covering_ = on;
+    if (on) {
+        SDL_Rect b;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) != 0) return;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, b.x, b.y);
+        SDL_SetWindowSize(window_, b.w, b.h);
+        SDL_RaiseWindow(window_);
+        return;
+    }
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }

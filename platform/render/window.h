@@ -36,7 +36,10 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Handles what the window itself owns: resizes, close, F11 (fullscreen) and F3 (statistics
-    // overlay). Returns true when it used the event up (F11, F3); the host passes every event
+    // overlay). The size drawn at is always the window's real one, read back after every change:
+    // without a window manager SDL's fullscreen request changes SDL's idea of the size but not
+    // the window, so the window then covers the screen by itself (borderless, at the display's
+    // bounds) and goes back to its old place and size when fullscreen ends. Returns true when it used the event up (F11, F3); the host passes every event
     // here and the rest on to input.
     bool HandleEvent(const SDL_Event& event);
     // Polls all pending events: each goes to HandleEvent, then to `forward` (if any) unless used.
@@ -63,6 +66,11 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    // The size the window really has on screen (X11 is asked directly), in drawable pixels.
+    void RealSize(int& w, int& h) const;
+    // A fullscreen request nobody carried out: cover the display by hand.
+    void CheckFullscreenTookEffect();
+    void CoverDisplay(bool on);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
@@ -70,6 +78,10 @@ private:
     bool closeRequested_ = false;
     int width_ = 0;
     int height_ = 0;
+    // Where the window stood before fullscreen, to go back to.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
+    bool covering_ = false;           // fullscreen by hand (borderless at the display's bounds)
+    unsigned fullscreenCheckAt_ = 0;  // SDL ticks when to see whether fullscreen took; 0 none
     std::string glVersion_;
     std::string glRenderer_;
 };
