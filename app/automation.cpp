@@ -118,6 +118,15 @@ std::string Key(const CommandLine& l) {
     return CommandOk(w[0]).Int("code", code).Str("state", w[2]).str();
 }
 
+// wheel DY: the mouse wheel turns DY notches (positive away from the player), next frame.
+std::string Wheel(const CommandLine& l) {
+    const auto& w = l.words;
+    double dy;
+    if (w.size() != 2 || !ParseDouble(w[1], dy) || std::fabs(dy) > 1e4) return CommandError(w[0], "usage: wheel DY");
+    rs::Input::FeedMouseWheel(0, static_cast<float>(dy));
+    return CommandOk(w[0]).Num("notches", dy).str();
+}
+
 // press NAME, release NAME: a hold of an interface control in two steps.
 std::string PressOrRelease(const CommandLine& l) {
     const auto& w = l.words;
@@ -328,6 +337,7 @@ void Automation::AddGenericCommands() {
         return CommandOk(w[0]).Int("scene", rs::SceneManager::GetActiveSceneIndex()).str();
     });
     AddCommand("key", Key);
+    AddCommand("wheel", Wheel);
     AddCommand("press", PressOrRelease);
     AddCommand("release", PressOrRelease);
     auto clickOrHold = [this](const CommandLine& l) {

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
@@ -91,6 +92,29 @@ std::string Ui(const CommandLine& l) {
         o.Bool("interactable", s->IsInteractable());
     else
         o.Null("interactable");
+    // A drop-down list: its value, and when open, which options show and where it lies on screen.
+    if (auto* d = g->GetComponent<rs::Dropdown>()) {
+        JsonObject list;
+        list.Int("value", d->value()).Bool("expanded", d->expanded()).Num("scroll", d->scroll());
+        if (d->expanded()) {
+            rs::Rect r = d->ListRect();
+            int first = -1, last = -1;
+            for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+                rs::Rect row = d->ItemRect(i);
+                if (row.y >= r.y - 0.5f && row.y + row.height <= r.y + r.height + 0.5f) {
+                    if (first < 0) first = i;
+                    last = i;
+                }
+            }
+            rs::Rect area = r;
+            if (auto* rt = d->rectTransform(); rt && rt->canvas()) area = rt->canvas()->rect();
+            list.Int("firstShown", first).Int("lastShown", last)
+                .Bool("onScreen", r.y >= area.y && r.y + r.height <= area.y + area.height);
+        }
+        o.Raw("list", list.str());
+    } else {
+        o.Null("list");
+    }
     return o.str();
 }
 

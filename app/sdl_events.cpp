@@ -72,6 +72,12 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
                 rs::Input::FeedMouseButton(2, down);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            rs::Input::FeedMouseWheel(flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y));
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {

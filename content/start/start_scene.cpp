@@ -95,7 +95,7 @@ rs::Dropdown* UiDropdown(const std::string& name, rs::Transform* parent, Vec2 po
     options.insert(options.end(), entries.begin(), entries.end());
     d->AddOptions(options);
     d->itemHeight = 72;
-    d->maxVisibleItems = 7;
+    d->maxVisibleItems = 13;  // every month and the placeholder, where the screen is tall enough
     d->SetValueWithoutNotify(0);
     return d;
 }
@@ -104,6 +104,8 @@ rs::Dropdown* UiDropdown(const std::string& name, rs::Transform* parent, Vec2 po
 void AgePanel(rs::Transform* root, AdManager* am) {
     rs::GameObject* panel = UiRect("CoppaPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rs::GameObject* card = UiCard(panel, {1240, 580}, kCard);
+    // Halfway between the screen's foot and the tagline, so the title stays in view up to 21:9.
+    card->GetComponent<rs::RectTransform>()->anchoredPosition = {0, -145};
     UiImage("CoppaStripe", card->transform(), {0.5f, 1}, {0, -10}, {1180, 12}, kAccent)->raycastTarget = false;
     UiLabel("CoppaTitle", card->transform(), {0.5f, 1}, {0, -80}, {1100, 80}, "When were you born?", 60, kInk,
             TextAnchor::MiddleCenter, true);
@@ -122,6 +124,8 @@ void AgePanel(rs::Transform* root, AdManager* am) {
     am->monthDropdown = UiDropdown(kMonthDropdown, card->transform(), {-360, 0}, {400, 110}, "Month", months);
     am->dateDropdown = UiDropdown(kDateDropdown, card->transform(), {40, 0}, {260, 110}, "Day", days);
     am->yearDropdown = UiDropdown(kYearDropdown, card->transform(), {360, 0}, {300, 110}, "Year", years);
+    // With no year chosen the list opens at a typical adult's, not six screens up at this year.
+    am->yearDropdown->openAtOption = 1 + kTypicalAge;
     // Bound through the live manager: when the start scene comes back, the manager that lived on
     // (not this scene's copy) answers.
     for (rs::Dropdown* d : {am->monthDropdown.get(), am->dateDropdown.get(), am->yearDropdown.get()})

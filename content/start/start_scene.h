@@ -11,4 +11,6 @@ inline constexpr const char* kYearDropdown = "YearDropdown";
 inline constexpr const char* kAgeDoneButton = "AgeDoneButton";
 // The years offered: this one and the 99 before it, newest first.
 inline constexpr int kYearsOffered = 100;
+// The age the year list opens at before a year is chosen.
+inline constexpr int kTypicalAge = 30;
 }  // namespace content

@@ -124,6 +124,7 @@ struct State {
     std::map<int, PointerSlot> pointers;
     std::vector<PointerState> published;
     Vec2 pendingMotion;
+    Vec2 pendingScroll;
     std::function<bool(Vec2)> blocker;
     std::string lastRefusedKey;
 };
@@ -161,6 +162,8 @@ void LatchFrame() {
     for (size_t i = 1; i < s.mouseButtons.size(); ++i) s.mouseButtons[i].Step();
     Input::mouseDelta = s.pendingMotion;
     s.pendingMotion = {};
+    Input::mouseScrollDelta = s.pendingScroll;
+    s.pendingScroll = {};
 
     input_detail::UpdateTouchControls();
     size_t kept = 0;
@@ -186,8 +189,10 @@ void ResetState() {
     s.pointers[0];
     s.published.clear();
     s.pendingMotion = {};
+    s.pendingScroll = {};
     Input::mousePosition = {};
     Input::mouseDelta = {};
+    Input::mouseScrollDelta = {};
     input_detail::ResetTouchControls();
     input_detail::ResetPointerEvents();
 }
@@ -255,6 +260,12 @@ void Input::FeedMouseMotion(float dx, float dy) {
     Install();
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     S().pendingMotion += Vec2{dx, dy};
+}
+
+void Input::FeedMouseWheel(float dx, float dy) {
+    Install();
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    S().pendingScroll += Vec2{dx, dy};
 }
 
 void Input::ReleaseAll() {

@@ -58,6 +58,9 @@ public:
     // Relative mouse motion in pixels (x right, y up), summed until the next frame; it goes on
     // when the cursor is captured and the position stands still.
     static void FeedMouseMotion(float dx, float dy);
+    // The mouse wheel turned by (dx, dy) notches (y positive away from the player), summed until
+    // the next frame.
+    static void FeedMouseWheel(float dx, float dy);
     // The window lost focus: everything held reads released in the coming frames.
     static void ReleaseAll();
 
@@ -76,6 +79,8 @@ public:
     static inline Vec2 mousePosition{};
     // Mouse motion fed for this frame, in pixels (see FeedMouseMotion).
     static inline Vec2 mouseDelta{};
+    // Wheel notches fed for this frame (see FeedMouseWheel).
+    static inline Vec2 mouseScrollDelta{};
     // Set by the host while it captures the mouse (relative mode): the mouse then turns the view
     // without a button held.
     static inline bool cursorLocked = false;

@@ -17,6 +17,12 @@ namespace rs {
 
 // A drag shorter than this (canvas units) on an open list is still a tap.
 static constexpr float kListDragSlop = 12.0f;
+// A list let go faster than this (canvas units a second) glides on; a press on a list gliding
+// faster than kListCatch stops it and picks nothing.
+static constexpr float kListFlick = 150.0f;
+static constexpr float kListCatch = 60.0f;
+// Rows one notch of the mouse wheel scrolls an open list by.
+static constexpr float kWheelRows = 3.0f;
 
 UiService& UiService::Get() {
     static UiService s;
@@ -152,6 +158,8 @@ bool Ui::PointerDown(Vec2 screen, int id) {
             press.list = d;
             press.listPressPoint = p;
             press.scrollStart = d->scroll();
+            press.dragged = std::fabs(d->glide()) > kListCatch;
+            d->Fling(0);
             s.presses.push_back(press);
             return true;
         }
@@ -180,7 +188,11 @@ void Ui::PointerMove(Vec2 screen, int id) {
         float dy = at.y - p->listPressPoint.y;
         if (std::fabs(dy) > kListDragSlop) p->dragged = true;
         // The rows follow the finger: dragging up brings later options into view.
+        float before = d->scroll();
         if (p->dragged) d->SetScroll(p->scrollStart + dy);
+        // The finger's speed, smoothed over a few frames; a finger held still lets it fall to 0.
+        if (float dt = Time::unscaledDeltaTime; dt > 0)
+            p->scrollVelocity = 0.5f * p->scrollVelocity + 0.5f * (d->scroll() - before) / dt;
         return;
     }
     if (Selectable* c = p->control.get()) p->inside = Raycast(screen).control == c;
@@ -194,6 +206,7 @@ void Ui::PointerUp(Vec2 screen, int id) {
     s.presses.erase(s.presses.begin() + (found - s.presses.data()));
 
     if (Dropdown* d = p.list.get()) {
+        if (p.dragged && d->expanded() && std::fabs(p.scrollVelocity) > kListFlick) d->Fling(p.scrollVelocity);
         if (p.dragged || !d->expanded()) return;
         Canvas* c = CanvasOf(d);
         int i = d->ItemAt(c ? c->ScreenToCanvas(screen) : screen);
@@ -338,7 +351,22 @@ int AnswerFor(Vec2 at) {
     return -1;
 }
 
+// The open list glides on after a flick while no finger holds it, and takes the mouse wheel
+// wherever the pointer is (it is modal: every press goes to it or closes it).
+void ScrollOpenList() {
+    Dropdown* d = Ui::expandedDropdown();
+    if (!d) return;
+    if (float notches = Input::mouseScrollDelta.y; notches != 0) {
+        d->Fling(0);
+        d->ScrollBy(-notches * kWheelRows * d->RowHeight());
+    }
+    for (const UiPress& p : UiService::Get().presses)
+        if (p.list.get() == d) return;
+    d->Glide(Time::unscaledDeltaTime);
+}
+
 void InputPhase() {
+    ScrollOpenList();
     // Copy: a handler may feed input or reset the loop.
     std::vector<PointerState> pointers = Input::pointers();
     for (const PointerState& p : pointers) {

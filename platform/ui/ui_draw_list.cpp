@@ -1,5 +1,6 @@
 // The frame's draw list: canvases bottom first, each walked in hierarchy order, then the open
 // drop-down list over everything.
+#include <algorithm>
 #include <string>
 
 #include "platform/log/log.h"
@@ -26,6 +27,8 @@ bool UiService::TooSmall(Selectable* s, const Rect& r) {
 namespace {
 constexpr float kHuge = 1e7f;
 constexpr float kListTextPad = 20.0f;
+constexpr float kThumbWidth = 8.0f;
+constexpr float kThumbMin = 40.0f;
 
 Rect ToScreen(const Rect& r, float s) { return {r.x * s, r.y * s, r.width * s, r.height * s}; }
 
@@ -90,6 +93,14 @@ void DrawList(UiMeshBuilder& mb, Dropdown& d) {
         Vec2 box{row.width - 2 * kListTextPad, row.height};
         TextLayout l = LayoutText(d.options[static_cast<size_t>(i)].text, font, st, box);
         EmitTextGlyphs(mb, *font, l, {row.x + kListTextPad, row.y}, d.itemTextColor);
+    }
+    // A thumb along the right edge says that the list goes on, and how far.
+    float content = static_cast<float>(d.options.size()) * d.RowHeight();
+    if (content > list.height + 0.5f) {
+        float h = std::max(kThumbMin, list.height * list.height / content);
+        float t = d.scroll() / (content - list.height);
+        float y = list.y + list.height - h - t * (list.height - h);
+        mb.Quad({list.x + list.width - kThumbWidth - 4, y, kThumbWidth, h}, {0, 0, 1, 1}, d.scrollbarColor, nullptr);
     }
 }
 

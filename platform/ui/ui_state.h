@@ -18,7 +18,8 @@ struct UiPress {
     Ref<Dropdown> list;
     Vec2 listPressPoint;      // canvas units
     float scrollStart = 0;
-    bool dragged = false;
+    bool dragged = false;      // moved past the slop, or caught a gliding list: never a tap
+    float scrollVelocity = 0;  // canvas units a second over the last frames, for the flick
 };
 
 struct UiService {

@@ -1,6 +1,11 @@
 #include <cmath>
 
 #include "carwash/ui_manager_car.h"
+#include "content/start/start_scene.h"
+#include "platform/loop/settings.h"
+#include "platform/object/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "start_fixture.h"
 
 TEST_F(StartE2E, TheFirstStartAsksTheAgeOnceAndALaterStartTagsFromTheAnswer) {
@@ -329,4 +334,75 @@ TEST_F(StartE2E, TheCarWashsMoneyStopsAtTheEndsOfTheSavedRange) {
     rs::PlayerPrefs::SetInt(keys::Doller, -2147483647 - 1);
     UIManagerCar::instance->ReduceDoller(250);
     EXPECT_EQ(0, Cmd("store get Doller")["value"].i()) << "never below 0";
+}
+
+// The date of birth given with a player's taps at 4:3, 16:9 and 21:9: each list opens wholly on
+// the screen (every month at once), the year list opens at a typical adult's year and turns with
+// the wheel, and the question's card leaves the title and its tagline in view.
+TEST_F(StartE2E, TheAgeListsFitTheScreenAndTheYearOpensAtAnAdultsYear) {
+    const int sizes[][2] = {{960, 720}, {1280, 720}, {1680, 720}};
+    const int shownW = rs::ScreenSize::width, shownH = rs::ScreenSize::height;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        rs::ScreenSize::width = size[0];
+        rs::ScreenSize::height = size[1];
+        rs::PlayerPrefs::CloseGlobal();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        Boot(rs::AdMode::Instant);
+        Cmd("frames 2");
+        ASSERT_TRUE(Ads()["ageAsked"].b);
+
+        auto rectOf = [](const char* name) {
+            rs::GameObject* g = rs::FindByName(name);
+            return g ? g->GetComponent<rs::RectTransform>()->WorldRect() : rs::Rect{};
+        };
+        rs::Rect card = rectOf("Card"), tagline = rectOf("TitleTagline");
+        EXPECT_LE(card.y + card.height, tagline.y) << "the card covers the tagline";
+        EXPECT_GE(card.y, 0.0f);
+
+        // Taps the middle of option `index` of the open list `name`, as a finger would.
+        auto tapOption = [&](const char* name, int index) {
+            auto* d = rs::FindByName(name)->GetComponent<rs::Dropdown>();
+            rs::Rect row = d->ItemRect(index);
+            rs::Vec2 at = d->rectTransform()->canvas()->CanvasToScreen({row.x + row.width / 2, row.y + row.height / 2});
+            std::string xy = " " + std::to_string(at.x) + " " + std::to_string(at.y);
+            Cmd("pointer down" + xy);
+            Cmd("frames 1");
+            Cmd("pointer up" + xy);
+            Cmd("frames 1");
+        };
+
+        Cmd("click MonthDropdown");
+        Json month = Cmd("ui MonthDropdown")["list"];
+        EXPECT_TRUE(month["onScreen"].b);
+        EXPECT_EQ(0, month["firstShown"].i());
+        EXPECT_EQ(12, month["lastShown"].i()) << "every month in view";
+        tapOption("MonthDropdown", 1);  // January: the birthday has passed this year
+        Cmd("click DateDropdown");
+        EXPECT_TRUE(Cmd("ui DateDropdown")["list"]["onScreen"].b);
+        tapOption("DateDropdown", 1);
+
+        Cmd("click YearDropdown");
+        Json year = Cmd("ui YearDropdown")["list"];
+        EXPECT_TRUE(year["onScreen"].b);
+        const int typical = 1 + content::kTypicalAge;  // option 1 is this year
+        EXPECT_LT(year["firstShown"].i(), typical);
+        EXPECT_GT(year["lastShown"].i(), typical);
+        Cmd("wheel 1");
+        Cmd("frames 1");
+        EXPECT_EQ(year["firstShown"].i() - 3, Cmd("ui YearDropdown")["list"]["firstShown"].i());
+        tapOption("YearDropdown", typical);
+        Json chosen = Cmd("ui YearDropdown")["list"];
+        EXPECT_FALSE(chosen["expanded"].b);
+        EXPECT_EQ(typical, chosen["value"].i());
+
+        ASSERT_TRUE(Ads()["ageDoneEnabled"].b);
+        Cmd("click AgeDoneButton");
+        Cmd("frames 2");
+        EXPECT_EQ("true", Cmd("store get MoreThan13")["value"].s);
+    }
+    rs::ScreenSize::width = shownW;
+    rs::ScreenSize::height = shownH;
 }

@@ -1,5 +1,6 @@
 // The text field (typing, limits, backspace, end of editing, caret) and the drop-down list
-// (open, pick, scroll, close).
+// (open, pick, scroll by drag, flick and wheel, fit on the canvas, close).
+#include "platform/input/input.h"
 #include "platform/loop/time.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/input_field.h"
@@ -220,4 +221,105 @@ TEST_F(UiTest, DropdownOpensUpwardsNearTheBottomAndDrawsOnTop) {
     EXPECT_EQ(dl.items.back().source, d);  // the list comes after every canvas
     d->gameObject()->SetActive(false);
     EXPECT_EQ(Ui::expandedDropdown(), nullptr);
+}
+
+// A list of 13 rows on a control in the middle of the canvas has room on neither side: it lies
+// over the control, wholly on the canvas, with rows no shorter than a finger at every shape of
+// window from 4:3 to 21:9.
+TEST_F(UiTest, DropdownListFitsTheCanvasAtEveryAspectRatio) {
+    struct Case {
+        int w, h;
+    } cases[] = {{960, 720}, {1280, 720}, {1920, 1080}, {1680, 720}, {2560, 1080}, {800, 600}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
+        Window(k.w, k.h);
+        Canvas* c = NewCanvas("C");
+        Rect area = c->rect();
+        Dropdown* d = MakeDropdown(c->gameObject(), {500, area.height / 2}, 13);
+        d->itemHeight = 72;
+        d->maxVisibleItems = 13;
+        d->Show();
+        Rect list = d->ListRect();
+        EXPECT_GE(list.y, area.y);
+        EXPECT_LE(list.y + list.height, area.y + area.height);
+        EXPECT_GE(d->RowHeight(), Selectable::kMinTouchSize);
+        EXPECT_LE(d->RowHeight(), 72.0f);
+        // Every row is shown when the canvas is tall enough for 13 finger-sized rows.
+        if (area.height >= 13 * Selectable::kMinTouchSize + 40) {
+            EXPECT_NEAR(list.height, 13 * d->RowHeight(), 0.01f);
+            EXPECT_EQ(d->ItemAt(Centre(d->ItemRect(12))), 12);
+        }
+        c->gameObject()->SetActive(false);
+    }
+}
+
+// With nothing chosen the list opens at openAtOption; once an option is chosen it opens there.
+TEST_F(UiTest, DropdownOpensAtTheChosenOptionOrItsOpeningOne) {
+    Canvas* c = NewCanvas("C");
+    Dropdown* d = MakeDropdown(c->gameObject(), {500, 800}, 101);
+    d->openAtOption = 31;
+    d->Show();
+    Rect list = d->ListRect();
+    EXPECT_EQ(d->ItemAt({list.x + 10, list.y + list.height / 2}), 31);
+    d->Hide();
+    d->SetValueWithoutNotify(80);
+    d->Show();
+    EXPECT_EQ(d->ItemAt({list.x + 10, list.y + list.height / 2}), 80);
+    d->Hide();
+    d->SetValueWithoutNotify(100);  // the last option: the list stops at its end
+    d->Show();
+    EXPECT_EQ(d->ItemAt({list.x + 10, list.y + 1}), 100);
+}
+
+// The wheel scrolls the open list (three rows a notch, never past an end) and nothing when shut;
+// a flick glides on and slows to a stop; a press on the gliding list stops it and picks nothing.
+TEST_F(UiTest, DropdownScrollsWithTheWheelAndGlidesAfterAFlick) {
+    Canvas* c = NewCanvas("C");
+    Dropdown* d = MakeDropdown(c->gameObject(), {500, 800}, 60);
+    Input::FeedMouseWheel(0, -1);
+    Loop::Frame(kDt);
+    EXPECT_EQ(d->scroll(), 0.0f);  // shut: the wheel is not the list's
+
+    d->Show();
+    Input::FeedMouseWheel(0, -2);  // towards the player: later options
+    Loop::Frame(kDt);
+    EXPECT_NEAR(d->scroll(), 6 * d->RowHeight(), 0.01f);
+    Input::FeedMouseWheel(0, 10);
+    Loop::Frame(kDt);
+    EXPECT_EQ(d->scroll(), 0.0f);
+
+    // A quick drag upwards, let go while moving.
+    Rect list = d->ListRect();
+    Vec2 at{list.x + 20, list.y + 40};
+    Input::FeedPointer(at.x, at.y, true);
+    Loop::Frame(kDt);
+    for (int i = 1; i <= 4; ++i) {
+        Input::FeedPointer(at.x, at.y + 30.0f * static_cast<float>(i), true);
+        Loop::Frame(kDt);
+    }
+    Input::FeedPointer(at.x, at.y + 150, false);
+    Loop::Frame(kDt);
+    float released = d->scroll();
+    EXPECT_GT(d->glide(), 0.0f);
+    for (int i = 0; i < 20; ++i) Loop::Frame(kDt);
+    float gliding = d->scroll();
+    EXPECT_GT(gliding, released + 30);
+
+    // A tap on the gliding list stops it where it is; no option is picked and the list stays.
+    ASSERT_GT(d->glide(), 60.0f);
+    Input::FeedPointer(at.x, at.y, true);
+    Loop::Frame(kDt);
+    Input::FeedPointer(at.x, at.y, false);
+    Loop::Frame(kDt);
+    EXPECT_EQ(d->glide(), 0.0f);
+    EXPECT_TRUE(d->expanded());
+    EXPECT_EQ(d->value(), 0);
+    float stopped = d->scroll();
+    for (int i = 0; i < 30; ++i) Loop::Frame(kDt);
+    EXPECT_EQ(d->scroll(), stopped);
+
+    // Left alone, a flick comes to rest by itself.
+    d->Fling(3000);
+    for (int i = 0; i < 300; ++i) Loop::Frame(kDt);
+    EXPECT_EQ(d->glide(), 0.0f);
 }
