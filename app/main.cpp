@@ -11,8 +11,12 @@
 
 #include "app/host.h"
 #include "app/options.h"
+#include "app/stop_signal.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: a SIGTERM in the first moments (a launcher that changes its mind, a
+    // test harness) ends the run cleanly with status 143, not by the default action.
+    app::InstallStopSignals();
 #ifdef __GLIBC__
     // Start-up draws pictures, meshes and sounds on many short-lived worker threads; each would
     // get a malloc arena of its own, whose freed pages stay resident (some 12 MB in a window).

@@ -1,6 +1,7 @@
 #include "app/stop_signal.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <signal.h>
 
 namespace app {
@@ -18,6 +19,14 @@ void InstallStopSignals() {
     action.sa_flags = 0;  // no SA_RESTART: a read waiting for a command returns
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A launcher may hand the game these signals blocked (the mask survives exec), and one may
+    // already be waiting: unblocked here, after the handler is in place, it ends the run as any
+    // later one would instead of being held for ever.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 bool StopRequested() { return g_signal != 0; }

@@ -5,8 +5,10 @@
 // that every kind of run (window, offscreen, headless, scripted) ends the same way.
 namespace app {
 
-// Installs the handlers; call before SDL starts. Blocking reads (a script on standard input) are
-// interrupted rather than resumed, so a game waiting for its next command ends too.
+// Installs the handlers and unblocks both signals; called first thing in `main` (the few
+// milliseconds before it are the loader's, which no handler can cover) and again before SDL
+// starts. Blocking reads (a script on standard input) are interrupted rather than resumed, so a
+// game waiting for its next command ends too.
 void InstallStopSignals();
 // True once a stop was asked for.
 bool StopRequested();

@@ -1,7 +1,9 @@
 // Saved progress as the running game handles it: one game per data folder, `store set` answering
 // only for values that are on disk, and a game asked to end by SIGTERM closing its store cleanly.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +286,47 @@ TEST(SavedProgress, SigtermEndsEveryKindOfRunCleanlyWithItsProgressSaved) {
         if (!c.commands.empty()) {
             EXPECT_NE(next.find("\"value\":3"), std::string::npos) << next;
         }
+        fs::remove_all(dir);
+    }
+}
+
+// A launcher may start the game with SIGTERM or SIGINT blocked (the mask survives exec), so a
+// stop can be waiting before the game's first instruction, inside the few milliseconds the
+// loader takes, where no handler can be installed yet. Once its handler is in place the game
+// takes that stop as any later one: a clean end with 128 + the signal.
+TEST(SavedProgress, AStopThatArrivesBeforeTheHandlerIsTakenOnceItIsInPlace) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const fs::path dir = DataDir("early-stop");
+        sigset_t stops, before;
+        sigemptyset(&stops);
+        sigaddset(&stops, sig);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(ROADSIDE_BIN, ROADSIDE_BIN, "--headless", "--scene", "1", "--frames", "600", "--data-dir",
+                  dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        ASSERT_GT(pid, 0);
+        kill(pid, sig);
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 1200 && done == 0; ++i) {
+            done = waitpid(pid, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the game did not end within a minute";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << "the stop was held while the game ran its frames";
         fs::remove_all(dir);
     }
 }
