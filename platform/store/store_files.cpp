@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,6 +87,26 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
     return out;
 }
 
+std::string FileKind(const fs::path& file) {
+    std::error_code ec;
+    switch (fs::status(file, ec).type()) {
+        case fs::file_type::not_found: return "missing";
+        case fs::file_type::regular: return "a regular file";
+        case fs::file_type::directory: return "a directory, not a file";
+        case fs::file_type::fifo: return "a named pipe, not a file";
+        case fs::file_type::character: return "a character device, not a file";
+        case fs::file_type::block: return "a block device, not a file";
+        case fs::file_type::socket: return "a socket, not a file";
+        default: return "not a regular file";
+    }
+}
+
+bool IsUnusableFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_type type = fs::status(file, ec).type();
+    return type != fs::file_type::not_found && type != fs::file_type::regular && type != fs::file_type::none;
+}
+
 bool IsEmptyFile(const fs::path& file) {
     std::error_code ec;
     return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
@@ -99,10 +120,18 @@ bool IsNonEmptyFile(const fs::path& file) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe or a device would otherwise hold the open or the reads for
+    // good. Only a regular file is read.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return std::string();
         error = Errno("cannot read " + file.string());
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read " + file.string() + ": " + FileKind(file);
+        ::close(fd);
         return std::nullopt;
     }
     std::string out;
@@ -125,7 +154,8 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string& erro
 bool CopyFileSynced(const fs::path& from, const fs::path& to, std::string& error) {
     const std::optional<std::string> bytes = ReadWholeFile(from, error);
     if (!bytes) return false;
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Not waiting for a reader if a named pipe stands under the copy's name.
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         error = Errno("cannot create " + to.string());
         return false;

@@ -29,13 +29,19 @@ private:
     int fd_ = -1;
 };
 
+// True when something stands under `file`'s name that the store cannot use as a file: a
+// directory, a named pipe, a device or a socket (links followed). Such a thing is never opened: a pipe or a device would hold the open or the reads for good.
+bool IsUnusableFile(const std::filesystem::path& file);
+// What `file` is, in words for the log ("a named pipe, not a file").
+std::string FileKind(const std::filesystem::path& file);
 // True when `file` is a regular file of 0 bytes.
 bool IsEmptyFile(const std::filesystem::path& file);
 // True when `file` is a regular file of more than 0 bytes.
 bool IsNonEmptyFile(const std::filesystem::path& file);
 // The path with `suffix` appended to its file name.
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix);
-// The whole content of `file`; nullopt when it cannot be read, "" when it does not exist.
+// The whole content of `file`; nullopt when it cannot be read or is no regular file (it is then
+// not waited for), "" when it does not exist.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error);
 // Copies `from` to `to` (replaced if it exists) and syncs the copy; false with `error` set.
 bool CopyFileSynced(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);

@@ -391,11 +391,16 @@ Opened OpenFiles(const fs::path& dir) {
     const std::string name = out.file.string();
     Attempt attempt;
     const bool exists = fs::exists(out.file, ec);
-    if (exists && IsEmptyFile(out.file)) {
+    const fs::path log = WithSuffix(out.file, "-wal");
+    if (IsUnusableFile(out.file) || IsUnusableFile(log)) {
+        // Checked before anything opens it: a named pipe or a device under the file's name would
+        // hold the start for good. It is no store, so it is set aside like a damaged file.
+        attempt = {Verdict::BadFile, IsUnusableFile(out.file) ? FileKind(out.file) : "its log is " + FileKind(log)};
+    } else if (exists && IsEmptyFile(out.file)) {
         // SQLite would take a 0-byte file for an empty database, but this store never leaves one
         // behind (see CreateStoreFile): it is damage like any other and is set aside.
         attempt = {Verdict::BadFile, "empty file"};
-    } else if (!exists && IsNonEmptyFile(WithSuffix(out.file, "-wal"))) {
+    } else if (!exists && IsNonEmptyFile(log)) {
         // A log without its database would be replayed into the new file.
         attempt = {Verdict::BadFile, "-wal file without its database"};
     } else if (!exists && !CreateStoreFile(out.file, error)) {

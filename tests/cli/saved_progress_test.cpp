@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -286,6 +287,50 @@ TEST(SavedProgress, SigtermEndsEveryKindOfRunCleanlyWithItsProgressSaved) {
         if (!c.commands.empty()) {
             EXPECT_NE(next.find("\"value\":3"), std::string::npos) << next;
         }
+        fs::remove_all(dir);
+    }
+}
+
+// A save file the game cannot use as one (a named pipe, a device, a folder under its name) would
+// hang the start if it were opened: the game sets it aside by name, tells the player and plays.
+TEST(SavedProgress, ASaveThatIsNoFileStartsTheGameWithTheNotice) {
+    signal(SIGPIPE, SIG_IGN);
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"named pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+        {"link to /dev/null", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+        {"directory", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = DataDir("no-file");
+        fs::create_directories(dir);
+        c.make(dir / "prefs.sqlite3");
+        Game game("--headless --scene 1 --script - --data-dir " + dir.string());
+        game.Send("frames 5");
+        game.Send("ui SaveNoticeText");
+        game.Send("store set Doller int 77");
+        // Only a hang is caught here, however slow the machine: the start takes well under a
+        // second.
+        const std::string frames = game.LineWith("\"command\":\"frames\"");
+        if (frames.empty()) kill(game.pid(), SIGKILL);
+        ASSERT_NE(frames.find("\"ok\":true"), std::string::npos) << "the start hung";
+        EXPECT_NE(game.LineWith("SaveNoticeText").find("could not be read"), std::string::npos);
+        EXPECT_NE(game.LineWith("\"command\":\"store\"").find("\"ok\":true"), std::string::npos)
+            << "the fresh file saves";
+        game.Send("quit");
+        EXPECT_EQ(game.Wait(), 0);
+        int kept = 0;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            if (e.path().filename().string().starts_with("prefs.sqlite3.corrupt-")) {
+                ++kept;
+                EXPECT_NE(fs::symlink_status(e.path()).type(), fs::file_type::regular) << "kept as it was";
+            }
+        }
+        EXPECT_EQ(kept, 1);
         fs::remove_all(dir);
     }
 }

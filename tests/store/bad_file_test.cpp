@@ -1,6 +1,13 @@
 // A damaged store file must never stop the game nor be lost: it is set aside whole, one line
 // says so, and play starts from an empty store that works as usual.
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include <random>
 
@@ -125,6 +132,67 @@ TEST(PrefStoreBadFile, AWalWithoutItsDatabaseIsSetAsideNotReplayed) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(aside[0].string().ends_with("-wal"));
     EXPECT_EQ(ReadBytes(aside[0]), bytes);
+}
+
+// Something under the file's name that is no file: a pipe or a device would hold an open or a
+// read for good, so the start would never end. It is set aside by name, whatever it is, never
+// opened, and the store starts empty and works.
+TEST(PrefStoreBadFile, WhatIsNoFileIsSetAsideWithoutBeingOpened) {
+    struct Case {
+        const char* name;
+        const char* kind;                       // as the log names it
+        void (*make)(const fs::path& file);     // puts it under the name
+        bool onLog;                             // under the log's name, beside a sound file
+    };
+    const Case cases[] = {
+        {"named pipe", "named pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, false},
+        {"link to /dev/null", "character device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }, false},
+        {"directory", "directory", [](const fs::path& f) { fs::create_directory(f); }, false},
+        {"named pipe as the log", "named pipe", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, true},
+    };
+    // A fault here would hang the test, not fail it: a watchdog ends the process instead.
+    struct Watchdog {
+        std::atomic<bool> finished = false;
+        std::thread thread{[this] {
+            for (int i = 0; i < 600 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!finished) {
+                std::fputs("opening the store hung on something that is no file\n", stderr);
+                std::_Exit(1);
+            }
+        }};
+        ~Watchdog() {
+            finished = true;
+            thread.join();
+        }
+    } watchdog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path() / PrefStore::kFileName;
+        if (c.onLog) {
+            PrefStore::Open(dir.path())->SetInt("Doller", 700);
+            fs::remove(file.string() + "-wal");
+            c.make(file.string() + "-wal");
+        } else {
+            c.make(file);
+        }
+        LogCapture log;
+        auto store = PrefStore::Open(dir.path());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error, c.kind), 1);
+        EXPECT_EQ(store->GetInt("Doller"), 0);
+        const std::vector<fs::path> aside = AsideFiles(dir.path());
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(store->SetAsideFile(), aside[0]) << "the player is told where it went";
+        if (c.onLog) {
+            EXPECT_EQ(fs::status(aside[0].string() + "-wal").type(), fs::file_type::fifo);
+        } else {
+            EXPECT_NE(fs::symlink_status(aside[0]).type(), fs::file_type::regular) << "the thing itself, kept";
+        }
+        ASSERT_TRUE(store->SetInt("Doller", 1250));
+        store.reset();
+        EXPECT_EQ(PrefStore::Open(dir.path())->GetInt("Doller"), 1250);
+    }
 }
 
 TEST(PrefStoreBadFile, ASecondBadFileKeepsTheFirstOne) {
