@@ -80,6 +80,12 @@ bool WebOpener::OpenURL(std::string_view url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Whatever the opener prints ("opening in the running browser") must never land among a
+    // script's answers on standard output; the browser it starts inherits these and outlives the
+    // game, so it is tied to none of the game's streams either. Its failure still reaches the log
+    // through its exit status.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int err = posix_spawnp(&pid, g_program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iterator>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +86,37 @@ TEST_F(WebOpenerTest, TheAddressReachesTheOpenerAsOneArgumentUntouchedByAShell) 
     EXPECT_EQ(std::vector<std::string>{url}, args);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_EQ(std::vector<std::string>{url}, WebOpener::opened());
+}
+
+// A scripted game answers on standard output: the opener's chatter on its own output and error
+// (and a browser's, which inherits them) must not reach the game's streams.
+TEST_F(WebOpenerTest, WhatTheOpenerPrintsStaysOutOfTheGamesStreams) {
+    const auto script = dir / "chatty.sh";
+    std::ofstream(script) << "#!/bin/sh\necho 'Opening in existing browser session.'\necho 'chatter' >&2\n"
+                             "touch '" + (dir / "done").string() + "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    WebOpener::SetProgram(script.string());
+    const auto captured = dir / "streams";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    const int into = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(into, 1);
+    ::dup2(into, 2);
+    const bool opened = WebOpener::OpenURL("https://roadside.example/store");
+    const bool ran = RunUntil([&] { return std::filesystem::exists(dir / "done"); }, 5);
+    for (int i = 0; i < 10; ++i) Frame();
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(into);
+    ::close(savedOut);
+    ::close(savedErr);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(ran);
+    std::ifstream in(captured);
+    const std::string printed{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(printed.find("Opening in existing"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("chatter"), std::string::npos) << printed;
 }
 
 TEST_F(WebOpenerTest, NoBrowserIsSaidClearlyInTheLog) {
