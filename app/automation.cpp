@@ -43,6 +43,11 @@ bool ParseDouble(const std::string& s, double& out) {
     return true;
 }
 
+// The world's and the screen's reach: a number past it (1e39 is infinite as a float) would put
+// the player or the pointer where the game cannot hold them.
+constexpr double kWorldReach = 100000;  // metres from the origin
+constexpr double kScreenReach = 100000;  // pixels
+
 bool ParseInt(const std::string& s, long long& out) {
     char* end = nullptr;
     errno = 0;
@@ -184,6 +189,12 @@ std::string AimOrTeleport(const CommandLine& l) {
     bool numbers = cmd == "teleport" && (w.size() == 4 || w.size() == 6);
     for (size_t i = 1; numbers && i < w.size(); ++i) numbers = ParseDouble(w[i], n[i - 1]);
     if (numbers) {
+        for (int i = 0; i < static_cast<int>(w.size()) - 1; ++i) {
+            if (std::fabs(n[i]) > kWorldReach) {
+                return CommandError(cmd, i < 3 ? "coordinates must lie within 100000 m of the world's origin"
+                                               : "view angles must lie within 100000 degrees");
+            }
+        }
         if (!player) return CommandError(cmd, "there is no player in this scene");
         auto* walker = player->GetComponent<rs::FirstPersonController>();
         rs::Vec3 p{static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
@@ -395,6 +406,8 @@ std::string Automation::Drag(const CommandLine& l) {
     if (n < 5 || !ParseDouble(w[n - 3], dx) || !ParseDouble(w[n - 2], dy) || !ParseDouble(w[n - 1], s) || s < 0 ||
         s > 1e5)
         return CommandError(cmd, "usage: drag NAME DX DY SECONDS [hold]");
+    if (std::fabs(dx) > kScreenReach || std::fabs(dy) > kScreenReach)
+        return CommandError(cmd, "a drag must move the pointer by less than 100000 pixels each way");
     const std::string ref = Reference(l, 1, hold ? 4 : 3);
     std::string why;
     rs::GameObject* target = rs::FindByReference(ref, why);
@@ -435,6 +448,8 @@ std::string Automation::Pointer(const CommandLine& l) {
     if (w.size() < 2 || (w[1] != "down" && w[1] != "move" && w[1] != "up") ||
         (!point && !(w[1] == "up" && w.size() == 2)))
         return CommandError(w[0], "usage: pointer down|move X Y | pointer up [X Y]");
+    if (point && (std::fabs(x) > kScreenReach || std::fabs(y) > kScreenReach))
+        return CommandError(w[0], "the pointer's point must lie within 100000 pixels of the screen's corner");
     pointerAt_ = {static_cast<float>(x), static_cast<float>(y)};
     rs::Input::FeedPointer(pointerAt_.x, pointerAt_.y, w[1] != "up");
     return CommandOk(w[0]).Str("state", w[1]).Raw("at", "[" + rs::JsonNumber(x) + "," + rs::JsonNumber(y) + "]").str();

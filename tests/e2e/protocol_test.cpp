@@ -25,6 +25,29 @@ TEST_F(StationE2E, BadCommandsAnswerAnErrorAndTheRunGoesOn) {
     EXPECT_TRUE(Raw("# a comment").empty());
 }
 
+// Numbers past what the game can hold (1e39 is infinite as a float) are refused with a reason,
+// and the player and the pointer stay where they were.
+TEST_F(StationE2E, PlacesAndPointsBeyondTheWorldsReachAreRefused) {
+    StartStation();
+    Cmd("teleport 1 0 -3");
+    Cmd("frames 1");
+    const char* bad[] = {"teleport 1e39 0 0",      "teleport 0 -1e39 0",       "teleport 0 0 100001",
+                         "teleport 0 0 0 1e39 0",  "teleport 0 0 0 0 -200000", "pointer down 1e39 5",
+                         "pointer move 5 -100001", "pointer up 1e300 0",       "drag Nozzle 1e39 0 0.1",
+                         "drag Nozzle 0 -2e5 0.1"};
+    for (const char* line : bad) {
+        Json j = Json::Parse(Raw(line));
+        EXPECT_FALSE(j["ok"].b) << line;
+        EXPECT_NE(j["error"].s.find("100000"), std::string::npos) << line << ": " << j["error"].s;
+    }
+    Cmd("frames 1");
+    Json p = Cmd("objects Player")["objects"][0]["position"];
+    EXPECT_NEAR(1, p[0].n, 1e-3);
+    EXPECT_NEAR(-3, p[2].n, 1e-3);
+    EXPECT_TRUE(Cmd("teleport -100000 0 100000")["ok"].b) << "the edge of the reach is still in it";
+    EXPECT_TRUE(Cmd("pointer move 640 360")["ok"].b);
+}
+
 TEST_F(StationE2E, StoreCommandsRoundTripEveryType) {
     StartStation();
     EXPECT_EQ(7, Cmd("store set A int 7")["value"].i());
