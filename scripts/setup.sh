@@ -4,7 +4,9 @@
 
 RS_PACKAGES_BUILD=(cmake ninja-build g++ pkg-config libsdl2-dev libsqlite3-dev librecast-dev
                    libstb-dev zlib1g-dev libgl-dev libegl-dev libgl1-mesa-dri fonts-dejavu-core)
-RS_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev)
+# scripts/install-test validates the desktop entry and the AppStream metainfo, and cpack works out
+# the .deb's dependencies with dpkg-shlibdeps.
+RS_PACKAGES_TEST=(libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream dpkg-dev)
 # scripts/kill-test checks the final store with SQLite's own command; scripts/bench reads the
 # benchmarks' JSON answers with jq.
 RS_PACKAGES_BENCH=(sqlite3 jq)
