@@ -11,11 +11,23 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/shapes.h"
 #include "platform/ui/image.h"
 #include "scenes/sound_manager.h"
 
 namespace {
 unsigned long long g_arrivals = 0;
+// Every car in the world, for the look ahead of the bumper: a car only ever waits for another
+// car, so it tests those few bodies rather than gathering every collider near its volume.
+std::vector<CarAI*> g_cars;
+}  // namespace
+
+void CarAI::Awake() {
+    g_cars.push_back(this);
+}
+
+void CarAI::OnDestroy() {
+    std::erase(g_cars, this);
 }
 
 void CarAI::Start() {
@@ -85,30 +97,70 @@ bool CarAI::YieldsTo(const CarAI& other) const {
     return other.arrival_ < arrival_;
 }
 
-std::vector<const CarAI*> CarAI::CarsAhead() const {
-    std::vector<const CarAI*> out;
+const std::vector<rs::Ref<CarAI>>& CarAI::BodiesAhead() const {
+    Front& f = front_;
     const rs::BoxCollider* box = sensor.get();
-    if (!box) return out;
-    const rs::Transform* t = transform();
-    rs::Vec3 half = rs::Scale(box->size, t->lossyScale()) * 0.5f;
-    auto hits = rs::Physics::OverlapBox(t->TransformPoint(box->center), half, t->rotation(), rs::Physics::AllLayers,
-                                        rs::QueryTriggerInteraction::Ignore);
-    for (rs::Collider* c : hits) {
-        rs::GameObject* g = c->gameObject();
-        if (g == gameObject() || g->destroying() || g->tag != "Car") continue;
-        const CarAI* other = g->GetComponentInParent<CarAI>();
-        if (other && other != this && std::find(out.begin(), out.end(), other) == out.end()) out.push_back(other);
+    if (!box) {
+        f = {};
+        return f.bodies;
     }
-    return out;
+    const rs::Transform* t = transform();
+    t->localToWorldMatrix();  // its version then names the matrix
+    if (!f.known || f.sensor != box || f.matrixVersion != t->matrixVersion() || f.fieldEdits != rs::shapeFieldEdits) {
+        rs::Vec3 half = rs::Scale(box->size, t->lossyScale()) * 0.5f;
+        f.shape = rs::Physics::QueryBox(t->TransformPoint(box->center), half, t->rotation());
+        f.sensor = box;
+        f.matrixVersion = t->matrixVersion();
+        f.fieldEdits = rs::shapeFieldEdits;
+        f.known = true;
+        f.watched = false;
+    }
+    // Nothing near the volume changed: the same bodies are in it. (Either way the watch now
+    // holds what stands there.)
+    bool same = f.watch.Unchanged(f.shape.bounds);
+    if (f.watched && same) return f.bodies;
+    f.bodies.clear();
+    for (CarAI* other : g_cars)
+        if (other != this && other->BodyIn(f.shape)) f.bodies.emplace_back(other);
+    f.watched = true;
+    return f.bodies;
+}
+
+bool CarAI::BodyIn(const rs::WorldShape& front) const {
+    rs::GameObject* g = gameObject();
+    if (componentsSeen_ != g->components().size()) {
+        colliders_.clear();
+        for (auto& c : g->components())
+            if (auto* col = dynamic_cast<rs::Collider*>(c.get())) colliders_.emplace_back(col);
+        componentsSeen_ = g->components().size();
+    }
+    for (const auto& c : colliders_)
+        if (rs::Physics::Overlaps(front, c.get(), rs::Physics::AllLayers, rs::QueryTriggerInteraction::Ignore))
+            return true;
+    return false;
+}
+
+bool CarAI::Counts() const {
+    rs::GameObject* g = gameObject();
+    // A car's colliders all sit on its own object, the one tagged "Car"; one on its way out no
+    // longer counts.
+    return !g->destroying() && g->tag == "Car";
+}
+
+bool CarAI::HasAhead(const CarAI& other) const {
+    if (&other == this || !other.Counts()) return false;
+    for (const auto& r : BodiesAhead())
+        if (r.get() == &other) return true;
+    return false;
 }
 
 bool CarAI::CarAheadGoesFirst() const {
-    for (const CarAI* other : CarsAhead()) {
-        if (!YieldsTo(*other)) continue;
+    for (const auto& r : BodiesAhead()) {
+        const CarAI* other = r.get();
+        if (!other || !other->Counts() || !YieldsTo(*other)) continue;
         // Standing in the way of the car it waits for would hold both for good: a car that the
         // one going first has ahead of it clears the way instead.
-        auto theirs = other->CarsAhead();
-        if (std::find(theirs.begin(), theirs.end(), this) != theirs.end()) continue;
+        if (other->HasAhead(*this)) continue;
         return true;
     }
     return false;

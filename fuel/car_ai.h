@@ -8,10 +8,13 @@
 // created — so no two cars can each wait for the other: the first car in that order is never
 // held, and the queue always moves. A car that stands in the way of the car it would wait for
 // (each has the other ahead) drives on instead, so the one going first is never boxed in.
+#include <cstdint>
 #include <vector>
 
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/shapes.h"
 
 namespace rs {
 class Rigidbody;
@@ -39,8 +42,10 @@ public:
     // touches another car's volume; only a car inside this one halts it.
     rs::Ref<rs::BoxCollider> sensor;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void OnTriggerEnter(rs::Collider* other) override;
     void OnTriggerExit(rs::Collider* other) override;
 
@@ -65,9 +70,32 @@ private:
     float timerCounter_ = 0.0f;
     unsigned long long arrival_ = 0;  // creation order, for the queue order
     bool held_ = false;
+    // The volume ahead of the bumper as a shape query sees it, and what stood in it when last
+    // looked at: worked out again only when the car moved, a shape field changed or something
+    // near the volume did.
+    struct Front {
+        bool known = false;
+        uint64_t matrixVersion = 0, fieldEdits = 0;
+        const rs::BoxCollider* sensor = nullptr;
+        rs::WorldShape shape;
+        bool watched = false;
+        rs::ColliderWatch watch;
+        std::vector<rs::Ref<CarAI>> bodies;  // cars with a solid collider in the volume
+    };
+    mutable Front front_;
+    // The colliders on the car's own object (its body among them), gathered again only when its
+    // components change.
+    mutable std::vector<rs::Ref<rs::Collider>> colliders_;
+    mutable size_t componentsSeen_ = 0;
     int Rank() const;
-    // The cars whose bodies are inside the volume ahead of the bumper.
-    std::vector<const CarAI*> CarsAhead() const;
+    // The cars whose bodies are inside the volume ahead of the bumper, as a box query of it
+    // against solid colliders would find them (cars on their way out included).
+    const std::vector<rs::Ref<CarAI>>& BodiesAhead() const;
+    bool BodyIn(const rs::WorldShape& front) const;
+    // The queue counts this car's body in another's volume: not on its way out, tagged "Car".
+    bool Counts() const;
+    // Another car's body is in this one's volume and the queue counts it.
+    bool HasAhead(const CarAI& other) const;
     bool CarAheadGoesFirst() const;
     void RefreshHold();
 };

@@ -212,6 +212,17 @@ std::vector<Collider*> Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float r
     return Overlapping(MakeCapsule(point0, point1, radius), layerMask, triggers);
 }
 
+WorldShape Physics::QueryBox(Vec3 center, Vec3 halfExtents, Quat orientation) {
+    return MakeBox(center, orientation.Normalized(), halfExtents);
+}
+
+bool Physics::Overlaps(const WorldShape& shape, const Collider* c, int layerMask, QueryTriggerInteraction triggers) {
+    if (!c || !c->registered() || (c->isTrigger && !WantTriggers(triggers)) || !InMask(c, layerMask)) return false;
+    if (!shape.bounds.finite()) return false;
+    const WorldShape* s = PhysicsWorld::QueryShape(c);
+    return s && ShapesOverlap(shape, *s);
+}
+
 bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }

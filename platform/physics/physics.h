@@ -28,6 +28,7 @@ class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
+struct WorldShape;
 
 struct RaycastHit {
     Collider* collider = nullptr;  // what was hit (a raw pointer: keep a Ref to hold on to it)
@@ -124,6 +125,14 @@ public:
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask = AllLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The box OverlapBox looks with, for Overlaps.
+    static WorldShape QueryBox(Vec3 center, Vec3 halfExtents, Quat orientation = Quat::Identity());
+    // Whether a shape query with `shape` over `layerMask` would report `c`: the very test
+    // OverlapBox (Sphere, Capsule) runs, for one collider, so a caller that knows the few
+    // colliders it cares about need not gather every one near the shape. False for a collider
+    // not registered (disabled, on an inactive object) or not a finite shape.
+    static bool Overlaps(const WorldShape& shape, const Collider* c, int layerMask = AllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(Vec3 center, float radius, int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask = DefaultRaycastLayers,

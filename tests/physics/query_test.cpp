@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "physics_fixture.h"
+#include "platform/physics/shapes.h"
 
 using namespace rs;
 
@@ -39,6 +40,59 @@ TEST_F(PhysicsTest, OverlapQueriesFindWhatTouchesAndFilter) {
     }
     EXPECT_TRUE(Physics::CheckSphere({0, 0.8f, 0}, 0.31f));
     EXPECT_FALSE(Physics::CheckSphere({0, 0.8f, 0}, 0.29f));
+}
+
+// A caller that knows the colliders it cares about asks one at a time and must hear what the
+// box query would have said of each: a touch, a miss by a hair, a trigger, another layer, a
+// disabled collider, one on an inactive object, one moved since it was last looked at.
+TEST_F(PhysicsTest, OneColliderAtATimeAnswersAsTheBoxQuery) {
+    std::vector<GameObject*> objects = {
+        Box("Crate", {0, 0, 0}, {1, 1, 1}),
+        Box("Beside", {1.3f, 0, 0}, {0.5f, 0.5f, 0.5f}),
+        Ball("Zone", {0, 0, 2}, 0.8f, true),
+        Box("Layered", {0, 0, -1.5f}, {1, 1, 1}),
+        Box("Off", {0.2f, 0, 0}, {1, 1, 1}),
+        Box("Asleep", {0.2f, 0.2f, 0}, {1, 1, 1}),
+        Box("Mover", {10, 0, 0}, {1, 1, 1}),
+        Box("Turned", {0, 0, 6}, {4, 0.2f, 0.2f}),
+    };
+    objects[3]->layer = 9;
+    objects[4]->GetComponent<Collider>()->SetEnabled(false);
+    objects[5]->SetActive(false);
+    objects[7]->transform()->SetEulerAngles({0, 45, 0});
+    Steps(1);
+    objects[6]->transform()->SetPosition({0.6f, 0.6f, 0.6f});  // not stepped since
+    std::vector<Collider*> all;
+    for (GameObject* g : objects) all.push_back(g->GetComponent<Collider>());
+    struct Query {
+        Vec3 center, half;
+        Quat turn;
+        int mask;
+        QueryTriggerInteraction triggers;
+    } queries[] = {
+        {{0.5f, 0, 0}, {0.3f, 0.3f, 0.3f}, Quat::Identity(), Physics::AllLayers, QueryTriggerInteraction::UseGlobal},
+        {{0.9f, 0, 0}, {0.149f, 0.2f, 0.2f}, Quat::Identity(), Physics::AllLayers, QueryTriggerInteraction::UseGlobal},
+        {{0, 0, 1}, {0.5f, 0.5f, 1.5f}, Quat::Euler(0, 30, 0), Physics::AllLayers, QueryTriggerInteraction::Ignore},
+        {{0, 0, 1}, {0.5f, 0.5f, 1.5f}, Quat::Euler(0, 30, 0), Physics::AllLayers, QueryTriggerInteraction::Collide},
+        {{0, 0, -1}, {1, 1, 1}, Quat::Identity(), 1 << 9, QueryTriggerInteraction::UseGlobal},
+        {{1.2f, 0, 7.2f}, {0.1f, 0.1f, 0.1f}, Quat::Euler(10, 20, 30), Physics::AllLayers, QueryTriggerInteraction::UseGlobal},
+        {{0, 0, 0}, {30, 30, 30}, Quat::Identity(), Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore},
+    };
+    int found = 0;
+    for (size_t q = 0; q < std::size(queries); ++q) {
+        const Query& k = queries[q];
+        auto box = Physics::OverlapBox(k.center, k.half, k.turn, k.mask, k.triggers);
+        WorldShape shape = Physics::QueryBox(k.center, k.half, k.turn);
+        for (Collider* c : all) {
+            bool inQuery = std::find(box.begin(), box.end(), c) != box.end();
+            EXPECT_EQ(inQuery, Physics::Overlaps(shape, c, k.mask, k.triggers))
+                << "query " << q << ", " << c->gameObject()->name;
+            found += inQuery;
+        }
+    }
+    EXPECT_GT(found, 6);  // the cases meet something, not only miss
+    EXPECT_FALSE(Physics::Overlaps(Physics::QueryBox({0, 0, 0}, {Physics::Infinity, 1, 1}), all[0]));
+    EXPECT_FALSE(Physics::Overlaps(Physics::QueryBox({0, 0, 0}, {1, 1, 1}), nullptr));
 }
 
 TEST_F(PhysicsTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
