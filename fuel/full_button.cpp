@@ -24,8 +24,11 @@ void FullButton::Update() {
     gc->RunGasCounter(rs::Time::deltaTime);
     UIManagerGas* ui = UIManagerGas::instance;
     if (!ui) return;
-    if (ui->currentGasPush) ui->currentGasPush->SetLocalEulerAngles({0, 0, gc->gasGoing * 10.0f});
-    if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText(game::GeneralNumber(std::fabs(gc->gasGoing * 5.0f)));
+    // The settlement compares the seconds held with the order's number, so the readout counts
+    // one unit a second: the label shows the order, and the needle (two degrees a unit, as the
+    // order's needle is set) meets the order's needle, just when a release is paid as exact.
+    if (ui->currentGasPush) ui->currentGasPush->SetLocalEulerAngles({0, 0, gc->gasGoing * kNeedleDegreesPerUnit});
+    if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText(game::TwoDecimals(std::fabs(gc->gasGoing)));
 }
 
 void FullButton::OnRelease() {

@@ -6,6 +6,10 @@ namespace rs {
 class Text;
 }
 
+// The fuelling gauge's scale: both needles turn this many degrees per unit of fuel (the order's
+// needle stands at the order, the given needle at the seconds held).
+inline constexpr float kNeedleDegreesPerUnit = 2.0f;
+
 class FullButton : public rs::Component {
 public:
     rs::Ref<rs::Text> gasCounter;  // scene

@@ -114,7 +114,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (ui) {
                 if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText("0.00");
                 if (ui->currentGasPush) ui->currentGasPush->SetLocalRotation(rs::Quat::Identity());
-                if (ui->expectedGasPush) ui->expectedGasPush->SetLocalEulerAngles({0, 0, 2.0f * car->gasAmount});
+                if (ui->expectedGasPush) ui->expectedGasPush->SetLocalEulerAngles({0, 0, kNeedleDegreesPerUnit * car->gasAmount});
                 if (ui->orderedFuelText) ui->orderedFuelText->SetText(std::to_string(order) + ".00");
             }
             gc->StartGasCanvas();

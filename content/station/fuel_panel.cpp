@@ -51,7 +51,8 @@ void BuildFuelPanel(StationControllers& c) {
     // Given and ordered.
     UiLabel("GivenCaption", card->transform(), {0, 1}, {480, -120}, {300, 50}, "FUEL GIVEN", 30, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleLeft, true);
-    c.ui->currentFuelGiveText = UiLabel("CurrentFuelGiveText", card->transform(), {0, 1}, {480, -180}, {300, 80},
+    // A gap before ORDERED: a long hold shrinks the figure inside its box rather than running on.
+    c.ui->currentFuelGiveText = UiLabel("CurrentFuelGiveText", card->transform(), {0, 1}, {480, -180}, {276, 80},
                                         "0.00", 64, Color::White(), TextAnchor::MiddleLeft, true);
     UiLabel("OrderedCaption", card->transform(), {0, 1}, {780, -120}, {280, 50}, "ORDERED", 30, Color(1, 1, 1, 0.7f),
             TextAnchor::MiddleLeft, true);

@@ -141,6 +141,43 @@ TEST_F(StationE2E, WaitingCarHonksFromFortySecondsAndLeavesUnhappyAtFortyFive) {
     EXPECT_FALSE(ref);
 }
 
+// The fuelling panel tells the truth: FUEL GIVEN counts one unit a second with two decimals, and
+// a player who lets go of the fill button in the frame it first shows the order, with the given
+// needle on the order's needle, is paid the exact rate.
+TEST_F(StationE2E, ReleasingWhenFuelGivenShowsTheOrderPaysTheExactRate) {
+    StartStation(kServiceRunning);
+    Json s = RunUntil(CarAtPump, 60);
+    ASSERT_TRUE(CarAtPump(s));
+    TakeNozzle();
+    PutNozzleIntoCar();
+    s = State();
+    ASSERT_TRUE(s["pumpInCar"].b);
+    const int money = s["money"].i(), rp = s["rp"].i();
+    const std::string ordered = Cmd("ui OrderedFuelText")["text"].s;
+    ASSERT_EQ(std::to_string(std::abs(s["currentCar"]["order"].i())) + ".00", ordered);
+    auto needle = [&](const char* name) {
+        double z = Cmd(std::string("ui ") + name)["rotation"].a[2].n;
+        return z > 180 ? z - 360 : z;
+    };
+
+    Cmd("press FullButton");
+    const double start = State()["time"].n;
+    std::string given;
+    for (int frame = 0; frame < 60 * 60 && given != ordered; ++frame) {
+        Cmd("frames 1");
+        given = Cmd("ui CurrentFuelGiveText")["text"].s;
+        ASSERT_TRUE(given.size() >= 4 && given[given.size() - 3] == '.') << "two decimals: " << given;
+    }
+    ASSERT_EQ(ordered, given);
+    const double held = State()["time"].n - start;
+    EXPECT_NEAR(std::abs(s["currentCar"]["order"].i()), held, 0.05) << "one unit a second";
+    EXPECT_NEAR(needle("ExpectedGasPush"), needle("CurrentGasPush"), 0.2) << "the needles meet";
+    Cmd("release FullButton");
+    s = State();
+    EXPECT_EQ(money + 4 * std::stoi(ordered), s["money"].i()) << "paid the exact rate";
+    EXPECT_EQ(rp + 7, s["rp"].i());
+}
+
 TEST_F(StationE2E, ReachingTheThresholdPlaysTheLevelUp) {
     auto prefs = kServiceRunning;
     prefs["RP"] = 70;

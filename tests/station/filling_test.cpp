@@ -118,14 +118,14 @@ TEST_F(FillingUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDivide
         float dt;
         double held;
         bool exact;
-        const char* label;  // fuel given, five per second
+        const char* label;  // fuel given: the seconds held, two decimals
     } cases[] = {
-        {-24, 1.0f / 60.0f, 23.0, true, "115"},  {-24, 1.0f / 60.0f, 25.0, true, "125"},
-        {-20, 1.0f / 60.0f, 19.0, true, "95"},   {-20, 1.0f / 60.0f, 18.9, false, "94.5"},
-        {-20, 1.0f / 60.0f, 21.1, false, "105.5"}, {-20, 1.0f / 144.0f, 19.0, true, "95"},
-        {-20, 1.0f / 30.0f, 21.0, true, "105"},  {-20, 1.0f / 50.0f, 19.0, true, "95"},
-        {-20, 0.1f, 21.0, true, "105"},          {-27, 1.0f / 240.0f, 26.0, true, "130"},
-        {-18, 1.0f / 60.0f, 3.0, false, "15"},
+        {-24, 1.0f / 60.0f, 23.0, true, "23.00"},  {-24, 1.0f / 60.0f, 25.0, true, "25.00"},
+        {-20, 1.0f / 60.0f, 19.0, true, "19.00"},  {-20, 1.0f / 60.0f, 18.9, false, "18.90"},
+        {-20, 1.0f / 60.0f, 21.1, false, "21.10"}, {-20, 1.0f / 144.0f, 19.0, true, "19.00"},
+        {-20, 1.0f / 30.0f, 21.0, true, "21.00"},  {-20, 1.0f / 50.0f, 19.0, true, "19.00"},
+        {-20, 0.1f, 21.0, true, "21.00"},          {-27, 1.0f / 240.0f, 26.0, true, "26.00"},
+        {-18, 1.0f / 60.0f, 3.0, false, "3.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.order) + " held " + std::to_string(c.held) + " s at 1/" +
