@@ -28,6 +28,29 @@ int KeyOf(SDL_Keycode k) {
     return -1;
 }
 
+// While the right button is held the mouse turns the view. The pointer is captured then
+// (relative mode: hidden, unbounded by the window's edges), so a half turn is one movement and
+// the pointer never leaves the window half way; on release it comes back where it was pressed.
+struct Capture {
+    bool on = false;
+    int x = 0, y = 0;  // window coordinates of the press
+    unsigned window = 0;
+};
+Capture g_capture;
+
+void StartCapture(const SDL_MouseButtonEvent& b) {
+    if (g_capture.on) return;
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) return;  // no capture here: the button still looks
+    g_capture = {true, b.x, b.y, b.windowID};
+}
+
+void EndCapture() {
+    if (!g_capture.on) return;
+    g_capture.on = false;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    if (SDL_Window* w = SDL_GetWindowFromID(g_capture.window)) SDL_WarpMouseInWindow(w, g_capture.x, g_capture.y);
+}
+
 // Fingers get ids above the mouse's 0, so a touch and the mouse never share one.
 int FingerId(SDL_FingerID id) {
     return 1 + static_cast<int>(id & 0x3fff);
@@ -56,7 +79,9 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            rs::Input::FeedPointer(static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y),
+            // A captured pointer stands still for the game; only its motion turns the view.
+            if (!g_capture.on)
+                rs::Input::FeedPointer(static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y),
                                    (e.motion.state & SDL_BUTTON_LMASK) != 0);
             rs::Input::FeedMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
             break;
@@ -66,8 +91,13 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT)
                 rs::Input::FeedPointer(static_cast<float>(e.button.x), static_cast<float>(height - e.button.y), down);
-            else if (e.button.button == SDL_BUTTON_RIGHT)
+            else if (e.button.button == SDL_BUTTON_RIGHT) {
                 rs::Input::FeedMouseButton(1, down);
+                if (down)
+                    StartCapture(e.button);
+                else
+                    EndCapture();
+            }
             else if (e.button.button == SDL_BUTTON_MIDDLE)
                 rs::Input::FeedMouseButton(2, down);
             break;
@@ -88,7 +118,10 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rs::Input::ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                EndCapture();
+                rs::Input::ReleaseAll();
+            }
             break;
         default: break;
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/key_hold.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -60,6 +61,18 @@ rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 an
         UiLabel(name + "Label", img->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, rs::Color::White(),
                 rs::TextAnchor::MiddleCenter, true);
     return b;
+}
+
+void UiKeyHold(rs::Button* button, int key, const std::string& keyName) {
+    button->gameObject()->AddComponent<rs::KeyHold>()->key = key;
+    // Astride the corner, clear of the button's own caption.
+    rs::Image* cap = UiImage(button->gameObject()->name + "KeyHint", button->transform(), {1, 1}, {-8, -8}, {60, 60},
+                             rs::Color(0.98f, 0.98f, 0.96f, 0.97f), UiIcons().panel);
+    cap->rectTransform()->pivot = {0.5f, 0.5f};
+    cap->raycastTarget = false;
+    UiLabel(button->gameObject()->name + "KeyHintText", cap->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}, keyName, 36,
+            rs::Color::Hex(0x1d2630), rs::TextAnchor::MiddleCenter, true)
+        ->raycastTarget = false;
 }
 
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,

@@ -32,6 +32,9 @@ rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 ancho
 // A rounded button with a caption; returns the Button (its object carries the image).
 rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                      rs::Color color, const std::string& caption, int fontSize = 40);
+// Lets keyboard key `key` hold `button` as a finger would, and shows the key's name on a small
+// key cap on the button's top-right corner, so a player with a mouse can aim while holding it.
+void UiKeyHold(rs::Button* button, int key, const std::string& keyName);
 // A horizontal bar: a dark track with a coloured fill image (returned).
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                  rs::Color fill);

@@ -8,6 +8,7 @@
 #include "content/station/panel_kit.h"
 #include "content/ui_build.h"
 #include "core/pref_keys.h"
+#include "platform/input/key_code.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -190,6 +191,8 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     fire->onUp.AddListener([u = rs::Ref(ui)] {
         if (u) u->OnClickDisableSpray();
     });
+    // With a mouse, E holds the spray while the right button aims (F is the use key).
+    UiKeyHold(fire, rs::ToInt(rs::KeyCode::E), "E");
     Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-230, 660}, {230, 90}, kInk, "JET / FAN", 34),
           [u = rs::Ref(ui)] {
               if (u) u->ChangeSpray();

@@ -8,6 +8,7 @@
 #include "content/ui_build.h"
 #include "core/game_controller.h"
 #include "fuel/full_button.h"
+#include "platform/input/key_code.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -75,6 +76,8 @@ void BuildFuelPanel(StationControllers& c) {
     fill->onUp.AddListener([fbr] {
         if (fbr) fbr->OnRelease();
     });
+    // With a keyboard, E holds it too (F is the use key, Space jumps).
+    UiKeyHold(fill, rs::ToInt(rs::KeyCode::E), "E");
     c.hands->fullButton = fb;
     canvas->gameObject()->SetActive(false);
 }

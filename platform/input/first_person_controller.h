@@ -40,7 +40,9 @@ public:
     // Degrees per pixel of a look-area drag on a 1080-pixel-high screen (scaled to the
     // screen's height, so a drag over the same share of the screen turns as far everywhere).
     float touchLookSensitivity = 0.15f;
-    float mouseLookSensitivity = 0.1f;  // degrees per pixel of mouse motion
+    // Degrees per pixel of mouse motion: a sweep of 1,000 pixels is a half turn, so turning
+    // round is one movement of the hand.
+    float mouseLookSensitivity = 0.18f;
     float pitchLimit = 80.0f;
     float footstepDistance = 1.6f;  // metres walked on the ground between two footsteps
     // Called at every footstep.

@@ -201,9 +201,15 @@ TEST_F(WalkerTest, MouseLooksWithTheRightButtonAndPitchStopsAtTheLimit) {
     Frame();
     EXPECT_FLOAT_EQ(0.0f, walker->yaw()) << "no button, no capture: the mouse only points";
     Input::FeedMouseButton(1, true);
-    Input::FeedMouseMotion(100, 0);
+    Input::FeedMouseMotion(500, 0);
     Frame();
-    EXPECT_NEAR(100 * walker->mouseLookSensitivity, walker->yaw(), 1e-3f);
+    EXPECT_NEAR(90.0f, walker->yaw(), 1e-3f) << "1,000 pixels of mouse are a half turn";
+    Input::FeedMouseMotion(500, 0);
+    Frame();
+    EXPECT_NEAR(180.0f, std::fabs(walker->yaw()), 1e-3f);
+    Input::FeedMouseMotion(-1000, 0);
+    Frame();
+    EXPECT_NEAR(0.0f, walker->yaw(), 1e-3f);
     for (int i = 0; i < 20; ++i) {
         Input::FeedMouseMotion(0, 500);
         Frame();

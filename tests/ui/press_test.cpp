@@ -1,6 +1,7 @@
 // Press, release and click: direct pointer events, the loop's Input phase, scripted presses,
 // the pressed and disabled looks, and the touch-size check.
 #include "platform/input/input.h"
+#include "platform/ui/key_hold.h"
 #include "platform/ui/toggle.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -211,4 +212,56 @@ TEST_F(UiTest, DrawOrderFollowsCanvasesAndHierarchy) {
     Ui::BuildDrawList(list);
     EXPECT_NEAR(list.items[0].rect.width, 1280, 0.01f);
     EXPECT_NEAR(list.items[0].rect.height, 720, 0.01f);
+}
+
+// A key that holds a button: pressed and let go like a finger, only where a finger could press.
+TEST_F(UiTest, AKeyHoldsAButtonAsAFingerWould) {
+    std::vector<std::string> log;
+    Canvas* c = NewCanvas("C");
+    Button* spray = MakeButton("Spray", c->gameObject(), {300, 300}, {200, 200}, &log);
+    auto* hold = spray->gameObject()->AddComponent<KeyHold>();
+    hold->key = ToInt(KeyCode::E);
+    auto frame = [] { Loop::Frame(kDt); };
+    auto key = [&](bool down) {
+        Input::FeedKey(KeyCode::E, down);
+        frame();
+    };
+
+    key(true);
+    EXPECT_TRUE(spray->isPressed());
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Spray.down"})) << "held, not pressed again every frame";
+    key(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"Spray.down", "Spray.up", "Spray.click"}));
+
+    // Covered by a panel in front: a finger could not press it, so neither can the key.
+    log.clear();
+    GameObject* cover = Panel("Cover", c->gameObject());
+    key(true);
+    key(false);
+    EXPECT_TRUE(log.empty());
+    cover->SetActive(false);
+
+    // Not interactable, or hidden: nothing. A key already down when it comes back does nothing
+    // until it is pressed again.
+    spray->interactable = false;
+    key(true);
+    key(false);
+    spray->interactable = true;
+    spray->gameObject()->SetActive(false);
+    key(true);
+    spray->gameObject()->SetActive(true);
+    frame();
+    key(false);
+    EXPECT_TRUE(log.empty());
+
+    // Hidden while held: the press ends without a release to it; the key comes up unheard.
+    key(true);
+    spray->gameObject()->SetActive(false);
+    frame();
+    key(false);
+    spray->gameObject()->SetActive(true);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"Spray.down"}));
+    EXPECT_FALSE(spray->isPressed());
 }
