@@ -48,6 +48,11 @@ void BuildHud(StationControllers& c) {
     c.ui->currentReservedGasText = UiLabel("ReserveText", reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}, "0L",
                                            34, Color::White(), TextAnchor::MiddleRight, true);
 
+    // A small dot where the use key aims, with a dark rim so it shows on the sky and on white walls.
+    UiImage("CrosshairRim", root, {0.5f, 0.5f}, {0, 0}, {24, 24}, Color(0, 0, 0, 0.45f), ic.circle)->raycastTarget =
+        false;
+    UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {14, 14}, Color(1, 1, 1, 0.9f), ic.circle)->raycastTarget = false;
+
     // The instruction box, top centre.
     rs::Image* box =
         UiImage("InstructionPanel", root, {0.5f, 1}, {0, -40}, {900, 96}, Color(0.99f, 0.97f, 0.9f, 0.94f), ic.panel);
