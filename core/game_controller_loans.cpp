@@ -7,6 +7,7 @@
 #include "core/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "station_ui/ui_manager_gas.h"
 
 using rs::PlayerPrefs;
 
@@ -33,7 +34,12 @@ void GameController::CheckLoanPaidAmount() {
 }
 
 void GameController::PayLoan() {
-    if (doller < kInstalment) return;
+    if (doller < kInstalment) {
+        // Said, not ignored: a press that did nothing read as a broken button.
+        if (UIManagerGas::instance && UIManagerGas::instance->notHaveEnoughCashPanel)
+            UIManagerGas::instance->notHaveEnoughCashPanel->SetActive(true);
+        return;
+    }
     ReduceDoller(kInstalment);
     PayInstalment(*this);
     // A paid instalment also quiets the reminder: without this a player who paid with money

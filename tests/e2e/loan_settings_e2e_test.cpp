@@ -43,6 +43,7 @@ TEST_F(StationE2E, AnInstalmentNeedsTwoThousandDollars) {
         Cmd("frames 1");
         Json s = State();
         EXPECT_EQ(c.paid ? 0 : 1999, s["money"].i());
+        EXPECT_EQ(!c.paid, HasPanel(s, "NotHaveEnoughCashPanel")) << "a short payment says so";
         Json paid = Cmd("store get LoanPaidAmount");
         EXPECT_EQ(c.paid, paid["exists"].b);
         if (c.paid) {
