@@ -117,7 +117,9 @@ void GameController::PlacePlayer() {
             Show(transhParent, false);
         } else if (keys::IsDone(keys::Dfrontcolliderf)) {
             MovePlayer(spawnInsideShop.get(), false);
-            ShowInstruction("Collect the wastes");
+            // The waste is all back after a restart (the count is not saved).
+            int pieces = transhParent ? transhParent->transform()->childCount() : 0;
+            ShowInstruction(WasteLine("Collect the wastes", 0, pieces));
         } else {
             MovePlayer(spawnPointNearHouseDoor.get(), false);
         }

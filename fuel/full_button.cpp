@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
@@ -35,9 +36,25 @@ void FullButton::OnRelease() {
     StopSound("patrol");
     clicked = false;
     doneCar = true;
+    bool firstFill = !keys::IsDone(keys::gasCarTuto);
     CheckDoneCar();
     keys::MarkDone(keys::gasCarTuto);
+    if (firstFill) MoveOnFromTheNozzleSteps();
     if (UIManagerGas::instance) UIManagerGas::instance->CheckMonitor();
+}
+
+void FullButton::MoveOnFromTheNozzleSteps() {
+    // A customer who reached the till first has already shown the shop's line (and the car's
+    // own line is shown only once), so the nozzle's lines would otherwise stay up for good; the
+    // pump's marker, if never walked through, would bring them back later.
+    GameController* gc = GameController::instace;
+    if (gc && gc->gasOnPlacePoint) gc->gasOnPlacePoint->SetActive(false);
+    UIManagerGas* ui = UIManagerGas::instance;
+    if (!ui || !ui->instructionText) return;
+    const std::string& line = ui->instructionText->text();
+    if (line == "Put it inside the car" || line == "Collect the Gas Pump and fill the gas tank" ||
+        line == "Cars are approaching")
+        ShowInstruction("Customers are waiting in the shop");
 }
 
 void FullButton::CheckDoneCar() {
@@ -60,11 +77,11 @@ void FullButton::CheckDoneCar() {
     if (d >= -1.0 && d <= 1.0) {
         gc->AddDoller(std::abs(4 * r));
         gc->AddRP(7);
-        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(2 * r)), 7.0f);
+        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(4 * r)), 7.0f);
     } else {
         gc->AddDoller(std::abs(3 * r));
         gc->AddRP(5);
-        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(r)), 5.0f);
+        if (ui) ui->EnableFloatingRewardPanel(static_cast<float>(std::abs(3 * r)), 5.0f);
     }
     gc->ReduceGas(std::abs(r));
     gc->DoneCar();

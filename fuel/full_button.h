@@ -21,4 +21,8 @@ public:
     void Update() override;
     void CheckDoneCar();
     void DelayDone();
+
+private:
+    // After the first fill the guided play's nozzle lines give way to the shop's.
+    void MoveOnFromTheNozzleSteps();
 };

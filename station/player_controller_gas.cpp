@@ -23,11 +23,14 @@
 
 namespace {
 constexpr int kUseKey = 102;  // the virtual use key F
+constexpr const char* kThrowLine = "Throw trash into container";
+constexpr const char* kWalkToBinLine = "Walk to the marker by the container";
 }  // namespace
 
 void PlayerControllerGas::Update() {
     aimed_ = nullptr;
     if (!_mainRayPoint) return;
+    GuideWasteBag();
     rs::RaycastHit hit;
     bool any = aim_.Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, pickLayerMask);
     if (!any || !hit.collider) {
@@ -54,7 +57,10 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (currentTrashCount == maximumTransCount) {
                 if (trashBag) trashBag->SetActive(true);
                 if (gc->trashMissionPoint) gc->trashMissionPoint->SetActive(true);
-                ShowInstruction("Throw trash into container");
+                ShowInstruction(kThrowLine);
+                bagLine_ = kThrowLine;
+            } else {
+                ShowInstruction(WasteLine("Collect the Wastes", currentTrashCount, maximumTransCount));
             }
             return;
         case ItemType::GASPUMP: {
@@ -174,7 +180,15 @@ void PlayerControllerGas::ThrowWasteBag() {
     rs::GameObject* bag = gc ? gc->wasteBag.get() : nullptr;
     // Only a bag in hand is thrown: an empty-handed press would send the hidden bag to the
     // container, and the full bag would later appear there instead of in the hand.
-    if (!bag || !bag->activeInHierarchy()) return;
+    if (!bag || !bag->activeInHierarchy() || !bag->transform()->parent()) return;
+    // A press on the container from any side counts as having walked up to it: its marker
+    // stands on one side only, and a bag thrown before the marker was reached used to lie in
+    // the container with nothing happening.
+    if (!keys::IsDone(keys::TrashMissionCollided)) {
+        keys::MarkDone(keys::TrashMissionCollided);
+        if (gc->trashMissionPoint) gc->trashMissionPoint->SetActive(false);
+    }
+    bagLine_ = nullptr;
     bag->transform()->SetParent(nullptr, true);
     if (gc->player) gc->player->movementLock = false;
     if (!trashPoint) return;
@@ -190,6 +204,25 @@ void PlayerControllerGas::ThrowWasteBag() {
     });
 }
 
+bool PlayerControllerGas::ContainerInReach() const {
+    rs::Collider* body = trashContainer ? trashContainer->GetComponent<rs::Collider>() : nullptr;
+    if (!body || !_mainRayPoint) return true;
+    rs::Vec3 eye = _mainRayPoint->position();
+    return rs::Distance(eye, body->ClosestPoint(eye)) <= kReach;
+}
+
+void PlayerControllerGas::GuideWasteBag() {
+    GameController* gc = GameController::instace;
+    rs::GameObject* bag = gc ? gc->wasteBag.get() : nullptr;
+    // Only while the full bag is carried: hidden before, and off the hand once thrown.
+    if (!bag || !bag->activeInHierarchy() || !bag->transform()->parent()) return;
+    if (currentTrashCount < maximumTransCount || keys::IsDone(keys::TranshVanished)) return;
+    const char* line = ContainerInReach() ? kThrowLine : kWalkToBinLine;
+    if (line == bagLine_) return;
+    bagLine_ = line;
+    ShowInstruction(line);
+}
+
 void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
     if (!other) return;
     const std::string& tag = other->gameObject()->tag;
@@ -202,7 +235,7 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
         if (gc) gc->HouseDoorTutorialFinished();
     } else if (tag == "DFrontColliderF" && !keys::IsDone(keys::Dfrontcolliderf)) {
         keys::MarkDone(keys::Dfrontcolliderf);
-        ShowInstruction("Collect the Wastes");
+        ShowInstruction(WasteLine("Collect the Wastes", currentTrashCount, maximumTransCount));
     }
     if (tag == "TrashMissionCollider") {
         // The player stands at the container until the bag is thrown.

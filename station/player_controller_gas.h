@@ -19,6 +19,9 @@ public:
     rs::Ref<rs::GameObject> clickButton;
     rs::Ref<FullButton> fullButton;
     rs::TransformRef trashPoint;
+    // The waste container's body: while the full bag is in hand the line says whether the use
+    // key reaches it from here.
+    rs::Ref<rs::GameObject> trashContainer;
 
     // How far the player can reach.
     static constexpr float kReach = 5.0f;
@@ -36,6 +39,11 @@ private:
     void Use(class Item* item, rs::Collider* hit);
     // The bag leaves the hand and flies into the container, then drops with gravity.
     void ThrowWasteBag();
+    // While the full bag is in hand: "Throw trash into container" within reach of the
+    // container, else where to walk.
+    void GuideWasteBag();
+    bool ContainerInReach() const;
+    const char* bagLine_ = nullptr;
     rs::Ref<rs::GameObject> aimed_;
     // The aim is cast every frame; held still on a still scene it is answered from the last cast.
     rs::RepeatedRaycast aim_;

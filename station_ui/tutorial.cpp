@@ -1,5 +1,7 @@
 // The guided first play's side of the interface: the instruction line, and the locks that lead
 // the player through the computer — shelves first, then fuel, then stock.
+#include <string>
+
 #include "core/pref_keys.h"
 #include "platform/ui/text.h"
 #include "station_ui/ui_helpers.h"
@@ -22,6 +24,11 @@ void UIManagerGas::SetInstructionText(std::string text) {
 
 void ShowInstruction(const std::string& text) {
     if (UIManagerGas::instance) UIManagerGas::instance->SetInstructionText(text);
+}
+
+std::string WasteLine(const std::string& text, int picked, int total) {
+    if (total <= 0) return text;
+    return text + " " + std::to_string(picked) + "/" + std::to_string(total);
 }
 
 void UIManagerGas::CheckTutorial() {

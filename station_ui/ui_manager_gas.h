@@ -156,3 +156,5 @@ private:
 
 // Shows `text` on the live UIManagerGas's instruction line; with none nothing happens.
 void ShowInstruction(const std::string& text);
+// The waste step's line with how far the player has got: "Collect the Wastes 3/5".
+std::string WasteLine(const std::string& text, int picked, int total);

@@ -87,6 +87,7 @@ void BuildWaste(GameController* gc, UIManagerGas* ui, PlayerControllerGas* hands
         Volume("WasteContainerVolume", "Untagged", container->transform(), {0, 0.75f, 0}, {1.7f, 0.5f, 1.2f});
     mouth->AddComponent<WasteContainer>();
     hands->trashPoint = Node("TrashPoint", container->transform(), {0, 2.8f, 0})->transform();
+    hands->trashContainer = container;
 
     // Walking up to the container's marker stops the player there until the bag is thrown, a
     // couple of steps back so the throw can be watched.

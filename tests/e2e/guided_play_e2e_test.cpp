@@ -102,17 +102,18 @@ protected:
             Cmd("seconds 1.2");
             EXPECT_NEAR(140.0f, rs::FindByName("HouseDoor")->transform()->eulerAngles().y, 0.5f);
         });
-        add("enter the shop", "Collect the Wastes", {"Dfrontcolliderf"}, [&] {
+        add("enter the shop", "Collect the Wastes 0/5", {"Dfrontcolliderf"}, [&] {
             Cmd("teleport DFrontVolumeF");
             Cmd("frames 3");
         });
-        add("pick up the waste", "Throw trash into container", {}, [&] {
+        add("pick up the waste", "Walk to the marker by the container", {}, [&] {
             for (int i = 1; i <= 5; ++i) {
                 std::string piece = "TrashPiece" + std::to_string(i);
                 Cmd("teleport " + piece);
                 Cmd("frames 2");
                 UseOn(piece);
             }
+            Cmd("frames 1");
             EXPECT_TRUE(Shown("TrashBag"));
             EXPECT_TRUE(Shown("TrashMissionPoint"));
         });
@@ -380,9 +381,9 @@ const Restart kRestarts[] = {
     {3, "Go to the Shop", "SpawnPointNearGate", Range(3, 6)},
     {4, "Open The Door", "SpawnPointNearHouseDoor", Range(4, 6)},
     {5, "Open The Door", "SpawnPointNearHouseDoor", Range(4, 6)},  // the door is shut again
-    {6, "Collect the wastes", "SpawnInsideShop", Range(6, 10)},
-    {7, "Collect the wastes", "SpawnInsideShop", Range(6, 10)},  // the waste is back, the bag empty
-    {9, "Collect the wastes", "SpawnInsideShop", Range(6, 10)},  // thrown but not paid for
+    {6, "Collect the wastes 0/5", "SpawnInsideShop", Range(6, 10)},
+    {7, "Collect the wastes 0/5", "SpawnInsideShop", Range(6, 10)},  // the waste is back, the bag empty
+    {9, "Collect the wastes 0/5", "SpawnInsideShop", Range(6, 10)},  // thrown but not paid for
     {10, "Go To Shop Computer", "PostPlayerSpawnPoint", Range(10, 12)},
     {11, "Go To Shop Computer", "PostPlayerSpawnPoint", Range(10, 12)},
     {12, "Go To Shop Computer", "PostPlayerSpawnPoint", {10, 12}},  // the computer opens on fuel

@@ -4,6 +4,7 @@
 #include "core/game_controller.h"
 #include "fuel/car_ai.h"
 #include "platform/object/world.h"
+#include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
 #include "station_fixture.h"
 
@@ -96,6 +97,67 @@ TEST_F(StationE2E, ServedCarPaysTakesItsFuelAndLeavesTheStation) {
     EXPECT_EQ(static_cast<int>(rs::FindGameObjectsWithTag("Car").size()), State()["cars"].i())
         << "the count follows the cars that are really there";
     (void)carsBefore;
+}
+
+// The tag that flies to the counters shows the money the car paid: four times the order for an
+// exact filling, three times otherwise.
+TEST_F(StationE2E, TheFloatingRewardShowsTheMoneyCredited) {
+    struct Case {
+        const char* name;
+        double holdShare;  // of the order's seconds
+        int times, rp;
+    } cases[] = {{"exact", 1.0, 4, 7}, {"short", 0.5, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartStation(kServiceRunning);
+        ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+        TakeNozzle();
+        PutNozzleIntoCar();
+        Json s = State();
+        ASSERT_TRUE(s["pumpInCar"].b);
+        int order = std::abs(s["currentCar"]["order"].i());
+        int money = s["money"].i();
+        Cmd("hold FullButton " + std::to_string(order * c.holdShare));
+        s = State();
+        ASSERT_TRUE(HasPanel(s, "FloatingRewardPanel"));
+        EXPECT_EQ(money + c.times * order, s["money"].i());
+        auto shown = [](const char* tag) {
+            return rs::FindByName(tag)->transform()->Find("Amount")->gameObject()->GetComponent<rs::Text>()->text();
+        };
+        EXPECT_EQ(std::to_string(c.times * order), shown("DollerReward"));
+        EXPECT_EQ(std::to_string(c.rp), shown("XpReward"));
+    }
+}
+
+// A customer who reached the till before the first car was filled has shown the shop's line
+// already; the first fill still moves the line on from the nozzle's, and later cars leave it.
+TEST_F(StationE2E, AfterTheFirstFillTheLineNeverGoesBackToTheNozzle) {
+    auto prefs = kServiceRunning;
+    prefs["WaitingCustomer"] = 1;
+    StartStation(prefs);
+    std::string served;
+    for (int car = 1; car <= 2; ++car) {
+        SCOPED_TRACE(car);
+        Json s = RunUntil([&](const Json& st) { return CarAtPump(st) && st["currentCar"]["id"].s != served; }, 90);
+        ASSERT_TRUE(CarAtPump(s));
+        served = s["currentCar"]["id"].s;
+        Cmd("teleport ServePoint");
+        Cmd("frames 2");
+        Cmd("aim Nozzle");
+        Cmd("frames 1");
+        Use();
+        ASSERT_TRUE(State()["pumpInHand"].b);
+        if (car == 1) {
+            EXPECT_EQ("Put it inside the car", State()["instruction"].s);
+        }
+        PutNozzleIntoCar();
+        int order = std::abs(State()["currentCar"]["order"].i());
+        Cmd("hold FullButton " + std::to_string(order));
+        EXPECT_EQ("Customers are waiting in the shop", State()["instruction"].s);
+        EXPECT_EQ(nullptr, rs::FindByName("GasOnPlacePoint")) << "the pump's marker is done with";
+    }
 }
 
 TEST_F(StationE2E, OrderLargerThanTheReserveShowsThePanelAndKeepsTheNozzleInHand) {
@@ -230,15 +292,15 @@ TEST_F(StationE2E, WalkingToTheHouseAndIntoTheShopAdvancesTheGuidedPlay) {
     Cmd("teleport DFrontVolumeF");
     Cmd("frames 3");
     EXPECT_EQ(1, Cmd("store get Dfrontcolliderf")["value"].i());
-    EXPECT_EQ("Collect the Wastes", State()["instruction"].s);
+    EXPECT_EQ("Collect the Wastes 0/5", State()["instruction"].s);
     // A restart resumes inside the shop with the start-up's own text.
     Cmd("load 1");
-    EXPECT_EQ("Collect the wastes", State()["instruction"].s);
+    EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
 }
 
 TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
-    EXPECT_EQ("Collect the wastes", State()["instruction"].s);
+    EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
     for (int i = 1; i <= 5; ++i) {
         std::string piece = "TrashPiece" + std::to_string(i);
         Cmd("teleport " + piece);
@@ -248,9 +310,55 @@ TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
         Use();
         EXPECT_EQ(nullptr, rs::FindByName(piece)) << piece << " is still there";
         EXPECT_EQ(i == 5, rs::FindByName("TrashBag") != nullptr) << "after " << i;
+        if (i < 5) {
+            EXPECT_EQ("Collect the Wastes " + std::to_string(i) + "/5", State()["instruction"].s);
+        }
     }
     EXPECT_EQ("Throw trash into container", State()["instruction"].s);
     EXPECT_NE(nullptr, rs::FindByName("TrashMissionPoint"));
+    // The container is out of the use key's reach from the shop: the line says where to go.
+    Cmd("frames 1");
+    EXPECT_EQ("Walk to the marker by the container", State()["instruction"].s);
+}
+
+// The container's marker stands on one side of it, but a press on the container from any side
+// it can be reached from throws the bag in and opens the waste panel; out of reach the line
+// says to walk to the marker, and within reach it says to throw.
+TEST_F(StationE2E, TheBagThrownFromAnySideOfTheContainerLandsInIt) {
+    struct Side {
+        const char* name;
+        float dx, dz, yaw;  // from the container's middle; the view turned toward it
+    } sides[] = {{"marker side", 0, -2.7f, 0}, {"back", 0, 2.7f, 180}, {"west", -2.6f, 0, 90}, {"east", 2.6f, 0, -90}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        TearDown();
+        SetUp();
+        StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
+        for (int i = 1; i <= 5; ++i) {
+            std::string piece = "TrashPiece" + std::to_string(i);
+            Cmd("teleport " + piece);
+            Cmd("frames 2");
+            Cmd("aim " + piece);
+            Cmd("frames 1");
+            Use();
+        }
+        rs::Vec3 bin = rs::FindByName("WasteContainer")->transform()->position();
+        Cmd("teleport " + std::to_string(bin.x + side.dx) + " 0 " + std::to_string(bin.z + side.dz) + " " +
+            std::to_string(side.yaw) + " 20");
+        Cmd("aim WasteContainer");
+        Cmd("frames 2");
+        EXPECT_EQ("Throw trash into container", State()["instruction"].s);
+        Use();
+        Json s = RunUntil([](const Json& st) { return HasPanel(st, "WastePanel"); }, 4, 0.1);
+        ASSERT_TRUE(HasPanel(s, "WastePanel")) << "the bag did not land in the container";
+        EXPECT_EQ(1, Cmd("store get TrashMissionCollided")["value"].i());
+        EXPECT_EQ(nullptr, rs::FindByName("TrashMissionPoint")) << "the marker is done with";
+        EXPECT_EQ(nullptr, rs::FindByName("TrashBag"));
+        Cmd("click PayWasteButton");
+        Cmd("frames 1");
+        EXPECT_EQ(1, Cmd("store get TranshVanished")["value"].i());
+        EXPECT_EQ("Go to Shop Computer", State()["instruction"].s);
+    }
 }
 
 TEST_F(StationE2E, CarQueuedBehindThePumpNeverBecomesTheCurrentCar) {
