@@ -3,6 +3,7 @@
 // buttons.
 #include <functional>
 
+#include "content/build.h"
 #include "content/icons.h"
 #include "content/station/panel_kit.h"
 #include "content/station/station_parts.h"
@@ -15,7 +16,10 @@
 #include "platform/ui/stick_knob.h"
 #include "platform/ui/text.h"
 #include "station/player_controller_gas.h"
+#include "station_ui/guide_pointer.h"
 #include "station_ui/ui_manager_gas.h"
+#include "content/station/interface_icons.h"
+#include "platform/object/world.h"
 
 namespace content {
 using namespace panels;
@@ -95,6 +99,21 @@ void BuildHud(StationControllers& c) {
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
     use->gameObject()->SetActive(false);
     c.hands->clickButton = use->gameObject();
+}
+
+void BuildGuidePointer(StationControllers& c) {
+    if (!c.gc->mainGameplayCanvas) return;
+    rs::Transform* root = c.gc->mainGameplayCanvas->transform();
+    rs::Image* arrow = UiImage("GuidePointerArrow", root, {0, 0}, {0, 0}, {108, 144}, Color::White(),
+                               StationInterfaceIcons().pointer);
+    arrow->raycastTarget = false;
+    arrow->gameObject()->SetActive(false);
+    auto* pointer = c.gc->mainGameplayCanvas->AddComponent<GuidePointer>();
+    pointer->arrow = arrow->gameObject()->GetComponent<rs::RectTransform>();
+    pointer->canvas = c.gc->mainGameplayCanvas->GetComponent<rs::Canvas>();
+    pointer->leasePaper = rs::FindByName("LeasePaper");
+    pointer->computerScreen = rs::FindByName("ComputerScreen");
+    pointer->sightMask = (1 << kLayerDefault) | (1 << kLayerInteract);
 }
 
 }  // namespace content

@@ -60,6 +60,7 @@ void BuildStationScene() {
     BuildSettingsAndLoan(c.gc, c.ui);
     rs::NewGameObject("CarWashSystem")->AddComponent<CarWashSystem>();
     BuildStationAds();
+    BuildGuidePointer(c);
 
     // Cars drive on the road, the sidewalk and the forecourt, keeping clear of what stands there.
     rs::NavMeshSettings nav;

@@ -58,6 +58,9 @@ void BuildSpawns(rs::Transform* root, StationControllers& c);
 void BuildHud(StationControllers& c);
 void BuildFuelPanel(StationControllers& c);
 void BuildPanels(StationControllers& c);
+// The arrow at the screen's edge toward the guided play's next place (after the whole scene,
+// whose places it points at).
+void BuildGuidePointer(StationControllers& c);
 
 // The player at the first start point, with the view and the hands' places; the tanker.
 void BuildPlayer(StationControllers& c);

@@ -1,0 +1,156 @@
+#include "station_ui/guide_pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_controller.h"
+#include "core/pref_keys.h"
+#include "fuel/car_ai.h"
+#include "platform/input/first_person_controller.h"
+#include "platform/loop/settings.h"
+#include "platform/loop/time.h"
+#include "platform/object/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "station/player_controller_gas.h"
+#include "station_ui/ui_manager_gas.h"
+
+namespace {
+
+bool Active(const rs::Ref<rs::GameObject>& g) { return g && g->activeInHierarchy(); }
+
+// The nearest piece of waste still lying about, or null.
+rs::GameObject* NearestWaste(rs::GameObject* parent, rs::Vec3 from) {
+    if (!parent || !parent->activeInHierarchy()) return nullptr;
+    rs::GameObject* best = nullptr;
+    float bestDistance = 0;
+    rs::Transform* t = parent->transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        rs::GameObject* piece = t->GetChild(i)->gameObject();
+        if (!piece->activeSelf()) continue;
+        float d = rs::Distance(piece->transform()->position(), from);
+        if (!best || d < bestDistance) best = piece, bestDistance = d;
+    }
+    return best;
+}
+
+// The middle of what the player looks for: its collider's, else its own position.
+rs::Vec3 MiddleOf(rs::GameObject* g) {
+    if (auto* c = g->GetComponentInChildren<rs::Collider>(); c && !c->isTrigger) return c->bounds().center();
+    return g->transform()->position() + rs::Vec3{0, 1.0f, 0};
+}
+
+}  // namespace
+
+rs::GameObject* GuidePointer::target() const {
+    GameController* gc = GameController::instace;
+    UIManagerGas* ui = UIManagerGas::instance;
+    if (!gc || !ui) return nullptr;
+    // A panel asks for the player's answer first; the counter's view is the till's own.
+    for (const rs::Ref<rs::GameObject>* panel : {&ui->morgageNoticePanel, &ui->stationStickerPanel, &ui->wastePanel,
+                                                 &ui->monitorPanel, &gc->startGasPanel, &gc->levelUpPanel})
+        if (Active(*panel)) return nullptr;
+    if (gc->player && gc->player->cameraLock) return nullptr;
+
+    using keys::IsDone;
+    if (!IsDone(keys::GateTutorialFinished)) return leasePaper.get();
+    if (!IsDone(keys::Dfrontcolliderf)) return gc->_door ? gc->_door->gameObject() : nullptr;
+    if (!IsDone(keys::TranshVanished)) {
+        rs::GameObject* bag = gc->wasteBag.get();
+        bool bagInHand = bag && bag->activeInHierarchy() && bag->transform()->parent();
+        if (bagInHand) {
+            auto* hands = gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
+            if (Active(gc->trashMissionPoint)) return gc->trashMissionPoint.get();
+            return hands ? hands->trashContainer.get() : nullptr;
+        }
+        if (bag && bag->activeInHierarchy()) return nullptr;  // thrown: on its way into the container
+        rs::Vec3 at = gc->_player ? gc->_player->transform()->position() : rs::Vec3{};
+        return NearestWaste(gc->transhParent.get(), at);
+    }
+    if (!IsDone(keys::drinkpurchased)) return computerScreen.get();
+    if (!IsDone(keys::TutorialFinished)) return Active(gc->gasMissionPoint) ? gc->gasMissionPoint.get() : nullptr;
+    if (!IsDone(keys::gasCarTuto)) {
+        CarAI* car = gc->_currentCar.get();
+        if (!car || car->_unhappy || car->gasTook) return nullptr;
+        if (!gc->pumpInHand) return gc->_pipe.get();
+        if (!gc->pumpInCar && car->pumpPoint) return car->pumpPoint->gameObject();
+        return nullptr;
+    }
+    if (Active(gc->customerOnPlacePoint)) return gc->customerOnPlacePoint.get();
+    // The car wash, once it can be bought: before that its marker only says what it will cost.
+    if (Active(gc->carWashMission) && !IsDone(keys::CarWashUnlocked) && gc->level >= 3 && gc->doller >= 300)
+        return gc->carWashMission.get();
+    return nullptr;
+}
+
+bool GuidePointer::shown() const { return arrow && arrow->gameObject()->activeSelf(); }
+
+bool GuidePointer::Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const {
+    rs::Vec3 to = point - eye;
+    float distance = to.Length();
+    if (distance < 0.5f) return false;
+    rs::RaycastHit hit;
+    if (!rs::Physics::Raycast(eye, to, hit, distance - 0.3f, sightMask, rs::QueryTriggerInteraction::Ignore))
+        return false;
+    rs::Transform* t = hit.collider ? hit.collider->transform() : nullptr;
+    return !t || !(t->IsChildOf(goal->transform()) || goal->transform()->IsChildOf(t));
+}
+
+void GuidePointer::LateUpdate() {
+    rs::RectTransform* rt = arrow.get();
+    if (!rt) return;
+    rs::GameObject* goal = target();
+    rs::Camera* cam = rs::Camera::main();
+    rs::Canvas* c = canvas.get();
+    if (!goal || !cam || !c) {
+        rt->gameObject()->SetActive(false);
+        return;
+    }
+    const float scale = c->scaleFactor();
+    const float w = static_cast<float>(rs::ScreenSize::width) / scale;
+    const float h = static_cast<float>(rs::ScreenSize::height) / scale;
+    const rs::Vec3 middle = MiddleOf(goal);
+    rs::Vec3 s = cam->WorldToScreenPoint(middle);
+    rs::Vec2 p{s.x / scale, s.y / scale};
+    const float left = insetLeft, right = w - insetRight, bottom = insetBottom, top = h - insetTop;
+    const rs::Vec2 mid{w * 0.5f, h * 0.5f};
+    bob_ += rs::Time::unscaledDeltaTime;
+    const float nudge = 12.0f * std::sin(bob_ * 6.0f);
+    bool onScreen = s.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
+    if (onScreen) {
+        if (!Hidden(cam->transform()->position(), middle, goal)) {
+            rt->gameObject()->SetActive(false);  // in sight: the place speaks for itself
+            return;
+        }
+        // In the view's direction but behind a wall: the arrow stands over where it is,
+        // pointing down at it.
+        rt->SetAnchors({0, 0});
+        rt->anchoredPosition = {std::clamp(p.x, left, right), std::clamp(p.y + 90.0f + nudge, bottom, top)};
+        rt->transform()->SetLocalEulerAngles({0, 0, 0});
+        rt->gameObject()->SetActive(true);
+        return;
+    }
+    // From the middle of the view toward the place; a place behind the player projects
+    // mirrored, so its direction is turned round (and leans down when straight behind, so the
+    // arrow does not sit on the instruction line).
+    rs::Vec2 d{p.x - mid.x, p.y - mid.y};
+    if (s.z <= 0) {
+        d = {-d.x, -d.y};
+        if (std::fabs(d.x) < w * 0.1f) d.y = -std::fabs(d.y) - h;
+    }
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len < 1e-3f) d = {0, -1}, len = 1;
+    d = {d.x / len, d.y / len};
+    // The farthest point along d that stays inside the inset frame.
+    float tx = d.x > 0 ? (right - mid.x) / d.x : d.x < 0 ? (left - mid.x) / d.x : 1e9f;
+    float ty = d.y > 0 ? (top - mid.y) / d.y : d.y < 0 ? (bottom - mid.y) / d.y : 1e9f;
+    float t = std::max(0.0f, std::min(tx, ty)) - 12.0f + nudge;  // a to-and-fro catches the eye
+    rt->SetAnchors({0, 0});
+    rt->anchoredPosition = {mid.x + d.x * t, mid.y + d.y * t};
+    // The picture points down (0, -1); turn it onto d.
+    float degrees = std::atan2(d.y, d.x) * 180.0f / rs::kPi + 90.0f;
+    rt->transform()->SetLocalEulerAngles({0, 0, degrees});
+    rt->gameObject()->SetActive(true);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// An arrow at the edge of the screen that points toward the guided play's next place while that
+// place is off screen: the lease paper, the house door, the waste, the container, the computer,
+// the fuel marker, the nozzle, the car at the pump, the first customer's marker and, once it can
+// be bought, the car wash's marker. It hides while the place is in view or a panel is open.
+#include "platform/math/math.h"
+#include "platform/object/component.h"
+#include "platform/object/transform_ref.h"
+
+namespace rs {
+class RectTransform;
+class Canvas;
+}  // namespace rs
+
+class GuidePointer : public rs::Component {
+public:
+    rs::Ref<rs::RectTransform> arrow;  // scene: the arrow, drawn pointing down, anchored bottom-left
+    rs::Ref<rs::Canvas> canvas;        // scene: the canvas the arrow is laid out on
+    rs::Ref<rs::GameObject> leasePaper;      // scene
+    rs::Ref<rs::GameObject> computerScreen;  // scene
+    // Canvas units kept free at each edge (the counters and the instruction box at the top, the
+    // stick and the use button at the bottom).
+    float insetLeft = 90, insetRight = 90, insetTop = 230, insetBottom = 120;
+    // scene: the layers of walls and things that can stand between the view and the place.
+    int sightMask = 0;
+
+    void LateUpdate() override;
+
+    // Where the guided play wants the player now, or null (nothing to find, or a panel open).
+    rs::GameObject* target() const;
+    // Whether the arrow was shown in the last frame.
+    bool shown() const;
+
+private:
+    // Whether something stands between the view and `point` on `goal`.
+    bool Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const;
+    float bob_ = 0;
+};
