@@ -97,7 +97,7 @@ void AdManager::ContinueToStation() {
         lp->StartCoroutine(lp->LoadScene_Corotine(1));
         playToCount = true;
     }
-    rs::Time::timeScale = 1.0f;
+    rs::Time::ReleaseAllPauses();
     if (!adsStarted_) InitializeAds();
 }
 
@@ -184,29 +184,35 @@ void AdManager::RequestRewarded() {
     rewardedAd->OnAdClosed([self] { OnMainThread(self, &AdManager::HandleRewardedDone); });
 }
 
-void AdManager::Pause(bool paused) {
-    rs::Time::timeScale = paused ? 0.0f : 1.0f;
-    rs::AudioListener::pause = paused;
+// Each ad holds a pause of its own: a report about one (a failed load of the next rewarded ad,
+// which repeats without end while none can be had) lets go of that one only and leaves a pause
+// that the settings panel or the other ad holds.
+void AdManager::Pause(const char* ad, bool paused) {
+    if (paused)
+        rs::Time::HoldPause(ad);
+    else
+        rs::Time::ReleasePause(ad);
+    rs::AudioListener::pause = rs::Time::PauseHeld(kInterstitialPause) || rs::Time::PauseHeld(kRewardedPause);
 }
 
-void AdManager::HandleAdOpened() { Pause(true); }
+void AdManager::HandleAdOpened() { Pause(kInterstitialPause, true); }
 
 void AdManager::HandleAdClosed() {
-    Pause(false);
+    Pause(kInterstitialPause, false);
     RequestInterstitial();
 }
 
 void AdManager::HandleAdFailed() {
-    Pause(false);
+    Pause(kInterstitialPause, false);
     // No new interstitial: after a failure none is shown until the game starts again.
     if (interstitialAd) interstitialAd->Destroy();
     interstitialAd.reset();
 }
 
-void AdManager::HandleRewardedOpening() { Pause(true); }
+void AdManager::HandleRewardedOpening() { Pause(kRewardedPause, true); }
 
 void AdManager::HandleRewardedDone() {
-    Pause(false);
+    Pause(kRewardedPause, false);
     if (rewardedAd) rewardedAd->Destroy();
     rewardedAd.reset();
     RequestRewarded();

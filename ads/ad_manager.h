@@ -96,7 +96,9 @@ public:
 private:
     void AskOrContinue();
     void ContinueToStation();
-    static void Pause(bool paused);
+    static void Pause(const char* ad, bool paused);
+    static constexpr const char* kInterstitialPause = "interstitial";
+    static constexpr const char* kRewardedPause = "rewarded";
     bool adsStarted_ = false;
     bool startSceneAgain_ = false;
 };

@@ -13,7 +13,7 @@ void SceneTransition::OnDestroy() {
 }
 
 void SceneTransition::Start() {
-    rs::Time::timeScale = 1.0f;
+    rs::Time::ReleaseAllPauses();
     randomCounter.clear();
     RandomImageList = TransitionImages;
     Invoke(&SceneTransition::AnimateIn, AnimateInDelay);

@@ -76,17 +76,17 @@ void UIManagerGas::OnClickSoundOnOff(bool soundOn) {
 
 void UIManagerGas::OpenSettings() {
     Show(settingsPanel, true);
-    rs::Time::timeScale = 0.0f;
+    rs::Time::HoldPause(kSettingsPause);
 }
 
 void UIManagerGas::CloseSettings() {
     Show(settingsPanel, false);
-    rs::Time::timeScale = 1.0f;
+    rs::Time::ReleasePause(kSettingsPause);
 }
 
 void UIManagerGas::OpenLink(std::string link) {
     PlaySound("tap");
-    rs::Time::timeScale = 1.0f;
+    rs::Time::ReleasePause(kSettingsPause);
     rs::WebOpener::OpenURL(link);
 }
 

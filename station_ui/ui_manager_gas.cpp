@@ -2,8 +2,10 @@
 // screen (computer_panel.cpp, tutorial.cpp, settings_panel.cpp, waste_panel.cpp).
 #include "station_ui/ui_manager_gas.h"
 
+
 #include "core/pref_keys.h"
 #include "platform/loop/settings.h"
+#include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/rect_transform.h"
@@ -35,4 +37,6 @@ void UIManagerGas::Start() {
 
 void UIManagerGas::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // The panel that held the pause goes with the scene.
+    rs::Time::ReleasePause(kSettingsPause);
 }

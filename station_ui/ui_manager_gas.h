@@ -24,6 +24,8 @@ class InputField;
 
 class UIManagerGas : public rs::Component {
 public:
+    // The name of the pause the settings panel holds (see rs::Time::HoldPause).
+    static constexpr const char* kSettingsPause = "settings";
     static inline UIManagerGas* instance = nullptr;
 
     // ---- fields, in the station's declaration order ----

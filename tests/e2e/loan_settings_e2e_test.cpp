@@ -163,3 +163,37 @@ TEST_F(StationE2E, TheCarWashMarkerOffersTheCarWashFromLevelThreeWithThreeHundre
             EXPECT_EQ(std::string(p) == c.panel, rs::FindByName(p) != nullptr) << p;
     }
 }
+
+// Without a working ad network the failed loads repeat without end; none of them may undo the
+// pause the settings panel holds, nor may an ad that fails to show. Closing the panel resumes.
+TEST_F(AdPaymentE2E, TheSettingsPanelHoldsItsPauseWhileAdsKeepFailing) {
+    for (rs::AdMode mode : {rs::AdMode::None, rs::AdMode::FailShow}) {
+        SCOPED_TRACE(mode == rs::AdMode::None ? "none" : "fail-show");
+        rs::PlayerPrefs::SetFloat(keys::totalTime, 0.0f);
+        for (auto& [k, v] : kPlaying)
+            if (auto* i = std::get_if<int>(&v)) rs::PlayerPrefs::SetInt(k, *i);
+        rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
+        Boot(mode);
+        UntilStation();
+        Cmd("seconds 6");  // past the app-open ad's moment; the loads have failed or come in
+        Cmd("click SettingsButton");
+        Cmd("frames 1");
+        ASSERT_TRUE(HasPanel(State(), "SettingsPanel"));
+        const double time = State()["time"].n;
+        const float clock = LoanTimer::instance->totalTime;
+        // What the other screens ask of the ads while the panel is up (here they only fail).
+        AdManager::instance->ShowRewardedVideo();
+        AdManager::instance->ShowInterstitialAd();
+        Cmd("frames 90");
+        Cmd("seconds 10");
+        EXPECT_EQ(time, State()["time"].n) << "game time stands still behind the panel";
+        EXPECT_FLOAT_EQ(clock, LoanTimer::instance->totalTime) << "the loan clock did not count";
+        EXPECT_EQ(0, Ads()["timeScale"].n);
+        EXPECT_TRUE(Ads()["showing"].isNull());
+
+        Cmd("click SettingsCloseButton");
+        Cmd("seconds 1");
+        EXPECT_NEAR(time + 1, State()["time"].n, 0.05) << "the game runs again";
+        EXPECT_EQ(1, Ads()["timeScale"].n);
+    }
+}
