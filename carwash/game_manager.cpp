@@ -158,6 +158,7 @@ void GameManager::SwitchMode(int from, int to) {
 void GameManager::HideGunInHand() {
     if (currentGunInHand) {
         currentGunInHand->gameObject()->SetActive(false);
+        currentGunInHand->StopBubble();
     }
 }
 

@@ -19,7 +19,9 @@ void ShowAt(const std::vector<rs::Ref<rs::GameObject>>& list, int no, bool on) {
     list[static_cast<size_t>(no)]->SetActive(on);
 }
 void ShowGun(const rs::Ref<GunProperties>& gun, bool on) {
-    if (gun) gun->gameObject()->SetActive(on);
+    if (!gun) return;
+    gun->gameObject()->SetActive(on);
+    if (!on) gun->StopBubble();
 }
 void EnableList(std::vector<rs::Ref<rs::Paintable>>& list, bool on) {
     for (auto& p : list)

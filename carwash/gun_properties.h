@@ -18,6 +18,15 @@ public:
     std::vector<rs::Ref<rs::ParticleSystem>> waterParticles;  // one or two patterns
     rs::Ref<rs::ParticleSystem> bubble;                        // where the spray meets the car; may be absent
     std::string audioName;                                     // loop played while it sprays
+
+    // The bubble belongs to the tool but is not its child in the scene (it stands where the
+    // spray meets the car), so hiding the tool leaves it playing: whatever stops the spray or
+    // puts the tool away stops and hides it too.
+    void StopBubble() {
+        if (!bubble) return;
+        bubble->Stop(true);
+        bubble->gameObject()->SetActive(false);
+    }
 };
 
 // The player's tool rig: every model of each kind, indexed by tool number (0..3).

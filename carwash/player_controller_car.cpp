@@ -42,6 +42,9 @@ void PlayerControllerCar::Bubble() {
     UIManagerCar* ui = UIManagerCar::instance;
     GunProperties* gun = gm ? gm->currentGunInHand.get() : nullptr;
     if (!gun || !ui || !ui->washerRunning || !gun->bubble || !_mainRayPoint) return;
+    // A tool put away at a stage's end stays the one in hand until the next is taken, with the
+    // fire button perhaps still held: it makes no bubble.
+    if (!gun->gameObject()->activeInHierarchy()) return;
     rs::RaycastHit hit;
     if (!rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kBubbleReach, layerMask) ||
         !hit.collider)

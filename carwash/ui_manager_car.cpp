@@ -25,7 +25,7 @@ void Show(const rs::Ref<rs::GameObject>& g, bool on) {
 void Interstitial() {
     if (AdManager* ads = AdManager::instance) ads->ShowInterstitialAd();
 }
-// Hides and stops every spray of a tool.
+// Hides and stops every particle system of a tool: its sprays and its bubble.
 void StopSprays(GunProperties* gun) {
     if (!gun) return;
     for (auto& ps : gun->waterParticles) {
@@ -33,6 +33,7 @@ void StopSprays(GunProperties* gun) {
         ps->Stop(true);
         ps->gameObject()->SetActive(false);
     }
+    gun->StopBubble();
 }
 std::string Number(float v) {
     long long whole = static_cast<long long>(v);

@@ -196,6 +196,59 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
     EXPECT_LT(Shown(Wash())["FrontLeft"], 100);
 }
 
+// The bubble where the spray meets the car goes with the spray: letting go of SPRAY, taking
+// another tool and the tool being put away at a stage's end all stop it, wherever it stood.
+TEST_F(CarWashE2E, TheBubbleStopsWithTheSprayAndTheToolInHand) {
+    OpenCarWash({{"MonitorTutorialFinished", 1},
+                 {"TutorialFinishedCar", 1},
+                 {"foamgun1purchase", 1},
+                 {"watergun1purchase", 1},
+                 {"drygun1purchase", 1}});
+    auto shown = [&](const std::string& name) {
+        const Json objects = Cmd("objects Untagged");
+        for (const Json& o : objects["objects"].a)
+            if (o["name"].s == name) return true;
+        return false;
+    };
+    auto sprayAt = [&](const char* part) {
+        Cmd("press FireButton");
+        Cmd("aim " + std::string(part));
+        Cmd("frames 3");
+    };
+    StartWash();
+    TakeTool("FoamTool1");
+    Cmd("teleport WashSpotFront");
+    sprayAt("Dirty/Glass");
+    ASSERT_TRUE(shown("FoamBubbles")) << "the spray meets the car";
+    Cmd("release FireButton");
+    Cmd("seconds 10");
+    EXPECT_FALSE(shown("FoamBubbles")) << "let go of SPRAY";
+
+    sprayAt("Dirty/Glass");
+    ASSERT_TRUE(shown("FoamBubbles"));
+    TakeTool("WaterTool1");
+    Cmd("frames 3");
+    EXPECT_FALSE(shown("FoamBubbles")) << "another tool taken while spraying";
+    Cmd("release FireButton");
+
+    // Spraying on while the stage ends: the tool is put away under the finger.
+    TakeTool("FoamTool1");
+    Cmd("teleport WashSpotLeft");
+    Cmd("spray FrontLeft 2");
+    Cmd("spray BackLeft 2");
+    Cmd("teleport WashSpotRight");
+    Cmd("spray FrontRight 2");
+    ASSERT_EQ("foam", Wash()["stage"].s);
+    ASSERT_GE(Wash()["currentDone"].i(), 3) << "the settle wait runs";
+    sprayAt("Dirty/FrontRight");
+    for (int i = 0; i < 60 * 5 && Wash()["stage"].s == "foam"; ++i) Cmd("frames 1");
+    ASSERT_EQ("water", Wash()["stage"].s);
+    Cmd("frames 3");
+    EXPECT_FALSE(shown("FoamBubbles")) << "the tool was put away at the stage's end";
+    Cmd("release FireButton");
+    EXPECT_FALSE(shown("WaterSplash"));
+}
+
 // A guided visit to the shop left after one of its steps goes on where it stopped on the next
 // visit: the next section's button is free, and buying and selecting its first tool finishes
 // the step.
