@@ -1,7 +1,7 @@
 #pragma once
-// What a spray does to the car: while its particle system plays, every frame it casts its
-// pattern of rays from the aim (the player's view) and stamps the paint settings where each ray
-// meets a paintable part. Which layer accepts the paint is decided elsewhere (a disabled
+// What a spray does to the car: while its particle system plays, it casts its pattern of rays
+// from the aim (the player's view) and stamps the paint settings where each ray meets a
+// paintable part, at a steady rate of stamps per second of game time. Which layer accepts the paint is decided elsewhere (a disabled
 // paintable takes none), so a nozzle paints blindly.
 #include <vector>
 
@@ -24,9 +24,31 @@ public:
     // A wide fan: `count` rays spread flat across `degrees`, left to right.
     static std::vector<rs::Vec3> FanPattern(int count, float degrees);
 
-    // Casts the pattern once and stamps where it hits; returns the rays that met something.
+    // Stamps follow a clock of spray time rather than the frames: one every kStampInterval
+    // seconds of game time while the spray plays, the first as it starts, so a part comes clean
+    // as fast at 30 frames a second as at 120 (the paint saturates, so stronger stamps on slow
+    // frames would not do). At 60 frames a second that is one a frame, as the sprays were tuned;
+    // at 120 every other frame, from the same aims; at 30 two, the second between two aims.
+    static constexpr float kStampInterval = 1.0f / 60.0f;
+
+    // Casts the pattern once from the aim as it is and stamps where it hits; returns the rays
+    // that met something.
     int SprayOnce();
     void Update() override;
 
-    int lastHits = 0;  // rays that met something in the last frame (probes)
+    int lastHits = 0;  // rays that met something at the last stamp while spraying (probes)
+
+private:
+    // Casts the pattern from `origin` turned by `turn`.
+    int SprayFrom(rs::Vec3 origin, rs::Quat turn);
+
+    // Seconds of spraying before this frame, when the next stamp falls due, and the last frame's
+    // time. Doubles, summed from the same steps, so a long spray at 60 frames a second stays one
+    // stamp a frame.
+    double sprayTime_ = 0.0, nextStamp_ = 0.0, lastDt_ = 0.0;
+    // The aim in the last frame that sprayed: stamps that fell due between it and this frame's
+    // go between the two, where a player's sweep at 60 frames a second would have placed them.
+    bool spraying_ = false;
+    rs::Vec3 lastOrigin_{};
+    rs::Quat lastTurn_{};
 };

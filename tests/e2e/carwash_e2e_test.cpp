@@ -249,6 +249,33 @@ TEST_F(CarWashE2E, TheBubbleStopsWithTheSprayAndTheToolInHand) {
     EXPECT_FALSE(shown("WaterSplash"));
 }
 
+// A player on a slow machine cleans as fast as one on a fast machine: two seconds of sweeping
+// the jet over the body leave the same share of it at 30, 60 and 120 frames a second (the
+// stamps were one a frame: 61.8, 59.2 and 58.3 % were left).
+TEST_F(CarWashE2E, TheSprayCleansAsFastAtAnyFrameRate) {
+    std::map<int, double> left;  // frames a second: percent of the dirt left on the body
+    for (int fps : {30, 60, 120}) {
+        SCOPED_TRACE(fps);
+        rs::Loop::Reset();
+        automation_ = std::make_unique<app::Automation>(1.0f / static_cast<float>(fps), app::Automation::Hooks{});
+        content::RegisterProbes(automation_->commands());
+        OpenCarWash({{"MonitorTutorialFinished", 1},
+                     {"TutorialFinishedCar", 1},
+                     {"foamgun1purchase", 1},
+                     {"watergun1purchase", 1},
+                     {"drygun1purchase", 1}});
+        StartWash();
+        TakeTool("FoamTool1");
+        Cmd("teleport WashSpotFront");
+        Cmd("spray Dirty/Body 2");
+        Cmd("frames 1");
+        left[fps] = Shown(Wash())["Body"];
+        EXPECT_LT(left[fps], 90) << "the jet cleans";
+    }
+    EXPECT_NEAR(left[60], left[30], 0.5);
+    EXPECT_NEAR(left[60], left[120], 0.5);
+}
+
 // A guided visit to the shop left after one of its steps goes on where it stopped on the next
 // visit: the next section's button is free, and buying and selecting its first tool finishes
 // the step.
