@@ -1,12 +1,14 @@
 // What shop customers cost: the headless station for 30 game-minutes of play with the fuel
 // service running (cars coming up to the cap of four) and the shop open (customers coming up to
 // the cap of three, every shelf bought, every product in stock), beside the same run with no
-// customer templates. Figures: game seconds per wall second, the average cars and customers in
-// the station, and the process's peak memory (run each case in a process of its own, with
+// customer templates. Figures: game seconds per wall second, µs per frame (what the customers add is
+// the difference of the two cases), the average cars and customers in the station, and the process's peak memory (run each case in a process of its own, with
 // --benchmark_filter, to read its own peak).
 // bench-links: rs_content rs_station
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <chrono>
 
 #include "content/content.h"
 #include "content/station/products.h"
@@ -36,12 +38,13 @@ void StartStation(bool customers) {
 }
 
 void Station(benchmark::State& state, bool customers) {
-    double cars = 0, people = 0;
+    double cars = 0, people = 0, frameUs = 0;
     long samples = 0;
     for (auto _ : state) {
         state.PauseTiming();
         StartStation(customers);
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         for (int s = 0; s < kGameSeconds; ++s) {
             for (int f = 0; f < 60; ++f) rs::Loop::Frame(kDt);
             if (GameController* gc = GameController::instace) {
@@ -50,9 +53,12 @@ void Station(benchmark::State& state, bool customers) {
                 ++samples;
             }
         }
+        frameUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                   (kGameSeconds * 60.0);
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(
         static_cast<double>(kGameSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["us_per_frame"] = frameUs / static_cast<double>(state.iterations());
     state.counters["avg_cars"] = samples ? cars / static_cast<double>(samples) : 0;
     state.counters["avg_customers"] = samples ? people / static_cast<double>(samples) : 0;
     rusage usage{};

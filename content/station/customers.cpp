@@ -123,13 +123,13 @@ rs::GameObject* Figure(rs::GameObject* root, const Look& look) {
 
 // ---------------------------------------------------------------- moving like a person
 
-constexpr const char* kLegL = "Figure/Body/LegL";
-constexpr const char* kLegR = "Figure/Body/LegR";
-constexpr const char* kArmL = "Figure/Body/Torso/ArmL";
-constexpr const char* kArmR = "Figure/Body/Torso/ArmR";
-constexpr const char* kBody = "Figure/Body";
-constexpr const char* kTorso = "Figure/Body/Torso";
-constexpr const char* kHead = "Figure/Body/Torso/Head";
+const rs::AnimPart kLegL{"Figure/Body/LegL"};
+const rs::AnimPart kLegR{"Figure/Body/LegR"};
+const rs::AnimPart kArmL{"Figure/Body/Torso/ArmL"};
+const rs::AnimPart kArmR{"Figure/Body/Torso/ArmR"};
+const rs::AnimPart kBody{"Figure/Body"};
+const rs::AnimPart kTorso{"Figure/Body/Torso"};
+const rs::AnimPart kHead{"Figure/Body/Torso/Head"};
 
 rs::AnimationClip Clip(float length, std::function<void(float, rs::AnimationPose&)> motion) {
     rs::AnimationClip c;

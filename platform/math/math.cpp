@@ -1,5 +1,8 @@
 #include "platform/math/math.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace rs {
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
@@ -9,9 +12,17 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
+namespace {
+// A turn about a unit axis; a turn of exactly +0 degrees is the identity bit for bit (sin 0 and
+// cos 0 are exact), so poses full of zero angles skip the sine and cosine.
+Quat AxisTurn(float degrees, Vec3 axis) {
+    return std::bit_cast<uint32_t>(degrees) == 0 ? Quat::Identity() : Quat::AngleAxis(degrees, axis);
+}
+}  // namespace
+
 Quat Quat::Euler(Vec3 d) {
     // Applied Z first, then X, then Y: q = qy * qx * qz.
-    return (AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1})).Normalized();
+    return (AxisTurn(d.y, {0, 1, 0}) * AxisTurn(d.x, {1, 0, 0}) * AxisTurn(d.z, {0, 0, 1})).Normalized();
 }
 
 Quat Quat::Normalized() const {

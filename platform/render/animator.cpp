@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
@@ -29,19 +31,59 @@ Vec3 SampleKeys(const std::vector<Keyframe>& keys, float t) {
 }
 }  // namespace
 
-void AnimationPose::Set(const Entry& e) {
-    for (Entry& x : entries_)
-        if (x.path == e.path && x.property == e.property) {
-            x = e;
-            return;
-        }
-    entries_.push_back(e);
+namespace {
+// Every part path named so far, by number; a deque keeps each name where it is as it grows.
+struct PartNames {
+    std::mutex mutex;
+    std::deque<std::string> paths;
+    std::map<std::string, int, std::less<>> numbers;
+};
+PartNames& Names() {
+    static PartNames names;
+    return names;
+}
+}  // namespace
+
+int AnimPart::Number(std::string_view path) {
+    PartNames& n = Names();
+    std::lock_guard lock(n.mutex);
+    auto it = n.numbers.find(path);
+    if (it != n.numbers.end()) return it->second;
+    int number = static_cast<int>(n.paths.size());
+    n.paths.emplace_back(path);
+    n.numbers.emplace(std::string(path), number);
+    return number;
 }
 
-const AnimationPose::Entry* AnimationPose::Find(const std::string& path, AnimProperty property) const {
-    for (const Entry& x : entries_)
-        if (x.path == path && x.property == property) return &x;
-    return nullptr;
+const std::string& AnimPart::Path(int number) {
+    PartNames& n = Names();
+    std::lock_guard lock(n.mutex);
+    return n.paths.at(static_cast<size_t>(number));
+}
+
+void AnimationPose::Set(int part, AnimProperty property, Vec3 value, Quat rotation) {
+    size_t key = static_cast<size_t>(part) * 3 + static_cast<size_t>(property);
+    if (key >= index_.size()) index_.resize(key + 1, -1);
+    int& at = index_[key];
+    if (at >= 0) {
+        Entry& x = entries_[static_cast<size_t>(at)];
+        x.value = value;
+        x.rotation = rotation;
+        return;
+    }
+    at = static_cast<int>(entries_.size());
+    entries_.push_back({part, property, value, rotation});
+}
+
+const AnimationPose::Entry* AnimationPose::Find(int part, AnimProperty property) const {
+    size_t key = static_cast<size_t>(part) * 3 + static_cast<size_t>(property);
+    if (part < 0 || key >= index_.size() || index_[key] < 0) return nullptr;
+    return &entries_[static_cast<size_t>(index_[key])];
+}
+
+void AnimationPose::Clear() {
+    for (const Entry& e : entries_) index_[static_cast<size_t>(e.part) * 3 + static_cast<size_t>(e.property)] = -1;
+    entries_.clear();
 }
 
 void AnimationClip::Sample(float time, AnimationPose& pose) const {
@@ -52,7 +94,7 @@ void AnimationClip::Sample(float time, AnimationPose& pose) const {
         if (tr.property == AnimProperty::Rotation)
             pose.SetEuler(tr.path, v);
         else
-            pose.Set({tr.path, tr.property, v, {}});
+            pose.Set(AnimPart::Number(tr.path), tr.property, v, {});
     }
     if (procedural) procedural(time, pose);
 }
@@ -62,7 +104,9 @@ void Animator::Install() {
     if (installed) return;
     installed = true;
     Loop::AddHook(Slot::Animators, [] {
-        auto all = Animators();
+        // A copy, in case an animator is enabled or disabled meanwhile; kept, so a frame allocates nothing.
+        static std::vector<Animator*> all;
+        all.assign(Animators().begin(), Animators().end());
         for (Animator* a : all) a->Evaluate(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
 }
@@ -126,9 +170,14 @@ void Animator::CheckTransitions() {
     }
 }
 
-Transform* Animator::Part(const std::string& path) {
-    if (path.empty()) return transform();
-    return transform()->Find(path);
+Transform* Animator::Part(int part) {
+    if (static_cast<size_t>(part) >= bound_.size()) bound_.resize(static_cast<size_t>(part) + 1);
+    Bound& b = bound_[static_cast<size_t>(part)];
+    if (Transform* t = b.transform.get()) return t;
+    const std::string& path = AnimPart::Path(part);
+    Transform* t = path.empty() ? transform() : transform()->Find(path);
+    b.transform = t;
+    return t;
 }
 
 void Animator::Evaluate(float dt) {
@@ -159,17 +208,16 @@ void Animator::Evaluate(float dt) {
 void Animator::Apply(const AnimationPose& target, const AnimationPose* from, float w) {
     // Every property either pose touches: blend from the old pose (or the rest value) to the new
     // one (or the rest value), so a part the new state leaves alone settles back where it was.
-    auto restOf = [&](const AnimationPose::Entry& e, Transform* t) -> Rest& {
-        auto key = std::make_pair(e.path, static_cast<int>(e.property));
-        auto it = rest_.find(key);
-        if (it == rest_.end())
-            it = rest_.emplace(key, Rest{t->localPosition(), t->localScale(), t->localRotation()}).first;
-        return it->second;
-    };
     auto blend = [&](const AnimationPose::Entry* a, const AnimationPose::Entry* b, const AnimationPose::Entry& key) {
-        Transform* t = Part(key.path);
+        Transform* t = Part(key.part);
         if (!t) return;
-        Rest& rest = restOf(key, t);
+        Bound& bound = bound_[static_cast<size_t>(key.part)];
+        const int p = static_cast<int>(key.property);
+        if (!bound.restKnown[p]) {
+            bound.rest[p] = Rest{t->localPosition(), t->localScale(), t->localRotation()};
+            bound.restKnown[p] = true;
+        }
+        const Rest& rest = bound.rest[p];
         switch (key.property) {
             case AnimProperty::Position:
                 t->SetLocalPosition(Lerp(a ? a->value : rest.position, b ? b->value : rest.position, w));
@@ -182,10 +230,10 @@ void Animator::Apply(const AnimationPose& target, const AnimationPose* from, flo
                 break;
         }
     };
-    for (const auto& e : target.entries()) blend(from ? from->Find(e.path, e.property) : nullptr, &e, e);
+    for (const auto& e : target.entries()) blend(from ? from->Find(e.part, e.property) : nullptr, &e, e);
     if (from)
         for (const auto& e : from->entries())
-            if (!target.Find(e.path, e.property)) blend(&e, nullptr, e);
+            if (!target.Find(e.part, e.property)) blend(&e, nullptr, e);
 }
 
 }  // namespace rs

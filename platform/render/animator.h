@@ -10,11 +10,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
 #include "platform/object/component.h"
+#include "platform/object/transform_ref.h"
 
 namespace rs {
 
@@ -22,27 +24,54 @@ class Transform;
 
 enum class AnimProperty { Position, Rotation, Scale };  // local to the parent
 
-// The local pose a state asks for: values by (child path, property). Path "" is the animator's
-// own object; "Arm/Hand" is a descendant (Transform::Find).
+// A part of a figure, named by its path below the animator's object ("" the object itself,
+// "Arm/Hand" a descendant, as Transform::Find takes it) and numbered once for the whole program:
+// the same path, the same number. A clip that names its parts as constants sets its pose by
+// number, with no string compared or copied per frame.
+class AnimPart {
+public:
+    explicit AnimPart(std::string_view path) : number_(Number(path)) {}
+    int number() const { return number_; }
+    const std::string& path() const { return Path(number_); }
+
+    static int Number(std::string_view path);
+    static const std::string& Path(int number);
+
+private:
+    int number_;
+};
+
+// The local pose a state asks for: values by (part, property). Refilled every frame, it
+// allocates nothing once it has held its parts.
 class AnimationPose {
 public:
     struct Entry {
-        std::string path;
+        int part;  // AnimPart number
         AnimProperty property;
         Vec3 value;     // position or scale
         Quat rotation;  // rotation
     };
-    void SetPosition(const std::string& path, Vec3 p) { Set({path, AnimProperty::Position, p, {}}); }
-    void SetRotation(const std::string& path, Quat q) { Set({path, AnimProperty::Rotation, {}, q}); }
-    void SetEuler(const std::string& path, Vec3 degrees) { SetRotation(path, Quat::Euler(degrees)); }
-    void SetScale(const std::string& path, Vec3 s) { Set({path, AnimProperty::Scale, s, {}}); }
-    void Set(const Entry& e);
-    const Entry* Find(const std::string& path, AnimProperty property) const;
+    void SetPosition(AnimPart part, Vec3 p) { Set(part.number(), AnimProperty::Position, p, {}); }
+    void SetRotation(AnimPart part, Quat q) { Set(part.number(), AnimProperty::Rotation, {}, q); }
+    void SetEuler(AnimPart part, Vec3 degrees) { SetRotation(part, Quat::Euler(degrees)); }
+    void SetScale(AnimPart part, Vec3 s) { Set(part.number(), AnimProperty::Scale, s, {}); }
+    void SetPosition(std::string_view path, Vec3 p) { SetPosition(AnimPart(path), p); }
+    void SetRotation(std::string_view path, Quat q) { SetRotation(AnimPart(path), q); }
+    void SetEuler(std::string_view path, Vec3 degrees) { SetEuler(AnimPart(path), degrees); }
+    void SetScale(std::string_view path, Vec3 s) { SetScale(AnimPart(path), s); }
+    // Sets the value of (part, property), in place if the pose has one, else after the others.
+    void Set(int part, AnimProperty property, Vec3 value, Quat rotation);
+    const Entry* Find(int part, AnimProperty property) const;
+    const Entry* Find(std::string_view path, AnimProperty property) const {
+        return Find(AnimPart(path).number(), property);
+    }
+    // Entries in the order they were first set since the last Clear.
     const std::vector<Entry>& entries() const { return entries_; }
-    void Clear() { entries_.clear(); }
+    void Clear();
 
 private:
     std::vector<Entry> entries_;
+    std::vector<int> index_;  // by part * 3 + property: the entry's place, or -1
 };
 
 struct Keyframe {
@@ -115,13 +144,20 @@ private:
         Vec3 position, scale;
         Quat rotation;
     };
+    // What a pose's part number stands for on this object: the transform it moves (looked up
+    // once, again only if that one is gone) and the values each property had before animating.
+    struct Bound {
+        TransformRef transform;
+        Rest rest[3];
+        bool restKnown[3] = {false, false, false};
+    };
     void Apply(const AnimationPose& target, const AnimationPose* from, float weight);
-    Transform* Part(const std::string& path);
+    Transform* Part(int part);
     void CheckTransitions();
     std::map<std::string, AnimationClip> states_;
     std::map<std::string, bool> bools_;
     std::vector<Transition> transitions_;
-    std::map<std::pair<std::string, int>, Rest> rest_;  // by path and property: the value before animating
+    std::vector<Bound> bound_;  // by part number
     std::string current_, previous_;
     float time_ = 0, previousTime_ = 0;
     float fadeTime_ = 0, fadeLength_ = 0;

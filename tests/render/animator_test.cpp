@@ -2,6 +2,8 @@
 // parts that settle back when a state leaves them alone.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/render/animator.h"
@@ -87,6 +89,49 @@ TEST_F(Animators, UnknownStatesAreIgnoredAndTheLoopDrivesIt) {
     root->SetActive(false);
     Loop::Run(15, 1.0f / 60);
     EXPECT_NEAR(anim->stateTime(), 0.25f, 1e-3f) << "a hidden animator does not advance";
+}
+
+// Parts are looked up once: a pose names them by path or by number alike, a value set again
+// keeps its place, and a part made anew under the same path after the old one went is found.
+TEST_F(Animators, PartsAreBoundOnceAndFoundAgainWhenRemade) {
+    AnimationPose pose;
+    const AnimPart armPart{"Arm"};
+    pose.SetPosition("Arm", {1, 0, 0});
+    pose.SetScale(armPart, {2, 2, 2});
+    pose.SetPosition(armPart, {3, 0, 0});
+    ASSERT_EQ(2u, pose.entries().size());
+    EXPECT_EQ(AnimProperty::Position, pose.entries()[0].property) << "set again in place";
+    EXPECT_EQ(3.0f, pose.Find("Arm", AnimProperty::Position)->value.x);
+    EXPECT_EQ(pose.Find(armPart.number(), AnimProperty::Scale), pose.Find("Arm", AnimProperty::Scale));
+    EXPECT_EQ(nullptr, pose.Find("Arm", AnimProperty::Rotation));
+    EXPECT_EQ("Arm", armPart.path());
+    pose.Clear();
+    EXPECT_EQ(nullptr, pose.Find(armPart.number(), AnimProperty::Position));
+
+    anim->Play("pick");
+    anim->Evaluate(0.5f);
+    EXPECT_NEAR(arm->transform()->localScale().y, 1.5f, 1e-4f);
+    Destroy(arm);
+    Loop::Frame(0.0f);
+    anim->Evaluate(0.1f);  // no arm: nothing to move
+    GameObject* again = NewGameObject("Arm", root->transform());
+    anim->Evaluate(0.1f);
+    EXPECT_NEAR(again->transform()->localScale().y, 1.7f, 1e-4f);
+}
+
+// Poses are mostly zero angles; turning by +0 degrees is left out of the Euler product, which must
+// still give the very bits the full product gives (a -0 turn is not the identity's bits).
+TEST(EulerTurns, ZeroAnglesGiveTheBitsOfTheFullProduct) {
+    const float z = 0.0f, nz = -0.0f;
+    const Vec3 cases[] = {{z, z, z},     {nz, z, z},    {z, nz, nz},  {-30, z, z},    {26, z, -5},
+                          {z, 14, z},    {4, 5, z},     {-3, -4, nz}, {z, z, 90},     {1e-30f, z, z},
+                          {-82, -10, 4}, {z, 180, z},   {nz, nz, nz}, {720, z, -360}, {z, z, 1e-7f}};
+    for (Vec3 d : cases) {
+        Quat full = (Quat::AngleAxis(d.y, {0, 1, 0}) * Quat::AngleAxis(d.x, {1, 0, 0}) * Quat::AngleAxis(d.z, {0, 0, 1}))
+                        .Normalized();
+        Quat got = Quat::Euler(d);
+        EXPECT_EQ(0, std::memcmp(&full, &got, sizeof got)) << d.x << " " << d.y << " " << d.z;
+    }
 }
 
 }  // namespace
