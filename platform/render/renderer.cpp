@@ -153,15 +153,17 @@ bool Renderer::Init() {
     gl::GenBuffers(1, &uiIbo_);
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    static_assert(sizeof(UiVertex) == 24, "UiVertex layout");
+    static_assert(sizeof(UiVertex) == 28, "UiVertex layout");
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(0));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(8));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(8));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(16));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 28, reinterpret_cast<void*>(16));
     gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(20));
+    gl::VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(20));
+    gl::EnableVertexAttribArray(4);
+    gl::VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, 28, reinterpret_cast<void*>(24));
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     gl::BindVertexArray(0);
 
@@ -412,6 +414,11 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t i = 0; i < cams.size(); ++i) DrawCamera(*cams[i], i == 0, shadowLevel_ > 0, sun);
+    // Labels and bars that stand in the world: tested against the scene's depth, so walls and
+    // roofs hide them, and part of the 3D picture, so the interface is drawn over them.
+    const bool uiReady = ui && !ui->empty();
+    if (uiReady) UploadUi(*ui);
+    if (uiReady && !cams.empty()) DrawUi(*ui, width, height, true);
 
     if (samples > 1) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneMs_.fbo);
@@ -436,7 +443,7 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
 
-    if (ui && !ui->empty()) DrawUi(*ui, width, height);
+    if (uiReady) DrawUi(*ui, width, height, false);
 
     if (frameFbo) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
@@ -906,7 +913,7 @@ void Renderer::DrawParticles(Camera& cam, const Mat4& vp) {
 
 // --- UI --------------------------------------------------------------------------------------
 
-void Renderer::DrawUi(const UiBatch& ui, int w, int h) {
+void Renderer::UploadUi(const UiBatch& ui) {
     gl::BindVertexArray(uiVao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     size_t vb = ui.vertices().size() * sizeof(UiVertex), ib = ui.indices().size() * sizeof(uint32_t);
@@ -916,20 +923,36 @@ void Renderer::DrawUi(const UiBatch& ui, int w, int h) {
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), ui.vertices().data());
     gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboCapacity_), nullptr, GL_STREAM_DRAW);
     gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), ui.indices().data());
+    gl::BindVertexArray(0);
+}
+
+void Renderer::DrawUi(const UiBatch& ui, int w, int h, bool depthTested) {
+    bool any = false;
+    for (const UiCommand& c : ui.commands()) any = any || (c.indexCount > 0 && c.depthTested == depthTested);
+    if (!any) return;
+    gl::BindVertexArray(uiVao_);
     uiProgram_.Use();
     uiProgram_.Set("uScreen", Vec2{static_cast<float>(w), static_cast<float>(h)});
     const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
     for (int i = 0; i < 4; ++i) uiProgram_.Set(samplers[i], i);
-    gl::Disable(GL_DEPTH_TEST);
+    if (depthTested) {
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LEQUAL);
+        gl::DepthMask(GL_FALSE);
+    } else {
+        gl::Disable(GL_DEPTH_TEST);
+    }
     gl::Disable(GL_CULL_FACE);
     SetBlend(kAlpha);
     for (const UiCommand& c : ui.commands()) {
-        if (c.indexCount == 0) continue;
+        if (c.indexCount == 0 || c.depthTested != depthTested) continue;
         for (int i = 0; i < UiCommand::kMaxTextures; ++i) {
             gl::ActiveTexture(GL_TEXTURE0 + i);
             gl::BindTexture(GL_TEXTURE_2D, i < c.textureCount ? cache_.Texture(c.textures[i]) : cache_.white());
         }
-        if (c.scissor) {
+        // Scissor rectangles are window pixels; the scene target is scaled, and world labels
+        // are never clipped by one.
+        if (c.scissor && !depthTested) {
             gl::Enable(GL_SCISSOR_TEST);
             int x0 = static_cast<int>(std::floor(c.clip.x)), y0 = static_cast<int>(std::floor(c.clip.y));
             int x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.width)), y1 = static_cast<int>(std::ceil(c.clip.y + c.clip.height));
@@ -946,6 +969,10 @@ void Renderer::DrawUi(const UiBatch& ui, int w, int h) {
     gl::Disable(GL_SCISSOR_TEST);
     gl::ActiveTexture(GL_TEXTURE0);
     SetBlend(kOpaque);
+    if (depthTested) {
+        gl::DepthMask(GL_TRUE);
+        gl::Enable(GL_CULL_FACE);
+    }
 }
 
 bool Renderer::ReadPixels(Texture& out) {

@@ -121,7 +121,9 @@ private:
     void DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun);
     bool RenderShadowMap(Camera& cam, const SunState& sun, const QualityProfile& q);
     void DrawParticles(Camera& cam, const Mat4& viewProj);
-    void DrawUi(const UiBatch& ui, int w, int h);
+    void UploadUi(const UiBatch& ui);
+    // The batch's commands that are depth-tested (into the scene target) or the others.
+    void DrawUi(const UiBatch& ui, int w, int h, bool depthTested);
     void UploadInstances();
     void DrawMesh(const GpuMesh& mesh, size_t firstInstance, size_t count, bool shadowPass);
     void ApplyMaterial(ShaderProgram& p, const Material& m);

@@ -205,6 +205,7 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aSlot;
+layout(location = 4) in float aDepth;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -213,7 +214,7 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vSlot = aSlot;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, aDepth * 2.0 - 1.0, 1.0);
 }
 )";
 

@@ -28,6 +28,7 @@ void UiBatch::Clear() {
     indices_.clear();
     commands_.clear();
     clips_.clear();
+    depthTested_ = false;
 }
 
 void UiBatch::PushClip(Rect r) { clips_.push_back(clips_.empty() ? r : Overlap(clips_.back(), r)); }
@@ -41,7 +42,7 @@ UiCommand& UiBatch::Target(const TexturePtr& texture, bool scissor, float* slot)
     bool fresh = commands_.empty();
     if (!fresh) {
         const UiCommand& c = commands_.back();
-        fresh = c.scissor != scissor || (scissor && !SameRect(c.clip, clip));
+        fresh = c.scissor != scissor || (scissor && !SameRect(c.clip, clip)) || c.depthTested != depthTested_;
     }
     if (!fresh && texture) {
         UiCommand& c = commands_.back();
@@ -61,6 +62,7 @@ UiCommand& UiBatch::Target(const TexturePtr& texture, bool scissor, float* slot)
         UiCommand c;
         c.scissor = scissor;
         c.clip = clip;
+        c.depthTested = depthTested_;
         c.firstIndex = static_cast<uint32_t>(indices_.size());
         commands_.push_back(c);
     }

@@ -10,7 +10,8 @@
 // free triangles under a clip start a new call with a scissor rectangle.
 //
 // Using it: `RenderSystem::AddUiDrawer(fn)` registers `fn(UiBatch&)`, called once per drawn
-// frame after the 3D scene; nothing is drawn in headless mode. Tests may fill a UiBatch of their
+// frame after the 3D scene; nothing is drawn in headless mode. Draws made while SetDepthTested
+// is on go into the 3D picture instead, behind whatever is nearer. Tests may fill a UiBatch of their
 // own and read back commands()/vertices().
 #include <cstdint>
 #include <string_view>
@@ -28,6 +29,7 @@ struct UiVertex {
     Vec2 uv;         // texture coordinates
     uint32_t color;  // RGBA8 (PackRGBA8), multiplied with the texture
     float slot;      // texture slot of its command 0..3, or -1 for a solid colour
+    float depth = 0; // depth-tested draws only: the scene depth there (0 near .. 1 far)
 };
 
 struct UiCommand {
@@ -35,6 +37,7 @@ struct UiCommand {
     TexturePtr textures[kMaxTextures];
     int textureCount = 0;
     bool scissor = false;  // `clip` applies as a scissor rectangle
+    bool depthTested = false;  // drawn into the 3D picture, hidden where the scene is nearer
     Rect clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
@@ -49,6 +52,13 @@ public:
     void PushClip(Rect r);
     void PopClip();
     bool clipped() const { return !clips_.empty(); }
+
+    // Later draws lie in the 3D scene (labels and bars on world-space canvases): the renderer
+    // draws them after the scene's see-through objects, before the 3D picture is finished, each
+    // pixel only where the scene there is farther than the vertices' depth (which they do not
+    // write), so walls hide them and they never cover the interface drawn over the picture.
+    void SetDepthTested(bool on) { depthTested_ = on; }
+    bool depthTested() const { return depthTested_; }
 
     // A solid rectangle.
     void DrawRect(Rect r, Color color);
@@ -86,6 +96,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<UiCommand> commands_;
     std::vector<Rect> clips_;
+    bool depthTested_ = false;
 };
 
 }  // namespace rs

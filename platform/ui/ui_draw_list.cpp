@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/object/camera.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -104,10 +105,20 @@ void DrawList(UiMeshBuilder& mb, Dropdown& d) {
     }
 }
 
+// A world-space canvas reads right to a camera looking along its forward axis; seen from
+// behind, its words would show mirrored, so it is not drawn at all.
+bool SeenFromBehind(const Canvas& canvas) {
+    Camera* cam = Camera::main();
+    if (!cam) return true;
+    const Transform* t = canvas.transform();
+    return Dot(t->forward(), t->position() - cam->transform()->position()) <= 0;
+}
+
 void Build(UiDrawList& out) {
     UiMeshBuilder mb(out);
     for (Canvas* canvas : Canvas::RootCanvases()) {
         bool world = canvas->renderMode == RenderMode::WorldSpace;
+        if (world && SeenFromBehind(*canvas)) continue;
         float s = canvas->scaleFactor();
         WalkCanvas(
             canvas,

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_mesh.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/object/camera.h"
@@ -16,6 +17,7 @@ void UiMeshBuilder::SetTransform(const Affine2& toScreen) {
 void UiMeshBuilder::SetProjected(const Affine2& toCanvas, const Canvas* worldCanvas) {
     m_ = toCanvas;
     world_ = worldCanvas;
+    if (Camera* cam = Camera::main()) worldToClip_ = cam->projectionMatrix() * cam->worldToCameraMatrix();
 }
 
 void UiMeshBuilder::SetClip(bool clipped, Rect screenClip) {
@@ -23,7 +25,7 @@ void UiMeshBuilder::SetClip(bool clipped, Rect screenClip) {
     clip_ = screenClip;
 }
 
-bool UiMeshBuilder::Map(Vec2 p, Vec2* s) const {
+bool UiMeshBuilder::Map(Vec2 p, Vec2* s, float* depth) const {
     if (!world_) {
         *s = m_.Apply(p);
         return true;
@@ -31,9 +33,14 @@ bool UiMeshBuilder::Map(Vec2 p, Vec2* s) const {
     Camera* cam = Camera::main();
     if (!cam) return false;
     Vec2 c = m_.Apply(p);
-    Vec3 sp = cam->WorldToScreenPoint(world_->transform()->TransformPoint({c.x, c.y, 0}));
+    Vec3 world = world_->transform()->TransformPoint({c.x, c.y, 0});
+    Vec3 sp = cam->WorldToScreenPoint(world);
     if (sp.z <= 0) return false;  // behind the camera
     *s = {sp.x, sp.y};
+    if (depth) {
+        Vec4 clip = worldToClip_ * Vec4{world.x, world.y, world.z, 1};
+        *depth = clip.w != 0 ? std::clamp(clip.z / clip.w * 0.5f + 0.5f, 0.0f, 1.0f) : 0.0f;
+    }
     return true;
 }
 
@@ -51,6 +58,7 @@ UiDrawItem UiMeshBuilder::Item(Color color, const TexturePtr& texture) const {
     it.color = color;
     it.clipped = clipped_;
     it.clip = clip_;
+    it.depthTested = world_ != nullptr;
     return it;
 }
 
@@ -90,7 +98,7 @@ void UiMeshBuilder::Triangles(const UiDrawVertex* corners, size_t count, Color c
         bool ok = true;
         for (size_t k = 0; k < 3; ++k) {
             tri[k].uv = corners[i + k].uv;
-            ok = ok && Map(corners[i + k].position, &tri[k].position);
+            ok = ok && Map(corners[i + k].position, &tri[k].position, &tri[k].depth);
         }
         if (!ok) continue;
         out_.vertices.insert(out_.vertices.end(), tri, tri + 3);

@@ -18,6 +18,7 @@ class Component;
 struct UiDrawVertex {
     Vec2 position;
     Vec2 uv;
+    float depth = 0;  // on a world-space canvas: the depth buffer's value there (0 near .. 1 far)
 };
 
 struct UiDrawItem {
@@ -31,6 +32,8 @@ struct UiDrawItem {
     Rect uv{0, 0, 1, 1};
     uint32_t firstVertex = 0;           // ... or triangles: vertexCount corners from here
     uint32_t vertexCount = 0;
+    // From a world-space canvas: drawn into the 3D picture, hidden behind what is nearer.
+    bool depthTested = false;
 };
 
 struct UiDrawList {
@@ -62,11 +65,12 @@ public:
     void Triangles(const UiDrawVertex* corners, size_t count, Color color, const TexturePtr& texture);
 
 private:
-    bool Map(Vec2 local, Vec2* screen) const;
+    bool Map(Vec2 local, Vec2* screen, float* depth = nullptr) const;
     UiDrawItem Item(Color color, const TexturePtr& texture) const;
     UiDrawList& out_;
     Affine2 m_;
     const Canvas* world_ = nullptr;
+    Mat4 worldToClip_;  // the main camera's, while world_ is set
     bool clipped_ = false;
     Rect clip_;
     const Component* source_ = nullptr;

@@ -20,6 +20,7 @@ void DrawUiList(const UiDrawList& list, UiBatch& batch) {
     std::vector<UiVertex> verts;
     std::vector<uint32_t> idx;
     for (const UiDrawItem& it : list.items) {
+        batch.SetDepthTested(it.depthTested);
         if (!SameClip(it, clipped, clip)) {
             if (clipped) batch.PopClip();
             clipped = it.clipped;
@@ -36,12 +37,13 @@ void DrawUiList(const UiDrawList& list, UiBatch& batch) {
         idx.clear();
         for (uint32_t i = 0; i < it.vertexCount; ++i) {
             const UiDrawVertex& v = list.vertices[it.firstVertex + i];
-            verts.push_back({v.position, v.uv, color, slot});
+            verts.push_back({v.position, v.uv, color, slot, v.depth});
             idx.push_back(i);
         }
         batch.DrawTriangles(verts.data(), verts.size(), idx.data(), idx.size(), it.texture);
     }
     if (clipped) batch.PopClip();
+    batch.SetDepthTested(false);
 }
 
 void DrawUi(UiBatch& batch) {
