@@ -18,6 +18,10 @@ void GunStats::OnEnable() {
     CheckUnlock();
 }
 
+// An entry is enabled as the scene is built, before its first frame: it draws itself from the
+// store again then, so progress written in between (a script preparing the scene) is shown.
+void GunStats::Start() { CheckUnlock(); }
+
 void GunStats::CheckSelect() {
     std::string key = keys::ToolSelect(_name);
     int v = rs::PlayerPrefs::GetInt(key);

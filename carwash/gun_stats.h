@@ -36,6 +36,7 @@ public:
     void OnClickButton();
 
     void OnEnable() override;
+    void Start() override;
 
 private:
     bool checked_ = false;

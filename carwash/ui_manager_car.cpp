@@ -62,6 +62,9 @@ void UIManagerCar::OnDestroy() {
 }
 
 void UIManagerCar::Start() {
+    // Saved progress is read here, at the scene's first frame, not while the scene is built: a
+    // script (or a test) can prepare it between the two, as in the station.
+    HoldShopToGuidedStep();
     if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
     if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
     GetQuality();

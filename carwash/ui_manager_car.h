@@ -106,6 +106,11 @@ public:
     void TestMonitorButton();
     void OpenExternalLink(const std::string& link);
     // The guided first visit.
+    // During it only the first tool of each kind can be chosen, and only the section of the step
+    // the saved flags are on can be opened: a visit left after the foam step (or the water step)
+    // comes back with that next section's button free, as the step had left it, so the tour goes
+    // on instead of holding the player in a shop with nothing to press. Set at the first frame.
+    void HoldShopToGuidedStep();
     void CheckShopTutorial();
     void TutorialChangeGunGlow();
     // Ends the highlight of the tool button (child 0 of carWashButtons).

@@ -217,6 +217,18 @@ void UIManagerCar::MonitorOpening() {
     EnbaleInstructionPanel("Purchase Foam Gun");
 }
 
+void UIManagerCar::HoldShopToGuidedStep() {
+    if (keys::IsDone(keys::MonitorTutorialFinished) || keys::IsDone(keys::TutorialFinishedCar)) return;
+    const bool foamDone = keys::IsDone(keys::TutorialFoamGunPurchase);
+    const bool waterDone = keys::IsDone(keys::TutorialWaterGunPurchase);
+    const size_t open = !foamDone ? 0 : !waterDone ? 1 : 2;
+    for (size_t i = 0; i < monitorSmallButtons.size(); ++i) Pressable(monitorSmallButtons[i], i == open);
+    for (size_t i = 1; i < foamGuns.size(); ++i) Pressable(foamGuns[i], false);
+    for (auto* list : {&waterGuns, &dryerGuns})
+        for (auto& b : *list) Pressable(b, false);
+    if (otherShopButtons.size() > 1) Pressable(otherShopButtons[1], false);  // the next-section arrow
+}
+
 void UIManagerCar::CheckShopTutorial() {
     bool foam = keys::IsDone(keys::TutorialFoamGunPurchase);
     bool water = keys::IsDone(keys::TutorialWaterGunPurchase);

@@ -387,20 +387,6 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     }
     shop->SetActive(false);
 
-    // During the guided visit only the first tool of each kind can be chosen, and only the section
-    // of the step the saved flags are on can be opened: a visit left after the foam step (or the
-    // water step) comes back with that next section's button free, as the step had left it, so
-    // the tour goes on instead of holding the player in a shop with nothing to press.
-    if (!keys::IsDone(keys::MonitorTutorialFinished) && !keys::IsDone(keys::TutorialFinishedCar)) {
-        const bool foamDone = keys::IsDone(keys::TutorialFoamGunPurchase);
-        const bool waterDone = keys::IsDone(keys::TutorialWaterGunPurchase);
-        const size_t open = !foamDone ? 0 : !waterDone ? 1 : 2;
-        for (size_t i = 0; i < ui->monitorSmallButtons.size(); ++i) ui->monitorSmallButtons[i]->interactable = i == open;
-        for (size_t i = 1; i < ui->foamGuns.size(); ++i) ui->foamGuns[i]->interactable = false;
-        for (auto* list : {&ui->waterGuns, &ui->dryerGuns})
-            for (auto& b : *list) b->interactable = false;
-        next->interactable = false;
-    }
 }
 
 void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {

@@ -1,6 +1,7 @@
 // The car wash end to end through the protocol: a wash car taken from the station's bay, the
 // guided first visit to the tool shop, the three stages sprayed clean with the player's own
 // inputs, the reward, and the washed car driving off back at the station.
+#include "platform/loop/scene.h"
 #include "platform/object/world.h"
 #include "station_fixture.h"
 
@@ -274,6 +275,29 @@ TEST_F(CarWashE2E, TheSprayCleansAsFastAtAnyFrameRate) {
     }
     EXPECT_NEAR(left[60], left[30], 0.5);
     EXPECT_NEAR(left[60], left[120], 0.5);
+}
+
+// A run that starts in the car wash builds it before the script's first command: the scene reads
+// the saved progress at its first frame, as the station does, so `store set` prepares it.
+TEST_F(CarWashE2E, AStartInTheCarWashIsPreparedByWhatIsStoredBeforeItsFirstFrame) {
+    rs::SceneManager::LoadScene(2);
+    for (const char* line : {"store set MonitorTutorialFinished int 1", "store set TutorialFinishedCar int 1",
+                             "store set foamgun1purchase int 1", "store set foamgun1select int 1",
+                             "store set FoamGunSelected int 0", "store set Doller int 777"})
+        Cmd(line);
+    Cmd("seconds 2");
+    Json w = Wash();
+    EXPECT_EQ("Accept the Car!", w["instruction"].s);
+    EXPECT_FALSE(w["car"].isNull()) << "a later visit: the car comes in at once";
+    EXPECT_EQ(777, w["money"].i());
+    for (const Json& e : w["shopEntries"].a) EXPECT_TRUE(e["pressable"].b) << e["name"].s << ": not a guided visit";
+    UseMonitor();
+    Cmd("frames 2");
+    w = Wash();
+    ASSERT_FALSE(w["shopEntries"].a.empty());
+    EXPECT_EQ("foamgun1", w["shopEntries"][0]["name"].s);
+    EXPECT_TRUE(w["shopEntries"][0]["owned"].b);
+    EXPECT_TRUE(w["shopEntries"][0]["selected"].b);
 }
 
 // A guided visit to the shop left after one of its steps goes on where it stopped on the next
