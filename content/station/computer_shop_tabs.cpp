@@ -64,8 +64,10 @@ void DecorPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         gc->shlevesButtonText.emplace_back(label);
         if (i == 2) ui->decorShelve3 = buy->gameObject();
         if (i < 2) {
+            // Down onto the button's right part, its tip at the button's top: the caption and
+            // the price stay in sight.
             rs::GameObject* hand = Pointer("ShelveHand" + std::to_string(i + 1), hands->transform(), {0, 0},
-                                           {x + 220.0f, 200}, PointerDirection::Down);
+                                           {x + 345.0f, 252}, PointerDirection::Down);
             (i == 0 ? gc->shelveHand1 : gc->shelveHand2) = hand;
             hand->SetActive(i == 0);
         }
@@ -119,7 +121,8 @@ void MarketPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
             if (e) e->BuyButton();
         });
         if (i == 0) {
-            rs::GameObject* hand = Pointer("MarketTutorialHand", page, {0, 1}, {x + 385.0f, y - 170.0f});
+            // Over the buy button's right end, clear of its caption and of the labels to the left.
+            rs::GameObject* hand = Pointer("MarketTutorialHand", page, {0, 1}, {x + 422.0f, y - 128.0f});
             hand->SetActive(false);
             ui->marketTotutialHand = hand;
         }
