@@ -10,6 +10,11 @@
 #include "platform/render/hose.h"
 #include "platform/render/shapes.h"
 #include "station/item.h"
+#include "station_ui/road_sign.h"
+#include "content/ui_build.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace content {
 namespace L = layout;
@@ -29,6 +34,37 @@ void BuildHose(rs::Transform* parent, rs::Transform* from, rs::Transform* to, in
         rs::GameObject* s = rs::NewGameObject("HoseTube", nullptr);
         AddMesh(s, tube, Art().rubber, false);
         hose->segments.push_back(s->transform());
+    }
+}
+
+// The words on the roadside sign, seen from the road: the station's name over what it sells at
+// which price (a litre pays 4 dollars at an exact filling).
+void RoadSignFace(rs::Transform* root, Vec3 at) {
+    rs::GameObject* holder = Node("RoadSignFace", root, at);
+    rs::GameObject* canvasObj = rs::NewUiObject("RoadSignDisplay", holder->transform());
+    auto* canvas = canvasObj->AddComponent<rs::Canvas>();
+    canvas->renderMode = rs::RenderMode::WorldSpace;
+    canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {220, 300};
+    canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    rs::Transform* face = canvasObj->transform();
+    rs::Text* name = UiLabel("RoadSignName", face, {0.5f, 0.5f}, {0, 102}, {200, 70}, "ROADSIDE", 44, rs::Color::White(),
+                             rs::TextAnchor::MiddleCenter, true);
+    name->resizeTextForBestFit = true;
+    name->resizeTextMinSize = 12;
+    name->resizeTextMaxSize = 44;
+    name->keepEveryCharacter = false;
+    canvasObj->AddComponent<RoadSignName>()->label = name;
+    const rs::Color ink = rs::Color::Hex(0x1d2630), red = rs::Color::Hex(0xc8261e);
+    struct Row {
+        const char* what;
+        const char* price;
+    } rows[] = {{"FUEL", "$4.00/L"}, {"SHOP", "OPEN"}};
+    for (int i = 0; i < 2; ++i) {
+        float y = 25.0f - static_cast<float>(i) * 85.0f;
+        UiLabel(std::string("RoadSignItem") + rows[i].what, face, {0.5f, 0.5f}, {0, y + 14}, {180, 28}, rows[i].what,
+                24, ink, rs::TextAnchor::MiddleCenter, true);
+        UiLabel(std::string("RoadSignPrice") + rows[i].what, face, {0.5f, 0.5f}, {0, y - 12}, {180, 34}, rows[i].price,
+                32, red, rs::TextAnchor::MiddleCenter, true);
     }
 }
 
@@ -82,8 +118,9 @@ void BuildPump(rs::Transform* root, StationControllers& c) {
             Block("CanopyPillar", root, L::kCanopy + Vec3{dx, 2.5f, dz}, {0.45f, 5.0f, 0.45f}, a.metalGrey, true, true);
     Prop("PriceSign", root, Box({2.2f, 3.0f, 0.3f}), a.signRed, {-24.0f, 2.6f, -13.5f});
     Block("PriceSignPost", root, {-24.0f, 0.6f, -13.5f}, {0.3f, 1.2f, 0.3f}, a.metalDark);
-    for (int i = 0; i < 3; ++i)
-        Prop("PriceLine", root, Box({1.8f, 0.35f, 0.05f}), a.plasticWhite, {-24.0f, 3.4f - i * 0.7f, -13.68f});
+    for (int i = 0; i < 2; ++i)
+        Prop("PriceLine", root, Box({1.9f, 0.62f, 0.05f}), a.plasticWhite, {-24.0f, 2.85f - i * 0.85f, -13.68f});
+    RoadSignFace(root, {-24.0f, 2.6f, -13.72f});
 
     // Cars keep to the pump lane: an invisible divider north of the island (for the nav mesh only,
     // the player walks through it) stops a queued car from going round the one at the pump.

@@ -90,6 +90,7 @@ protected:
             EXPECT_NEAR(-71.0f, rs::FindByName("LeftGate")->transform()->eulerAngles().y - 360.0f, 0.5f);
             EXPECT_EQ(kName, Cmd("store get username")["value"].s);
             EXPECT_EQ(kName, rs::FindByName("GasStationNameText")->GetComponent<rs::Text>()->text());
+            EXPECT_EQ(kName, rs::FindByName("RoadSignName")->GetComponent<rs::Text>()->text()) << "the roadside sign";
             EXPECT_EQ(2, Cmd("store get logo")["value"].i());
         });
         add("walk to the house", "Open The Door", {"DFrontCollided"}, [&] {
