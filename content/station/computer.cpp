@@ -5,6 +5,9 @@
 #include "content/art.h"
 #include "content/build.h"
 #include "content/icons.h"
+#include "content/pictures.h"
+#include "platform/render/raster.h"
+#include "platform/render/texture.h"
 #include "content/station/interface_icons.h"
 #include "content/station/panel_kit.h"
 #include "content/ui_build.h"
@@ -40,9 +43,58 @@ public:
     }
 };
 
+// What the monitor shows from the shop: the computer's panel in small, its tabs along the top
+// (the decor tab chosen) over the three shelf offers with their prices and buy buttons.
+rs::MaterialPtr MonitorPicture() {
+    auto m = Art().screenOn->Clone();
+    m->name = "screen-panel";
+    m->color = Color::White();
+    if (!PicturesDrawn()) return m;  // nothing is looked at headless
+    auto t = std::make_shared<rs::Texture>(264, 200, kScreen);
+    rs::Raster r(*t);
+    // Rows count from the bottom: y = 0 is the picture's foot.
+    const Color white = Color::White(), outline(1, 1, 1, 0.55f), card(0.2f, 0.26f, 0.33f, 1);
+    for (int i = 0; i < 3; ++i) {
+        rs::Rect tab{10.0f + i * 66.0f, 164, 60, 26};
+        if (i == 0) {
+            r.FillRoundedRect(tab, 6, kBlue);
+        } else {
+            r.StrokeRoundedRect(tab, 6, 2, outline);
+        }
+        // A tiny shelf, drop and basket beside each tab's (unreadable) caption.
+        float x = tab.x + 8, y = tab.y + 6;
+        if (i == 0) {
+            r.FillRect({x, y, 3, 14}, white);
+            r.FillRect({x + 11, y, 3, 14}, white);
+            for (int k = 0; k < 3; ++k) r.FillRect({x, y + k * 6.0f, 14, 2}, white);
+        } else if (i == 1) {
+            r.FillCircle({x + 7, y + 5}, 5, Color::Hex(0xf2a51c));
+            r.FillPolygon({{x + 2.5f, y + 7}, {x + 11.5f, y + 7}, {x + 7, y + 15}}, Color::Hex(0xf2a51c));
+        } else {
+            r.FillPolygon({{x, y + 10}, {x + 14, y + 10}, {x + 12, y}, {x + 2, y}}, white);
+        }
+        r.FillRect({x + 20, y + 5, 26, 4}, Color(1, 1, 1, 0.8f));
+    }
+    r.FillCircle({248, 177}, 7, Color(1, 1, 1, 0.8f));  // the close mark
+    for (int i = 0; i < 3; ++i) {
+        float x = 12.0f + i * 82.0f;
+        r.FillRoundedRect({x, 12, 76, 140}, 8, card);
+        // The shelf's picture, its name and price, its green buy button.
+        float sx = x + 24, sy = 92;
+        r.FillRect({sx, sy, 4, 40}, white);
+        r.FillRect({sx + 24, sy, 4, 40}, white);
+        for (int k = 0; k < 4; ++k) r.FillRect({sx, sy + k * 12.0f, 28, 3}, white);
+        r.FillRect({x + 18, 72, 40, 6}, white);
+        r.FillRect({x + 24, 58, 28, 7}, Color::Hex(0xffd23f));
+        r.FillRoundedRect({x + 8, 20, 60, 26}, 7, i == 2 ? Color::Hex(0x245a3a) : kGreen);
+        r.FillRect({x + 26, 30, 24, 5}, white);
+    }
+    m->texture = t;
+    return m;
+}
+
 // The computer on the shop counter: its body and the screen the player presses.
 void ComputerInShop() {
-    const Palette& a = Art();
     rs::GameObject* pc = Node("StationComputer", nullptr, {9.2f, 1.0f, 10.7f}, {0, 200, 0});
     pc->layer = kLayerInteract;
     AddBox(pc, {0.3f, 0.12f, 0.3f}, {0, 0.06f, 0});
@@ -53,8 +105,8 @@ void ComputerInShop() {
     screen->AddComponent<Item>(ItemType::MONITOR);
     // A lit frame around the screen, so it reads as something to press.
     StaticScope moving(false);
-    AddMesh(Node("ScreenGlow", screen->transform(), {0, 0, 0.035f}), rs::MakeBox({0.66f, 0.5f, 0.01f}), a.screenOn,
-            false);
+    AddMesh(Node("ScreenGlow", screen->transform(), {0, 0, 0.035f}), rs::MakeBox({0.66f, 0.5f, 0.01f}),
+            MonitorPicture(), false);
     // Where one stands to use it, before the counter.
     Node("ComputerPlace", nullptr, {9.0f, 0, 8.9f}, {0, 0, 0});
 }
