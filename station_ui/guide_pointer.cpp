@@ -21,17 +21,21 @@ namespace {
 
 bool Active(const rs::Ref<rs::GameObject>& g) { return g && g->activeInHierarchy(); }
 
-// The nearest piece of waste still lying about, or null.
-rs::GameObject* NearestWaste(rs::GameObject* parent, rs::Vec3 from) {
+// The nearest piece of waste still lying about, preferring one in `inView`, or null.
+template <class InView>
+rs::GameObject* NearestWaste(rs::GameObject* parent, rs::Vec3 from, InView inView) {
     if (!parent || !parent->activeInHierarchy()) return nullptr;
     rs::GameObject* best = nullptr;
     float bestDistance = 0;
+    bool bestSeen = false;
     rs::Transform* t = parent->transform();
     for (int i = 0; i < t->childCount(); ++i) {
         rs::GameObject* piece = t->GetChild(i)->gameObject();
         if (!piece->activeSelf()) continue;
         float d = rs::Distance(piece->transform()->position(), from);
-        if (!best || d < bestDistance) best = piece, bestDistance = d;
+        bool seen = inView(piece);
+        if (!best || (seen && !bestSeen) || (seen == bestSeen && d < bestDistance))
+            best = piece, bestDistance = d, bestSeen = seen;
     }
     return best;
 }
@@ -67,7 +71,11 @@ rs::GameObject* GuidePointer::target() const {
         }
         if (bag && bag->activeInHierarchy()) return nullptr;  // thrown: on its way into the container
         rs::Vec3 at = gc->_player ? gc->_player->transform()->position() : rs::Vec3{};
-        return NearestWaste(gc->transhParent.get(), at);
+        // One the player already sees is the one to pick up next.
+        return NearestWaste(gc->transhParent.get(), at, [this](rs::GameObject* piece) {
+            rs::Vec2 p;
+            return Project(MiddleOf(piece), p) && InFrame(p);
+        });
     }
     if (!IsDone(keys::drinkpurchased)) return computerScreen.get();
     if (!IsDone(keys::TutorialFinished)) return Active(gc->gasMissionPoint) ? gc->gasMissionPoint.get() : nullptr;
@@ -87,6 +95,40 @@ rs::GameObject* GuidePointer::target() const {
 
 bool GuidePointer::shown() const { return arrow && arrow->gameObject()->activeSelf(); }
 
+GuidePointer::Frame GuidePointer::CurrentFrame() const {
+    rs::Canvas* c = canvas.get();
+    float scale = c ? c->scaleFactor() : 1.0f;
+    Frame f;
+    f.scale = scale;
+    f.w = static_cast<float>(rs::ScreenSize::width) / scale;
+    f.h = static_cast<float>(rs::ScreenSize::height) / scale;
+    f.left = insetLeft, f.right = f.w - insetRight, f.bottom = insetBottom, f.top = f.h - insetTop;
+    return f;
+}
+
+bool GuidePointer::Project(rs::Vec3 world, rs::Vec2& canvasPoint) const {
+    rs::Camera* cam = rs::Camera::main();
+    if (!cam) return false;
+    rs::Vec3 s = cam->WorldToScreenPoint(world);
+    float scale = CurrentFrame().scale;
+    canvasPoint = {s.x / scale, s.y / scale};
+    return s.z > 0;
+}
+
+bool GuidePointer::InFrame(rs::Vec2 p) const {
+    Frame f = CurrentFrame();
+    return p.x >= f.left && p.x <= f.right && p.y >= f.bottom && p.y <= f.top;
+}
+
+rs::Vec2 GuidePointer::ClearOfControls(rs::Vec2 p) const {
+    Frame f = CurrentFrame();
+    // The walking stick at the bottom left, the use and jump buttons at the bottom right, the
+    // shortcut buttons under the counters at the top left.
+    if (p.y < kLowControlsTop && (p.x < kStickRight || p.x > f.w - kButtonsLeft)) p.y = kLowControlsTop;
+    if (p.x < kShortcutsRight && p.y > f.h - kShortcutsBottom) p.x = kShortcutsRight;
+    return p;
+}
+
 bool GuidePointer::Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const {
     rs::Vec3 to = point - eye;
     float distance = to.Length();
@@ -103,23 +145,20 @@ void GuidePointer::LateUpdate() {
     if (!rt) return;
     rs::GameObject* goal = target();
     rs::Camera* cam = rs::Camera::main();
-    rs::Canvas* c = canvas.get();
-    if (!goal || !cam || !c) {
+    if (!goal || !cam || !canvas) {
         rt->gameObject()->SetActive(false);
         return;
     }
-    const float scale = c->scaleFactor();
-    const float w = static_cast<float>(rs::ScreenSize::width) / scale;
-    const float h = static_cast<float>(rs::ScreenSize::height) / scale;
+    const Frame f = CurrentFrame();
     const rs::Vec3 middle = MiddleOf(goal);
     rs::Vec3 s = cam->WorldToScreenPoint(middle);
-    rs::Vec2 p{s.x / scale, s.y / scale};
-    const float left = insetLeft, right = w - insetRight, bottom = insetBottom, top = h - insetTop;
-    const rs::Vec2 mid{w * 0.5f, h * 0.5f};
+    rs::Vec2 p{s.x / f.scale, s.y / f.scale};
+    const rs::Vec2 mid{f.w * 0.5f, f.h * 0.5f};
     bob_ += rs::Time::unscaledDeltaTime;
     const float nudge = 12.0f * std::sin(bob_ * 6.0f);
-    bool onScreen = s.z > 0 && p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
-    if (onScreen) {
+    // In view means inside the frame the counters and buttons leave free: a place under the
+    // money box or the use button is as good as out of sight.
+    if (s.z > 0 && InFrame(p)) {
         if (!Hidden(cam->transform()->position(), middle, goal)) {
             rt->gameObject()->SetActive(false);  // in sight: the place speaks for itself
             return;
@@ -127,7 +166,7 @@ void GuidePointer::LateUpdate() {
         // In the view's direction but behind a wall: the arrow stands over where it is,
         // pointing down at it.
         rt->SetAnchors({0, 0});
-        rt->anchoredPosition = {std::clamp(p.x, left, right), std::clamp(p.y + 90.0f + nudge, bottom, top)};
+        rt->anchoredPosition = {std::clamp(p.x, f.left, f.right), std::clamp(p.y + 90.0f + nudge, f.bottom, f.top)};
         rt->transform()->SetLocalEulerAngles({0, 0, 0});
         rt->gameObject()->SetActive(true);
         return;
@@ -138,17 +177,17 @@ void GuidePointer::LateUpdate() {
     rs::Vec2 d{p.x - mid.x, p.y - mid.y};
     if (s.z <= 0) {
         d = {-d.x, -d.y};
-        if (std::fabs(d.x) < w * 0.1f) d.y = -std::fabs(d.y) - h;
+        if (std::fabs(d.x) < f.w * 0.1f) d.y = -std::fabs(d.y) - f.h;
     }
     float len = std::sqrt(d.x * d.x + d.y * d.y);
     if (len < 1e-3f) d = {0, -1}, len = 1;
     d = {d.x / len, d.y / len};
-    // The farthest point along d that stays inside the inset frame.
-    float tx = d.x > 0 ? (right - mid.x) / d.x : d.x < 0 ? (left - mid.x) / d.x : 1e9f;
-    float ty = d.y > 0 ? (top - mid.y) / d.y : d.y < 0 ? (bottom - mid.y) / d.y : 1e9f;
+    // The farthest point along d that stays inside the frame.
+    float tx = d.x > 0 ? (f.right - mid.x) / d.x : d.x < 0 ? (f.left - mid.x) / d.x : 1e9f;
+    float ty = d.y > 0 ? (f.top - mid.y) / d.y : d.y < 0 ? (f.bottom - mid.y) / d.y : 1e9f;
     float t = std::max(0.0f, std::min(tx, ty)) - 12.0f + nudge;  // a to-and-fro catches the eye
     rt->SetAnchors({0, 0});
-    rt->anchoredPosition = {mid.x + d.x * t, mid.y + d.y * t};
+    rt->anchoredPosition = ClearOfControls({mid.x + d.x * t, mid.y + d.y * t});
     // The picture points down (0, -1); turn it onto d.
     float degrees = std::atan2(d.y, d.x) * 180.0f / rs::kPi + 90.0f;
     rt->transform()->SetLocalEulerAngles({0, 0, degrees});

@@ -32,6 +32,19 @@ public:
     bool shown() const;
 
 private:
+    // Canvas units of the main controls the arrow keeps off: the stick's right edge, the use
+    // and jump buttons' left edge from the right, the top of both; the shortcut buttons at the
+    // top left.
+    static constexpr float kStickRight = 440, kButtonsLeft = 470, kLowControlsTop = 430;
+    static constexpr float kShortcutsRight = 300, kShortcutsBottom = 400;
+    struct Frame {
+        float scale = 1, w = 0, h = 0, left = 0, right = 0, bottom = 0, top = 0;
+    };
+    Frame CurrentFrame() const;
+    // `world` in canvas units; false when it is behind the view.
+    bool Project(rs::Vec3 world, rs::Vec2& canvasPoint) const;
+    bool InFrame(rs::Vec2 canvasPoint) const;
+    rs::Vec2 ClearOfControls(rs::Vec2 canvasPoint) const;
     // Whether something stands between the view and `point` on `goal`.
     bool Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const;
     float bob_ = 0;
