@@ -6,6 +6,7 @@
 #include "core/pref_keys.h"
 #include "core/whole_numbers.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/input/input.h"
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
@@ -13,6 +14,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
+#include "platform/ui/ui.h"
 #include "scenes/loading_panel.h"
 
 using rs::PlayerPrefs;
@@ -73,6 +75,7 @@ void AdManager::Start() {
 }
 
 void AdManager::Update() {
+    ShowDueInterstitial();
     if (!startSceneAgain_) return;
     startSceneAgain_ = false;
     AskOrContinue();
@@ -218,7 +221,29 @@ void AdManager::HandleRewardedDone() {
     RequestRewarded();
 }
 
-void AdManager::ShowInterstitialAd() {
+bool AdManager::PlayerBusy() {
+    return rs::Input::anyHeld() || rs::Ui::anyPressHeld() || rs::Ui::wantsTextInput() ||
+           rs::Time::realtimeExact - rs::Input::lastActivityTime() < kQuietSeconds;
+}
+
+void AdManager::ShowInterstitialAd() { ShowInterstitialAdDueSince(rs::Time::realtimeExact); }
+
+void AdManager::ShowInterstitialAdDueSince(double dueSince) {
+    // Nothing loaded: nothing happens, as before (no load is asked for, nothing waits).
+    if (!interstitialAd || !interstitialAd->IsLoaded()) return;
+    if (!interstitialDue_ || dueSince < interstitialDueSince_) interstitialDueSince_ = dueSince;
+    interstitialDue_ = true;
+    ShowDueInterstitial();
+}
+
+void AdManager::ShowDueInterstitial() {
+    if (!interstitialDue_) return;
+    // Another card on screen (a rewarded ad the player asked for) is the player's: the
+    // interstitial comes after it, as a show over it would fail and end interstitials.
+    if (rs::AdClient::showing()) return;
+    bool late = rs::Time::realtimeExact - interstitialDueSince_ >= kMaxWaitSeconds;
+    if (PlayerBusy() && !(late && rs::Input::lastPressFrame() != rs::Time::frameCount)) return;
+    interstitialDue_ = false;
     if (interstitialAd && interstitialAd->IsLoaded()) interstitialAd->Show();
 }
 

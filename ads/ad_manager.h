@@ -8,6 +8,12 @@
 // Every report of the client arrives on the client's thread; each handler hands its work to the
 // main-thread executor, so nothing here runs off the main thread. While an interstitial or
 // rewarded ad is open the time scale is 0 and the listener is paused.
+//
+// An interstitial never cuts into what the player is doing: one asked for while a key, button
+// or finger is held, a drag is under way, a field is being edited or the player pressed
+// something in the last second (PlayerBusy) waits until all of that is over and a second has
+// passed without input, at most kMaxWaitSeconds after it was asked for; then it waits only for a
+// frame in which no press begins, so no press is ever split between the game and the card.
 #include <optional>
 #include <string>
 
@@ -56,6 +62,15 @@ public:
     void OnDestroy() override;
 
     void ShowInterstitialAd();
+    // The same for an interstitial that fell due at `dueSince` (real time, Time::realtimeExact)
+    // and has waited since (the interval ads' waiting bar): the longest wait counts from then.
+    void ShowInterstitialAdDueSince(double dueSince);
+    // True while the player is in the middle of something (see above).
+    static bool PlayerBusy();
+    static constexpr double kQuietSeconds = 1.0;
+    static constexpr double kMaxWaitSeconds = 20.0;
+    // An interstitial has been asked for and waits for the player.
+    bool interstitialWaiting() const { return interstitialDue_; }
     void ShowRewardedVideo();
     bool IsRewardedAdReady() const;
     bool IsRewardedLoaded() const { return IsRewardedAdReady(); }
@@ -99,6 +114,9 @@ private:
     static void Pause(const char* ad, bool paused);
     static constexpr const char* kInterstitialPause = "interstitial";
     static constexpr const char* kRewardedPause = "rewarded";
+    void ShowDueInterstitial();
+    bool interstitialDue_ = false;
+    double interstitialDueSince_ = 0;
     bool adsStarted_ = false;
     bool startSceneAgain_ = false;
 };

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input/input.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/ui/text.h"
 
 float HouseAdView::remaining() const { return std::max(0.0f, card.countdown - shown_); }
+
+void HouseAdView::Awake() { rs::Input::SetModal(true); }
 
 void HouseAdView::Start() { Refresh(); }
 
@@ -42,6 +45,7 @@ void HouseAdView::Close() {
 }
 
 void HouseAdView::OnDestroy() {
+    rs::Input::SetModal(false);
     if (told_) return;
     told_ = true;
     rs::AdClient::CardClosed(card.id, false);

@@ -2,6 +2,7 @@
 // A house ad on screen: counts down in real time (the game stands still behind it), then offers
 // its close button. A rewarded card may be left early with its skip button, without the reward.
 // However the card goes (closed, skipped, or its scene replaced), the client hears of it once.
+// While it is up it has the screen (Input::SetModal): keys pressed then never reach the game.
 #include "platform/object/component.h"
 #include "platform/services/ad_client.h"
 
@@ -17,6 +18,7 @@ public:
     rs::Ref<rs::GameObject> closeButton;
     rs::Ref<rs::GameObject> skipButton;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

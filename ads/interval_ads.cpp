@@ -14,6 +14,8 @@ void IntervalAds::Update() {
     if (!_adsCountStart) {
         _timer += dt;
         if (_timer < waitTime) return;
+        if (dueSince < 0) dueSince = rs::Time::realtimeExact;
+        if (AdManager::PlayerBusy() && rs::Time::realtimeExact - dueSince < AdManager::kMaxWaitSeconds) return;
         if (loadingPanel) loadingPanel->SetActive(true);
         _adsCountStart = true;
     }
@@ -25,6 +27,7 @@ void IntervalAds::Update() {
     _fillerTimer = 0.0f;
     if (_fillerImage) _fillerImage->SetFillAmount(0.0f);
     if (loadingPanel) loadingPanel->SetActive(false);
-    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
+    if (AdManager::instance) AdManager::instance->ShowInterstitialAdDueSince(dueSince);
+    dueSince = -1.0;
     _adsCountStart = false;
 }

@@ -11,6 +11,7 @@
 #include "platform/object/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -34,6 +35,8 @@ void IntervalOverlay(rs::Transform* root) {
     auto* ia = rs::NewGameObject("IntervalAds")->AddComponent<IntervalAds>();
     ia->_fillerImage = UiBar("AdLoadingFiller", card->transform(), {0.5f, 0}, {0, 70}, {760, 46}, kAccent);
     ia->loadingPanel = panel;
+    // The bar only says what is coming: a press meant for the game goes through it.
+    for (rs::Graphic* g : panel->GetComponentsInChildren<rs::Graphic>(true)) g->raycastTarget = false;
     panel->SetActive(false);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input/input_internal.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
+#include "platform/loop/time.h"
 
 namespace rs {
 namespace {
@@ -22,7 +23,8 @@ struct Latch {
     uint8_t sources = 0;      // raw: which sources hold it now
     std::deque<bool> queue;   // raw level changes not yet shown, oldest first
     bool held = false, down = false, up = false;
-    bool listed = false;  // in State::liveKeys
+    bool listed = false;   // in State::liveKeys
+    bool dropped = false;  // pressed while a card had the screen: unseen until it is let go
 
     bool rawLevel() const { return sources != 0; }
     void Feed(KeySource source, bool on) {
@@ -37,12 +39,22 @@ struct Latch {
         }
         queue.push_back(rawLevel());
     }
-    // Shows at most one change per frame, so a tap gives a Down frame and then an Up frame.
-    void Step() {
+    // Shows at most one change per frame, so a tap gives a Down frame and then an Up frame. With
+    // `dropNew` a press that begins now is dropped, its release with it.
+    void Step(bool dropNew = false) {
         down = up = false;
         if (queue.empty()) return;
-        held = queue.front();
+        bool level = queue.front();
         queue.pop_front();
+        if (dropped) {
+            if (!level) dropped = false;
+            return;
+        }
+        if (level && dropNew) {
+            dropped = true;
+            return;
+        }
+        held = level;
         down = held;
         up = !held;
     }
@@ -127,6 +139,9 @@ struct State {
     Vec2 pendingScroll;
     std::function<bool(Vec2)> blocker;
     std::string lastRefusedKey;
+    bool modal = false;
+    double lastActivity = -1e9;
+    long long lastPressFrame = -1;
 };
 
 State& S() {
@@ -135,6 +150,25 @@ State& S() {
 }
 
 PointerSlot& Pointer0() { return S().pointers[0]; }
+
+// Presses, releases and drags latched in this frame count as the player's activity.
+void NoteFrameActivity() {
+    State& s = S();
+    bool press = false, any = false;
+    for (const Latch* k : s.liveKeys) {
+        press = press || k->down;
+        any = any || k->down || k->up;
+    }
+    for (size_t i = 1; i < s.mouseButtons.size(); ++i) {
+        press = press || s.mouseButtons[i].down;
+        any = any || s.mouseButtons[i].down || s.mouseButtons[i].up;
+    }
+    for (const PointerState& p : s.published) {
+        press = press || p.down;
+        any = any || p.down || p.up || (p.held && (p.delta.x != 0 || p.delta.y != 0));
+    }
+    if (any) Input::NoteActivity(press);
+}
 
 void LatchFrame() {
     State& s = S();
@@ -159,7 +193,7 @@ void LatchFrame() {
     b0.held = m.held;
     b0.down = m.down;
     b0.up = m.up;
-    for (size_t i = 1; i < s.mouseButtons.size(); ++i) s.mouseButtons[i].Step();
+    for (size_t i = 1; i < s.mouseButtons.size(); ++i) s.mouseButtons[i].Step(s.modal);
     Input::mouseDelta = s.pendingMotion;
     s.pendingMotion = {};
     Input::mouseScrollDelta = s.pendingScroll;
@@ -168,7 +202,7 @@ void LatchFrame() {
     input_detail::UpdateTouchControls();
     size_t kept = 0;
     for (Latch* k : s.liveKeys) {
-        k->Step();
+        k->Step(s.modal);
         if (!k->queue.empty() || k->down || k->up)
             s.liveKeys[kept++] = k;
         else
@@ -177,6 +211,7 @@ void LatchFrame() {
     s.liveKeys.resize(kept);
     // Touch controls may have marked pointers; publish the marks.
     for (PointerState& p : s.published) p.overControl = s.pointers[p.id].state.overControl;
+    NoteFrameActivity();
     input_detail::DispatchPointerEvents();
 }
 
@@ -193,6 +228,9 @@ void ResetState() {
     Input::mousePosition = {};
     Input::mouseDelta = {};
     Input::mouseScrollDelta = {};
+    s.modal = false;
+    s.lastActivity = -1e9;
+    s.lastPressFrame = -1;
     input_detail::ResetTouchControls();
     input_detail::ResetPointerEvents();
 }
@@ -343,6 +381,31 @@ float Input::GetAxis(Axis axis) {
     Vec2 v = GetMoveAxis();
     return axis == Axis::Horizontal ? v.x : v.y;
 }
+
+bool Input::anyHeld() {
+    Install();
+    State& s = S();
+    for (const Latch& k : s.keys)
+        if (k.held) return true;
+    for (const Latch& b : s.mouseButtons)
+        if (b.held) return true;
+    for (const auto& [id, p] : s.pointers)
+        if (p.state.held) return true;
+    return false;
+}
+
+double Input::lastActivityTime() { return S().lastActivity; }
+
+void Input::NoteActivity(bool press) {
+    State& s = S();
+    s.lastActivity = Time::realtimeExact;
+    if (press) s.lastPressFrame = Time::frameCount;
+}
+
+long long Input::lastPressFrame() { return S().lastPressFrame; }
+
+void Input::SetModal(bool on) { S().modal = on; }
+bool Input::modal() { return S().modal; }
 
 void Input::SetPointerBlocker(std::function<bool(Vec2)> blocker) { S().blocker = std::move(blocker); }
 

@@ -9,8 +9,8 @@
 // and then one that reads released (up). No tap is ever lost, however short.
 //
 // The service installs itself on first use of any entry below (the host may call Install()
-// at start-up to be explicit). Loop::Reset() forgets every key, pointer and pending event; the
-// pointer blocker and cursor lock stay, like the loop's hooks.
+// at start-up to be explicit). Loop::Reset() forgets every key, pointer and pending event and
+// the modal flag; the pointer blocker and cursor lock stay, like the loop's hooks.
 #include <functional>
 #include <vector>
 
@@ -91,6 +91,24 @@ public:
     static const std::vector<PointerState>& pointers();
     // True when pointer `id` was pressed on an on-screen control (see PointerState::overControl).
     static bool IsPointerOverControl(int id = 0);
+
+    // ---- Activity: whether the player is in the middle of something, for whatever wants to
+    // take the screen (an ad) without cutting into it.
+    // True while any key, mouse button or pointer is held.
+    static bool anyHeld();
+    // Real time (Time::realtimeExact) of the last press, release or drag (a held pointer that
+    // moved). Layers that take input on the player's behalf (the interface's scripted presses,
+    // typing) report theirs with NoteActivity; `press` when a press began.
+    static double lastActivityTime();
+    static void NoteActivity(bool press = false);
+    // The frame (Time::frameCount) in which a press last began; -1 before any.
+    static long long lastPressFrame();
+    // While on, a full-screen card has the screen: keys and mouse buttons 1 and 2 pressed
+    // meanwhile are dropped as a whole (neither their press nor their release is ever seen, even
+    // when the release comes after the card has gone), and the touch kit's controls take no new
+    // fingers. Pointer presses still go to the interface, where the card lies on top.
+    static void SetModal(bool on);
+    static bool modal();
 
     // The walking axes in -1..1: keys W S / A D and the arrow keys, plus every walking stick
     // being dragged; the pair is clamped to length 1.

@@ -114,9 +114,10 @@ void UpdateTouchControls() {
     }
     // Hand out this frame's presses. Kit buttons and sticks first, then an interface control
     // under the finger, then the look area.
+    // While a full-screen card has the screen the kit lies under it and takes no new finger.
     std::vector<PointerState> presses;
     for (const PointerState& p : Input::pointers())
-        if (p.down) presses.push_back(p);
+        if (p.down && !Input::modal()) presses.push_back(p);
     for (const PointerState& p : presses) {
         auto claim = [&](bool blocking) {
             for (auto& ref : order) {

@@ -144,8 +144,11 @@ Canvas* CanvasOf(const Selectable* s) {
 }
 }  // namespace
 
+bool Ui::anyPressHeld() { return !UiService::Get().presses.empty(); }
+
 bool Ui::PointerDown(Vec2 screen, int id) {
     UiService& s = UiService::Get();
+    Input::NoteActivity(true);
     if (FindPress(id)) PointerUp(screen, id);  // a lost release: end the old press first
 
     if (Dropdown* d = s.expanded.get()) {
@@ -171,7 +174,7 @@ bool Ui::PointerDown(Vec2 screen, int id) {
     }
 
     UiHit hit = Raycast(screen);
-    if (InputField* f = s.focused.get(); f && hit.control != f) f->DeactivateInputField();
+    if (InputField* f = s.focused.get(); f && hit.control != f && !Input::modal()) f->DeactivateInputField();
     if (!hit.graphic) return false;
     Selectable* target = hit.control && hit.control->IsInteractable() ? hit.control : nullptr;
     s.presses.push_back(ControlPress(id, target, screen));
@@ -202,6 +205,7 @@ void Ui::PointerUp(Vec2 screen, int id) {
     UiService& s = UiService::Get();
     UiPress* found = FindPress(id);
     if (!found) return;
+    Input::NoteActivity();
     UiPress p = *found;
     s.presses.erase(s.presses.begin() + (found - s.presses.data()));
 
@@ -226,12 +230,17 @@ void Ui::PointerUp(Vec2 screen, int id) {
 // ---- Typing
 
 void Ui::FeedText(std::string_view utf8) {
-    if (InputField* f = UiService::Get().focused.get()) f->AppendText(utf8);
+    if (Input::modal()) return;
+    if (InputField* f = UiService::Get().focused.get()) {
+        Input::NoteActivity();
+        f->AppendText(utf8);
+    }
 }
 
 void Ui::FeedKey(UiKey key) {
     InputField* f = UiService::Get().focused.get();
-    if (!f) return;
+    if (!f || Input::modal()) return;
+    Input::NoteActivity();
     if (key == UiKey::Backspace) f->Backspace();
     if (key == UiKey::Enter) f->DeactivateInputField();
 }
@@ -272,6 +281,7 @@ bool Ui::Press(GameObject* o, std::string* why) {
     if (!s) return false;
     int id = ScriptPointer(s);
     if (FindPress(id)) return true;  // already held
+    Input::NoteActivity(true);
     Vec2 at = CentreOnScreen(s);
     UiService::Get().presses.push_back(ControlPress(id, s, at));
     s->OnPointerDown(Event(id, at, at));
@@ -289,6 +299,7 @@ bool Ui::Release(GameObject* o, std::string* why) {
         if (why) *why = "'" + o->name + "' is not held";
         return false;
     }
+    Input::NoteActivity();
     UiPress copy = *p;
     auto& v = UiService::Get().presses;
     v.erase(v.begin() + (p - v.data()));

@@ -61,7 +61,12 @@ public:
     // True when a press at `screen` would land on the interface.
     static bool IsPointerOverUi(Vec2 screen);
 
+    // True while a press holds on to the interface (a finger, the mouse or a scripted press).
+    static bool anyPressHeld();
+
     // ---- Typing, fed by the host from its text-input events. Go to the focused field only.
+    // While a full-screen card has the screen (Input::modal()) typing is dropped, and presses on
+    // the card leave the field being edited as it was, text and all.
     static void FeedText(std::string_view utf8);
     static void FeedKey(UiKey key);
     static InputField* focusedField();

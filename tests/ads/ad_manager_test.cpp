@@ -2,6 +2,11 @@
 #include <functional>
 
 #include "core/game_controller.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "station_ui/ui_manager_gas.h"
 
 class AdFlow : public AdsTest {
@@ -143,4 +148,103 @@ TEST_F(AdFlow, TheStationsAdButtonsAskForTheirOwnRewards) {
     EXPECT_FALSE(ui->notHaveEnoughCashPanel->activeSelf());
     EXPECT_EQ(money + 100, rs::PlayerPrefs::GetInt(keys::Doller));
     EXPECT_EQ(loan + 2000, rs::PlayerPrefs::GetInt(keys::LoanPaidAmount));
+}
+
+// An interstitial asked for mid-action waits until the action is over and a second has passed
+// without input; one asked for while the player is idle comes at once.
+class AdWait : public AdFlow {
+protected:
+    void SetUp() override {
+        AdFlow::SetUp();
+        StartTheGame(rs::AdMode::Instant);
+        ASSERT_TRUE(RunUntil([this] { return !cards.empty(); }, 60 * 6)) << "the app-open ad";
+        rs::AdClient::CardClosed(cards.back().id, true);
+        cards.clear();
+        ASSERT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+        rs::Canvas* canvas = rs::NewCanvas("C");
+        rs::GameObject* b = rs::NewUiObject("Buy", canvas->transform());
+        b->GetComponent<rs::RectTransform>()->sizeDelta = {200, 100};
+        b->AddComponent<rs::Image>();
+        button = b->AddComponent<rs::Button>();
+        rs::GameObject* f = rs::NewUiObject("Name", canvas->transform());
+        f->AddComponent<rs::Image>();
+        field = f->AddComponent<rs::InputField>();
+        RunSeconds(1.5f);  // quiet
+    }
+
+public:
+    int dragged = 0;
+    rs::Button* button = nullptr;
+    rs::InputField* field = nullptr;
+};
+
+TEST_F(AdWait, AnInterstitialAskedForMidActionWaitsForTheActionToEndAndASecondOfQuiet) {
+    struct Action {
+        const char* name;
+        std::function<void(AdWait&)> begin, during, end;
+    };
+    const Action actions[] = {
+        {"a key held", [](AdWait&) { rs::Input::FeedKey(rs::KeyCode::W, true); }, [](AdWait&) {},
+         [](AdWait&) { rs::Input::FeedKey(rs::KeyCode::W, false); }},
+        {"a drag", [](AdWait&) { rs::Input::FeedPointer(100, 100, true); },
+         [](AdWait& t) { rs::Input::FeedPointer(100.0f + static_cast<float>(++t.dragged % 50), 100, true); },
+         [](AdWait&) { rs::Input::FeedPointer(150, 100, false); }},
+        {"a control held", [](AdWait& t) { rs::Ui::Press(t.button->gameObject()); }, [](AdWait&) {},
+         [](AdWait& t) { rs::Ui::Release(t.button->gameObject()); }},
+        {"a field edited", [](AdWait& t) { t.field->ActivateInputField(); }, [](AdWait&) {},
+         [](AdWait&) {  // a tap elsewhere ends the editing
+             rs::Ui::PointerDown({1800, 1000});
+             rs::Ui::PointerUp({1800, 1000});
+         }},
+        {"a button tapped", [](AdWait& t) { rs::Ui::Click(t.button->gameObject()); }, [](AdWait&) {},
+         [](AdWait&) {}},
+    };
+    for (const Action& a : actions) {
+        SCOPED_TRACE(a.name);
+        cards.clear();
+        a.begin(*this);
+        Frame();
+        am->ShowInterstitialAd();
+        for (int i = 0; i < 60 * 5; ++i) {
+            a.during(*this);
+            Frame();
+        }
+        bool tapOnly = std::string(a.name) == "a button tapped";
+        EXPECT_EQ(tapOnly ? 1u : 0u, cards.size()) << "nothing while the action goes on";
+        if (tapOnly) {
+            rs::AdClient::CardClosed(cards.back().id, true);
+            ASSERT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+            RunSeconds(1.5f);
+            continue;
+        }
+        a.end(*this);
+        RunSeconds(0.9f);
+        EXPECT_TRUE(cards.empty()) << "a second of quiet first";
+        RunSeconds(0.2f);
+        ASSERT_EQ(1u, cards.size());
+        EXPECT_EQ(rs::AdFormat::Interstitial, cards[0].format);
+        rs::AdClient::CardClosed(cards[0].id, true);
+        ASSERT_TRUE(RunUntil([this] { return am->IsInterstitialLoaded(); }, 200));
+        RunSeconds(1.5f);
+    }
+    // Idle for a second: it comes at once.
+    cards.clear();
+    am->ShowInterstitialAd();
+    EXPECT_EQ(1u, cards.size());
+}
+
+TEST_F(AdWait, AnInterstitialWaitsAtMostTwentySecondsAndNeverOpensInAFrameWhereAPressBegins) {
+    rs::Input::FeedKey(rs::KeyCode::W, true);
+    Frame();
+    am->ShowInterstitialAd();
+    RunSeconds(19.9f);
+    EXPECT_TRUE(cards.empty());
+    // Past the longest wait, but a new press begins in every frame: still not.
+    for (int i = 0; i < 20; ++i) {
+        rs::Input::FeedKey('a' + i, true);
+        Frame();
+        EXPECT_TRUE(cards.empty()) << "a press began in frame " << i;
+    }
+    Frame();
+    ASSERT_EQ(1u, cards.size()) << "the walk still goes on, but 20 s is the longest wait";
 }

@@ -1,5 +1,6 @@
 #include "input_fixture.h"
 #include "platform/input/touch_controls.h"
+#include "platform/loop/time.h"
 
 using namespace rs;
 
@@ -197,4 +198,64 @@ TEST_F(InputTest, AreaSourceIsAskedEveryFrame) {
     Frame();
     EXPECT_TRUE(jump->pressed());
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+}
+
+// A full-screen card has the screen: what is pressed meanwhile never reaches the game, a press
+// from before it still ends normally, and what the player does is noted as activity.
+TEST_F(InputTest, WhileACardHasTheScreenNewPressesAreDroppedWhole) {
+    Kit k = MakeKit();
+    Input::FeedKey(KeyCode::W, true);  // walking when the card comes
+    Frame();
+    EXPECT_TRUE(Input::anyHeld());
+    Input::SetModal(true);
+    Input::FeedKey(KeyCode::F, true);
+    Input::FeedMouseButton(1, true);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::F));
+    EXPECT_FALSE(Input::GetKey(KeyCode::F));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    Input::FeedKey(KeyCode::W, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::W)) << "a press from before the card ends as it began";
+    // A finger on the use button lies under the card: the kit takes it not.
+    Input::FeedPointer(1700, 200, true, 4);
+    Frame();
+    EXPECT_FALSE(k.use->pressed());
+    EXPECT_FALSE(Input::GetKey(KeyCode::F));
+    Input::FeedPointer(1700, 200, false, 4);
+    Frame();
+    // The card goes while F is still down: its release later is not heard either.
+    Input::SetModal(false);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::F));
+    Input::FeedKey(KeyCode::F, false);
+    Input::FeedMouseButton(1, false);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::F));
+    EXPECT_FALSE(Input::GetMouseButtonUp(1));
+    Input::FeedKey(KeyCode::F, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F)) << "the next press counts again";
+}
+
+TEST_F(InputTest, PressesReleasesAndDragsAreActivityAndHoverIsNot) {
+    auto noted = [] {
+        double before = Input::lastActivityTime();
+        Frame();
+        return Input::lastActivityTime() > before;
+    };
+    Input::FeedPointer(500, 500, false);  // the mouse moves over the screen
+    EXPECT_FALSE(noted());
+    Input::FeedPointer(500, 500, true);
+    long long frame = Time::frameCount + 1;
+    EXPECT_TRUE(noted());
+    EXPECT_EQ(frame, Input::lastPressFrame());
+    EXPECT_TRUE(Input::anyHeld());
+    EXPECT_FALSE(noted()) << "held still";
+    Input::FeedPointer(520, 500, true);
+    EXPECT_TRUE(noted()) << "dragged";
+    Input::FeedPointer(520, 500, false);
+    EXPECT_TRUE(noted());
+    EXPECT_EQ(frame, Input::lastPressFrame()) << "a release begins no press";
+    EXPECT_FALSE(Input::anyHeld());
 }

@@ -1,6 +1,7 @@
 // Press, release and click: direct pointer events, the loop's Input phase, scripted presses,
 // the pressed and disabled looks, and the touch-size check.
 #include "platform/input/input.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/key_hold.h"
 #include "platform/ui/toggle.h"
 #include "tests/ui/ui_fixture.h"
@@ -264,4 +265,31 @@ TEST_F(UiTest, AKeyHoldsAButtonAsAFingerWould) {
     frame();
     EXPECT_EQ(log, (std::vector<std::string>{"Spray.down"}));
     EXPECT_FALSE(spray->isPressed());
+}
+
+// A card over the screen while a name is being typed: a press on the card leaves the field being
+// edited with its text, and typing meanwhile goes nowhere.
+TEST_F(UiTest, AFieldBeingEditedKeepsItsTextAndFocusUnderACard) {
+    Canvas* c = NewCanvas("C");
+    GameObject* g = Element("Name", c->gameObject(), {400, 400}, {400, 100});
+    g->AddComponent<Image>();
+    auto* field = g->AddComponent<InputField>();
+    Canvas* card = NewCanvas("Card", 100);
+    MakeButton("Close", card->gameObject(), {1200, 400}, {300, 120});
+    Ui::PointerDown({400, 400});
+    Ui::PointerUp({400, 400});
+    ASSERT_TRUE(field->isFocused());
+    Ui::FeedText("Road");
+    Input::SetModal(true);
+    Ui::FeedText("xx");
+    Ui::FeedKey(UiKey::Backspace);
+    Ui::PointerDown({1200, 400});
+    Ui::PointerUp({1200, 400});
+    Input::SetModal(false);
+    EXPECT_TRUE(field->isFocused());
+    Ui::FeedText("side");
+    EXPECT_EQ("Roadside", field->text());
+    // Without a card, a press elsewhere ends the editing as before.
+    Ui::PointerDown({1200, 400});
+    EXPECT_FALSE(field->isFocused());
 }
