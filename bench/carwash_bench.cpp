@@ -48,6 +48,7 @@ struct Scene {
     rs::FirstPersonController* walker = nullptr;
     rs::GameObject* fire = nullptr;
     rs::GameObject* body = nullptr;
+    rs::GameObject* wheel = nullptr;  // the front left wheel of the layer shown
     double peakMb = 0;
 };
 
@@ -73,8 +74,11 @@ Scene& Wash(const std::string& tool) {
     s.walker = rs::FindWithTag("Player")->GetComponent<rs::FirstPersonController>();
     s.fire = rs::FindByName("FireButton");
     s.body = nullptr;  // the car's body part (tools in hand have parts of their own)
-    for (rs::GameObject* g : rs::FindGameObjectsWithTag("Car"))
+    s.wheel = nullptr;
+    for (rs::GameObject* g : rs::FindGameObjectsWithTag("Car")) {
         if (g->name == "Body" && g->GetComponent<rs::Collider>()) s.body = g;
+        if (g->name == "FrontLeft" && g->GetComponent<rs::Collider>() && g->activeInHierarchy() && !s.wheel) s.wheel = g;
+    }
     s.peakMb = PeakMegabytes();
     built = tool;
     return s;
@@ -89,16 +93,19 @@ int RayHits(const std::vector<SprayNozzle*>& nozzles) {
 }
 
 // `fresh`: the body's layer is put back every 20 frames (outside the timing), so the stamps
-// keep changing texels rather than sweeping over what they already cleaned.
-void Frame(benchmark::State& state, const std::string& tool, bool spraying, bool fresh = false) {
+// keep changing texels rather than sweeping over what they already cleaned. `held`: the aim
+// stays on the front left wheel, as a player holding the spray on one spot (after the first
+// frames, the stamps meet texels already cleaned).
+void Frame(benchmark::State& state, const std::string& tool, bool spraying, bool fresh = false, bool held = false) {
     Scene& s = Wash(tool);
-    if (!s.fire || !s.body || !s.walker) {
+    if (!s.fire || !s.body || !s.walker || (held && !s.wheel)) {
         state.SkipWithError("the car wash scene did not come up");
         return;
     }
     auto* layer = s.body->GetComponent<rs::PaintableTexture>();
     if (spraying) rs::Ui::Press(s.fire);
     rs::Vec3 c = s.body->GetComponent<rs::Collider>()->bounds().center();
+    if (held) c = s.wheel->GetComponent<rs::Collider>()->bounds().center();
     float t = 0;
     long long frames = 0, hits = 0;
     std::vector<SprayNozzle*> nozzles = s.walker->gameObject()->GetComponentsInChildren<SprayNozzle>(true);
@@ -110,7 +117,7 @@ void Frame(benchmark::State& state, const std::string& tool, bool spraying, bool
             state.ResumeTiming();
         }
         t += 1.0f / 60.0f;
-        s.walker->LookAt(c + rs::Vec3{0, 0.3f * std::sin(t * 3.0f), 1.6f * std::sin(t * 1.3f)});
+        s.walker->LookAt(held ? c : c + rs::Vec3{0, 0.3f * std::sin(t * 3.0f), 1.6f * std::sin(t * 1.3f)});
         rs::Loop::Frame(1.0f / 60.0f);
         hits += RayHits(nozzles);
         ++frames;
@@ -126,11 +133,13 @@ void BM_CarWashFrameSprayingJet8Rays(benchmark::State& state) { Frame(state, "je
 void BM_CarWashFrameSprayingFan12Rays(benchmark::State& state) { Frame(state, "fan", true); }
 void BM_CarWashFrameSprayingJetOnFreshLayer(benchmark::State& state) { Frame(state, "jet", true, true); }
 void BM_CarWashFrameSprayingFanOnFreshLayer(benchmark::State& state) { Frame(state, "fan", true, true); }
+void BM_CarWashFrameSprayingJetHeldOnAWheel(benchmark::State& state) { Frame(state, "jet", true, false, true); }
 BENCHMARK(BM_CarWashFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingJet8Rays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingFan12Rays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingJetOnFreshLayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarWashFrameSprayingFanOnFreshLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CarWashFrameSprayingJetHeldOnAWheel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -102,6 +102,14 @@ std::shared_ptr<const PaintBake> PaintBake::Build(const MeshData& mesh, int widt
     std::vector<uint32_t> cellOfRaw(raw.size());
     for (uint32_t r : byPixel) ++b.cellStart_[(cellOfRaw[r] = static_cast<uint32_t>(cellOf(raw[r].position))) + 1];
     for (size_t c = 0; c < cells; ++c) b.cellStart_[c + 1] += b.cellStart_[c];
+    b.slot_.assign(cells, 0);
+    b.slotStart_.clear();
+    for (size_t c = 0; c < cells; ++c)
+        if (b.cellStart_[c + 1] != b.cellStart_[c]) {
+            b.slot_[c] = static_cast<uint32_t>(b.slotStart_.size());
+            b.slotStart_.push_back(b.cellStart_[c]);
+        }
+    b.slotStart_.push_back(b.cellStart_[cells]);
     std::vector<uint32_t> fill(b.cellStart_.begin(), b.cellStart_.end() - 1);
     b.texel_.resize(raw.size());
     b.normal_.resize(raw.size());

@@ -52,10 +52,15 @@ public:
     Kind kind(uint32_t p) const { return static_cast<Kind>(kind_[p]); }
     const Bounds& bounds() const { return bounds_; }
 
-    // Calls fn(i) for every covered texel whose cell the ball of `radius` around `centre` (mesh
-    // space) overlaps, and for no cell outside it.
+    // The grid's cells that hold covered texels, numbered 0 .. occupiedCells() - 1 ("slots"):
+    // slot k holds covered texels slotBegin(k) .. slotBegin(k + 1) - 1.
+    uint32_t occupiedCells() const { return static_cast<uint32_t>(slotStart_.size()) - 1; }
+    uint32_t slotBegin(uint32_t k) const { return slotStart_[k]; }
+
+    // Calls fn(slot, begin, end) for every occupied cell the ball of `radius` around `centre`
+    // (mesh space) overlaps, with its covered texels begin .. end - 1, and for no cell outside it.
     template <class Fn>
-    void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
+    void ForEachCellNear(Vec3 centre, float radius, Fn&& fn) const {
         if (texel_.empty() || !(radius > 0)) return;
         int c0[3], c1[3];
         float g[3];  // the centre in cell units
@@ -81,10 +86,19 @@ public:
                 int x1 = std::min(c1[0], static_cast<int>(std::floor(g[0] + half)));
                 if (x0 > x1) continue;
                 size_t row = (static_cast<size_t>(z) * dims_[1] + y) * dims_[0];
-                uint32_t b = cellStart_[row + x0], e = cellStart_[row + x1 + 1];
-                for (uint32_t i = b; i < e; ++i) fn(static_cast<size_t>(i));
+                for (size_t c = row + x0; c <= row + x1; ++c) {
+                    uint32_t b = cellStart_[c], e = cellStart_[c + 1];
+                    if (b != e) fn(slot_[c], b, e);
+                }
             }
         }
+    }
+    // Calls fn(i) for every covered texel of those cells, in the same order.
+    template <class Fn>
+    void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
+        ForEachCellNear(centre, radius, [&](uint32_t, uint32_t b, uint32_t e) {
+            for (uint32_t i = b; i < e; ++i) fn(static_cast<size_t>(i));
+        });
     }
 
 private:
@@ -104,6 +118,8 @@ private:
     float invCell_ = 1;
     int dims_[3] = {1, 1, 1};
     std::vector<uint32_t> cellStart_;  // cells + 1 entries, x fastest
+    std::vector<uint32_t> slot_;       // per cell: its slot (meaningful for occupied cells only)
+    std::vector<uint32_t> slotStart_ = {0};  // occupied cells + 1 entries
 };
 
 }  // namespace rs

@@ -85,40 +85,54 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
         float f = r2 > hard2 ? PaintFalloff(s, d) * strength : 0.0f;
         rim[k] = f > 0 ? std::max(1, static_cast<int>(f * 255.0f + 0.5f)) : 0;
     }
+    // Per channel the stamp touches, its move as plain arithmetic: next = min(max(old - amount *
+    // down, floor) + amount * up, ceiling), the old value kept in every other channel.
+    const ChannelList& touched = ChannelsOf(s.lower | s.raise);
+    int down[4], up[4], floor[4], ceiling[4];
+    for (int c = 0; c < 4; ++c) {
+        const bool lower = s.lower & (1 << c), raise = s.raise & (1 << c);
+        down[c] = lower ? 1 : 0;
+        up[c] = raise ? 1 : 0;
+        floor[c] = lower ? 0 : -1024;
+        ceiling[c] = raise ? 255 : 1024;
+    }
     const int seam = meshOption == PaintMesh::AutoSeamFix ? PaintBake::kSeamFixTexels : 0;
     size_t changed = 0;
     for (PaintableTexture* tex : textures) {
         const PaintBake* bake = tex->BakeFor(m, seam);
         if (!bake) continue;
         const uint8_t* pixels = tex->texture()->pixels.data();
-        bake->ForEachNear(local, localRadius, [&](size_t i) {
-            Vec3 p = bake->position(i);
-            float d2 = similar ? (p - local).SqrLength() * scale2 : (world.MultiplyPoint(p) - point).SqrLength();
-            if (d2 >= r2) return;
-            if (facing && Dot(bake->normal(i), towards) < -0.2f * towardsLen) return;
-            int amount = fullAmount;
-            if (d2 > hard2) {  // the soft rim, from a table by squared distance
-                amount = rim[std::min(kRimSteps - 1, static_cast<int>((d2 - hard2) * rimScale))];
-                if (amount == 0) return;
-            }
-            uint32_t pix = bake->pixel(i);
-            const uint8_t* old = pixels + static_cast<size_t>(pix) * 4;
-            uint8_t next[4] = {old[0], old[1], old[2], old[3]};
-            bool differs = false;
-            for (int c = 0; c < 4; ++c) {
-                if (!(channels & (1 << c))) continue;
-                int v = old[c];
-                if (s.lower & (1 << c)) v = std::max(0, v - amount);
-                if (s.raise & (1 << c)) v = std::min(255, v + amount);
-                next[c] = static_cast<uint8_t>(v);
-                differs |= next[c] != old[c];
-            }
-            if (!differs) return;
-            tex->WritePixel(pix, next, channels);
-            ++changed;
-            for (const uint32_t* d = bake->dependentsBegin(i); d != bake->dependentsEnd(i); ++d) {
-                tex->WritePixel(*d, next, channels);  // copies always equal their source
+        bake->ForEachCellNear(local, localRadius, [&](uint32_t slot, uint32_t begin, uint32_t end) {
+            // A cell whose every texel already stands where the stamp would take it: nothing to
+            // look at (held on one spot, a spray meets mostly such cells).
+            if (!tex->CellMayChange(*bake, slot, s.lower, s.raise)) return;
+            for (uint32_t i = begin; i < end; ++i) {
+                Vec3 p = bake->position(i);
+                float d2 = similar ? (p - local).SqrLength() * scale2 : (world.MultiplyPoint(p) - point).SqrLength();
+                if (d2 >= r2) continue;
+                if (facing && Dot(bake->normal(i), towards) < -0.2f * towardsLen) continue;
+                int amount = fullAmount;
+                if (d2 > hard2) {  // the soft rim, from a table by squared distance
+                    amount = rim[std::min(kRimSteps - 1, static_cast<int>((d2 - hard2) * rimScale))];
+                    if (amount == 0) continue;
+                }
+                uint32_t pix = bake->pixel(i);
+                const uint8_t* old = pixels + static_cast<size_t>(pix) * 4;
+                uint8_t next[4] = {old[0], old[1], old[2], old[3]};
+                int differs = 0;
+                for (int k = 0; k < touched.count; ++k) {
+                    const int c = touched.channel[k];
+                    int v = std::min(std::max(old[c] - amount * down[c], floor[c]) + amount * up[c], ceiling[c]);
+                    next[c] = static_cast<uint8_t>(v);
+                    differs |= v ^ old[c];
+                }
+                if (!differs) continue;
+                tex->WriteCovered(pix, slot, next, channels);
                 ++changed;
+                for (const uint32_t* d = bake->dependentsBegin(i); d != bake->dependentsEnd(i); ++d) {
+                    tex->WriteSeamCopy(*d, next, channels);  // copies always equal their source
+                    ++changed;
+                }
             }
         });
     }

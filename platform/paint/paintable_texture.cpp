@@ -55,6 +55,7 @@ void PaintableTexture::BindToMaterial() {
 void PaintableTexture::Clear() {
     Create();
     texture_->Fill(clearColor);  // a full Touch: the next upload is the whole texture
+    cells_.tracked = 0;
     for (Tally& t : tallies_) Recount(t);
     std::fill(dirtyTiles_.begin(), dirtyTiles_.end(), 0);
     anyDirty_ = false;
@@ -66,6 +67,25 @@ void PaintableTexture::Recount(Tally& t) const {
     const size_t n = texelCount() * 4;
     for (size_t i = 0; i < n; i += 4)
         for (size_t c = 0; c < 4; ++c) t.above[c] += px[i + c] > t.threshold;
+}
+
+void PaintableTexture::CountCells(const PaintBake& bake, int k) {
+    Create();
+    const int c = k & 3;
+    const bool above = k < 4;
+    std::vector<uint32_t>& left = cells_.left[static_cast<size_t>(k)];
+    const uint32_t slots = bake.occupiedCells();
+    left.assign(slots, 0);
+    const uint8_t* px = texture_->pixels.data();
+    for (uint32_t slot = 0; slot < slots; ++slot) {
+        uint32_t n = 0;
+        for (uint32_t i = bake.slotBegin(slot); i < bake.slotBegin(slot + 1); ++i) {
+            uint8_t v = px[static_cast<size_t>(bake.pixel(i)) * 4 + static_cast<size_t>(c)];
+            n += above ? v > 0 : v < 255;
+        }
+        left[slot] = n;
+    }
+    cells_.tracked |= 1u << k;
 }
 
 int PaintableTexture::TallyFor(uint8_t threshold) {

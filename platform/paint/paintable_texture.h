@@ -12,6 +12,7 @@
 // sends only those rectangles (glTexSubImage2D).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -20,6 +21,23 @@
 #include "platform/render/texture.h"
 
 namespace rs {
+
+// The channels named by a mask of bits R 1, G 2, B 4, A 8, as a list: loops over the channels a
+// stamp touches run over these instead of testing four bits per texel.
+struct ChannelList {
+    int count = 0;
+    int channel[4] = {0, 0, 0, 0};
+};
+inline const ChannelList& ChannelsOf(uint8_t mask) {
+    static const std::array<ChannelList, 16> lists = [] {
+        std::array<ChannelList, 16> out{};
+        for (int m = 0; m < 16; ++m)
+            for (int c = 0; c < 4; ++c)
+                if (m & (1 << c)) out[static_cast<size_t>(m)].channel[out[static_cast<size_t>(m)].count++] = c;
+        return out;
+    }();
+    return lists[mask & 15u];
+}
 
 class PaintableTexture : public Component {
 public:
@@ -49,24 +67,39 @@ public:
     // `channels` (bits R 1, G 2, B 4, A 8) names the channels that may differ from the old
     // value; the others are written but not recounted.
     void WritePixel(uint32_t p, const uint8_t* rgba, uint8_t channels = 15) {
-        if (!texture_) Create();
-        if (p >= texelCount()) return;
-        uint8_t* px = texture_->pixels.data() + static_cast<size_t>(p) * 4;
-        for (Tally& t : tallies_)
-            for (int c = 0; c < 4; ++c)
-                if (channels & (1 << c))
-                    t.above[static_cast<size_t>(c)] +=
-                        static_cast<int>(rgba[c] > t.threshold) - static_cast<int>(px[c] > t.threshold);
-        px[0] = rgba[0], px[1] = rgba[1], px[2] = rgba[2], px[3] = rgba[3];
-        uint32_t x, y;
-        if (widthShift_ >= 0) {
-            x = p & static_cast<uint32_t>(width_ - 1), y = p >> widthShift_;
-        } else {
-            x = p % static_cast<uint32_t>(width_), y = p / static_cast<uint32_t>(width_);
-        }
-        dirtyTiles_[(y >> kTileShift) * static_cast<uint32_t>(tilesX_) + (x >> kTileShift)] = 1;
-        anyDirty_ = true;
+        cells_.tracked = 0;  // the cells' counts no longer hold: counted again when asked
+        Write(p, rgba, channels);
     }
+
+    // Stamping (Paintable), cell by cell of the bake it is painted through: whether some covered
+    // texel of occupied cell `slot` would change under a stamp that lowers `lower` and raises
+    // `raise` (false when every one of them already stands at 0, or 255, in those channels), and
+    // the write of a covered texel of that cell that keeps the count right.
+    bool CellMayChange(const PaintBake& bake, uint32_t slot, uint8_t lower, uint8_t raise) {
+        if (lower & raise) return true;
+        for (int c = 0; c < 4; ++c) {
+            if ((lower & (1 << c)) && Cells(bake, c)[slot] != 0) return true;
+            if ((raise & (1 << c)) && Cells(bake, c + 4)[slot] != 0) return true;
+        }
+        return false;
+    }
+    void WriteCovered(uint32_t p, uint32_t slot, const uint8_t* rgba, uint8_t channels) {
+        if (cells_.tracked) {
+            const uint8_t* px = texture_->pixels.data() + static_cast<size_t>(p) * 4;
+            const ChannelList& list = ChannelsOf(channels);
+            for (int k = 0; k < list.count; ++k) {
+                const int c = list.channel[k];
+                if (cells_.tracked & (1u << c))
+                    cells_.left[static_cast<size_t>(c)][slot] += static_cast<int>(rgba[c] > 0) - static_cast<int>(px[c] > 0);
+                if (cells_.tracked & (1u << (c + 4)))
+                    cells_.left[static_cast<size_t>(c + 4)][slot] +=
+                        static_cast<int>(rgba[c] < 255) - static_cast<int>(px[c] < 255);
+            }
+        }
+        Write(p, rgba, channels);
+    }
+    // The write of a seam-fix copy of a covered texel (no covered texel: no cell counts it).
+    void WriteSeamCopy(uint32_t p, const uint8_t* rgba, uint8_t channels) { Write(p, rgba, channels); }
     // Hands the dirty tiles to the texture as rectangles (the paint service, once a frame).
     void FlushDirty();
     bool hasDirty() const { return anyDirty_; }
@@ -78,6 +111,27 @@ public:
     void OnDestroy() override;
 
 private:
+    void Write(uint32_t p, const uint8_t* rgba, uint8_t channels) {
+        if (!texture_) Create();
+        if (p >= texelCount()) return;
+        uint8_t* px = texture_->pixels.data() + static_cast<size_t>(p) * 4;
+        const ChannelList& list = ChannelsOf(channels);
+        for (Tally& t : tallies_)
+            for (int k = 0; k < list.count; ++k) {
+                const int c = list.channel[k];
+                t.above[static_cast<size_t>(c)] +=
+                    static_cast<int>(rgba[c] > t.threshold) - static_cast<int>(px[c] > t.threshold);
+            }
+        px[0] = rgba[0], px[1] = rgba[1], px[2] = rgba[2], px[3] = rgba[3];
+        uint32_t x, y;
+        if (widthShift_ >= 0) {
+            x = p & static_cast<uint32_t>(width_ - 1), y = p >> widthShift_;
+        } else {
+            x = p % static_cast<uint32_t>(width_), y = p / static_cast<uint32_t>(width_);
+        }
+        dirtyTiles_[(y >> kTileShift) * static_cast<uint32_t>(tilesX_) + (x >> kTileShift)] = 1;
+        anyDirty_ = true;
+    }
     static constexpr int kTileShift = 5;  // 32 x 32 texel tiles
     struct Tally {
         uint8_t threshold;
@@ -86,6 +140,26 @@ private:
     void Create();
     void BindToMaterial();
     void Recount(Tally& t) const;
+
+    // Per occupied cell of `bake`, how many covered texels are above 0 (count c, for channel c)
+    // or below 255 (count c + 4) — counted for a channel when a stamp first asks about it.
+    struct CellCounts {
+        const PaintBake* bake = nullptr;
+        std::shared_ptr<const PaintBake> hold;  // the bake the slots belong to stays alive
+        uint32_t tracked = 0;  // bit k: left[k] is counted
+        std::array<std::vector<uint32_t>, 8> left;
+    };
+    const std::vector<uint32_t>& Cells(const PaintBake& bake, int k) {
+        if (cells_.bake != &bake) {
+            cells_.tracked = 0;
+            cells_.bake = &bake;
+            cells_.hold = bake_;
+        }
+        if (!(cells_.tracked & (1u << k))) CountCells(bake, k);
+        return cells_.left[static_cast<size_t>(k)];
+    }
+    void CountCells(const PaintBake& bake, int k);
+    CellCounts cells_;
 
     TexturePtr texture_;
     int width_ = 0, height_ = 0;

@@ -57,6 +57,54 @@ TEST_F(PaintTest, RunningRatiosEqualAFullRecountAfterRandomStamps) {
             for (int ch = 0; ch < 4; ++ch) ASSERT_EQ(px[*d * 4 + ch], px[bake.pixel(i) * 4 + ch]);
 }
 
+// A stamp passes over the cells of the bake in which every texel already stands where it would
+// take it; the texture keeps, per cell, how many texels are left, from every texel it writes.
+// Twin models take the same random stamps (lowering and raising, on one spot and elsewhere, a
+// clear between), but one has its counts made afresh before every stamp (a write from outside
+// makes it count again): every stamp must change the same texels in both, to the byte.
+TEST_F(PaintTest, StampsSkipOnlyCellsWithNothingLeftToChange) {
+    // In one place, so both measure their stamps with the very same numbers.
+    Model twins[2] = {MakeModel(Cube(), 96, rs::PaintMesh::AutoSeamFix), MakeModel(Cube(), 96, rs::PaintMesh::AutoSeamFix)};
+    const rs::PaintBake& bake = *twins[0].texture->BakeFor(twins[0].paintable->paintedMesh(), rs::PaintBake::kSeamFixTexels);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0, 1);
+    size_t spot = bake.coveredCount() / 3;
+    size_t changedTotal = 0;
+    int stampsThatChangedNothing = 0;
+    for (int i = 0; i < 600; ++i) {
+        if (i % 40 == 0) spot = static_cast<size_t>(u(rng) * static_cast<float>(bake.coveredCount() - 1));
+        rs::PaintSettings s;
+        s.radius = 0.05f + u(rng) * 0.3f;
+        s.strength = 0.2f + u(rng) * 0.8f;
+        s.hardness = u(rng);
+        s.lower = static_cast<uint8_t>(rng() & 15);
+        s.raise = i % 3 == 0 ? static_cast<uint8_t>(rng() & 15) : 0;  // now and then both ways at once
+        s.frontOnly = rng() & 1;
+        const Vec3 jitter = Vec3{u(rng), u(rng), u(rng)} * 0.05f;
+        if (i == 300)
+            for (Model& m : twins) {
+                m.texture->clearColor = {0.3f, 0.0f, 1.0f, 0.7f};
+                m.texture->Clear();
+            }
+        // The second twin counts afresh: a write of a texel as it is, from outside the stamp.
+        uint32_t p = bake.pixel(spot);
+        const uint8_t* same = &twins[1].texture->texture()->pixels[static_cast<size_t>(p) * 4];
+        uint8_t copy[4] = {same[0], same[1], same[2], same[3]};
+        twins[1].texture->WritePixel(p, copy);
+        size_t changed[2];
+        for (int t = 0; t < 2; ++t) {
+            Vec3 at = twins[t].object->transform()->TransformPoint(bake.position(spot)) + jitter;
+            changed[t] = twins[t].paintable->Stamp(at, bake.normal(spot), s);
+        }
+        ASSERT_EQ(changed[0], changed[1]) << "stamp " << i;
+        changedTotal += changed[0];
+        stampsThatChangedNothing += changed[0] == 0;
+    }
+    EXPECT_EQ(twins[0].texture->texture()->pixels, twins[1].texture->texture()->pixels);
+    EXPECT_GT(changedTotal, 1000u);
+    EXPECT_GT(stampsThatChangedNothing, 50) << "stamps held on a spot that is done must be among them";
+}
+
 TEST_F(PaintTest, CounterReadsZeroUntilItHasCountedOnce) {
     Model m = MakeModel(Cube(), 64);
     EXPECT_FALSE(m.counter->counted());
