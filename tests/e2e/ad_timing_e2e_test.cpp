@@ -129,3 +129,51 @@ TEST_F(AdTimingE2E, AHeldFingerKeepsTheAdBackUntilItIsLifted) {
     EXPECT_GE(waited, 0.9);
     EXPECT_LE(waited, 1.1);
 }
+
+// The car wash's stage interstitial falls due while SPRAY is still held: it waits for the release.
+TEST_F(AdTimingE2E, TheWashsStageAdWaitsUntilSprayIsLetGo) {
+    Start(kComputerReady);
+    rs::PlayerPrefs::SetInt(keys::Doller, 5000);
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    Cmd("seconds 1.5");
+    Cmd("aim Monitor");
+    Cmd("frames 1");
+    Use();
+    for (const char* kind : {"foamgun1", "watergun1", "drygun1"}) {
+        if (std::string(kind) == "watergun1") Cmd("click WaterSectionButton");
+        if (std::string(kind) == "drygun1") Cmd("click DryerSectionButton");
+        for (const char* step : {"", "ConfirmPurchaseButton", "", "ConfirmSelectButton"})
+            Cmd(std::string("click ") + (*step ? step : kind));
+    }
+    Cmd("click AllSetButton");
+    Cmd("seconds 1.5");
+    Cmd("teleport NormalPlayerSpawnPoint");
+    Cmd("frames 2");
+    Cmd("aim Body");
+    Cmd("frames 1");
+    Use();
+    auto sprayThreeWheels = [&](const char* tool) {
+        Cmd("click ToolButton");
+        Cmd(std::string("click ") + tool);
+        Cmd("frames 1");
+        Cmd("teleport WashSpotLeft");
+        Cmd("spray FrontLeft 2");
+        Cmd("spray BackLeft 2");
+        Cmd("teleport WashSpotRight");
+        Cmd("spray FrontRight 2");
+    };
+    sprayThreeWheels("FoamTool1");
+    Cmd("seconds 3");
+    ASSERT_EQ("water", Cmd("carwash")["stage"].s);
+    CloseAd();  // the first wash's ad after the foam, the player idle by then
+    sprayThreeWheels("WaterTool1");
+    Cmd("press FireButton");  // still spraying as the stage ends
+    Cmd("seconds 5");
+    EXPECT_EQ("dryer", Cmd("carwash")["stage"].s);
+    EXPECT_FALSE(AdShown()) << "not while SPRAY is held";
+    Cmd("release FireButton");
+    Cmd("seconds 0.9");
+    EXPECT_FALSE(AdShown()) << "a second of quiet first";
+    Cmd("seconds 0.3");
+    EXPECT_TRUE(AdShown());
+}
