@@ -64,13 +64,15 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
+            int code = KeyOf(e.key.keysym.sym);
             if (rs::Ui::wantsTextInput()) {
-                // Typing into a field: editing keys go to the field, not to the walker.
+                // Typing into a field: editing keys go to the field, not to the walker. A key let
+                // go is still let go, so one held as the field opened does not stay held for good.
                 if (down && e.key.keysym.sym == SDLK_BACKSPACE) rs::Ui::FeedKey(rs::UiKey::Backspace);
                 if (down && e.key.keysym.sym == SDLK_RETURN) rs::Ui::FeedKey(rs::UiKey::Enter);
+                if (!down && code >= 0) rs::Input::FeedKey(code, false);
                 break;
             }
-            int code = KeyOf(e.key.keysym.sym);
             if (code >= 0) rs::Input::FeedKey(code, down);
             break;
         }
