@@ -117,7 +117,7 @@ bool GuidePointer::Project(rs::Vec3 world, rs::Vec2& canvasPoint) const {
 
 bool GuidePointer::InFrame(rs::Vec2 p) const {
     Frame f = CurrentFrame();
-    return p.x >= f.left && p.x <= f.right && p.y >= f.bottom && p.y <= f.top;
+    return p.x >= 0 && p.x <= f.w && p.y >= 0 && p.y <= f.h - kCountersBand;
 }
 
 rs::Vec2 GuidePointer::ClearOfControls(rs::Vec2 p) const {
@@ -149,6 +149,16 @@ void GuidePointer::LateUpdate() {
         rt->gameObject()->SetActive(false);
         return;
     }
+    // Looked at: the arrow has done its work (from close by, the place's middle can be off the
+    // screen while the place fills the view).
+    GameController* gc = GameController::instace;
+    auto* hands = gc && gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
+    rs::GameObject* aimed = hands ? hands->aimed() : nullptr;
+    if (aimed && (aimed == goal || aimed->transform()->IsChildOf(goal->transform()))) {
+        rt->gameObject()->SetActive(false);
+        return;
+    }
+    const rs::Vec3 eye = cam->transform()->position();
     const Frame f = CurrentFrame();
     const rs::Vec3 middle = MiddleOf(goal);
     rs::Vec3 s = cam->WorldToScreenPoint(middle);
@@ -156,10 +166,10 @@ void GuidePointer::LateUpdate() {
     const rs::Vec2 mid{f.w * 0.5f, f.h * 0.5f};
     bob_ += rs::Time::unscaledDeltaTime;
     const float nudge = 12.0f * std::sin(bob_ * 6.0f);
-    // In view means inside the frame the counters and buttons leave free: a place under the
-    // money box or the use button is as good as out of sight.
+    // In view means on the screen below the counters and the instruction line: a place behind
+    // them is as good as out of sight.
     if (s.z > 0 && InFrame(p)) {
-        if (!Hidden(cam->transform()->position(), middle, goal)) {
+        if (!Hidden(eye, middle, goal)) {
             rt->gameObject()->SetActive(false);  // in sight: the place speaks for itself
             return;
         }

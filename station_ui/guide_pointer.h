@@ -37,6 +37,8 @@ private:
     // top left.
     static constexpr float kStickRight = 440, kButtonsLeft = 470, kLowControlsTop = 430;
     static constexpr float kShortcutsRight = 300, kShortcutsBottom = 400;
+    // The band at the top with the counters and the instruction line, in canvas units.
+    static constexpr float kCountersBand = 150;
     struct Frame {
         float scale = 1, w = 0, h = 0, left = 0, right = 0, bottom = 0, top = 0;
     };

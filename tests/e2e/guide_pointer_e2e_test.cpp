@@ -106,6 +106,8 @@ TEST_P(GuidePointerE2E, LeadsToTheNextPlaceWhileItIsOffScreen) {
     // down at it.
     Cmd("aim " + target->name);
     Cmd("frames 2");
+    EXPECT_EQ(c.behindWall, pointer->shown()) << "aimed at";
+    LookBeside(target, 8);  // in view, the aim just off it
     EXPECT_EQ(c.behindWall, pointer->shown());
     if (c.behindWall) {
         float a = ArrowAngle();
@@ -150,4 +152,19 @@ TEST_F(StationE2E, TheGuidePointerHidesWhileAPanelIsOpen) {
     Cmd("frames 2");
     EXPECT_TRUE(HasPanel(State(), "MorgageNoticePanel"));
     EXPECT_FALSE(pointer->shown());
+}
+
+// Facing the door from arm's length, the aim on it, its middle is below the view while the door
+// fills it: no arrow then.
+TEST_F(StationE2E, TheGuidePointerHidesInFrontOfTheDoor) {
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}});
+    GuidePointer* pointer = rs::FindByName("MainGameplayCanvas")->GetComponent<GuidePointer>();
+    rs::Vec3 door = rs::FindByName("DoorLeaf")->transform()->position();
+    Cmd("teleport " + std::to_string(door.x) + " 0 " + std::to_string(door.z - 0.6f) + " 0 -20");
+    Cmd("frames 2");
+    EXPECT_EQ("HouseDoor", pointer->target()->name);
+    EXPECT_FALSE(pointer->shown());
+    Cmd("teleport " + std::to_string(door.x) + " 0 " + std::to_string(door.z - 0.6f) + " 180 0");
+    Cmd("frames 2");
+    EXPECT_TRUE(pointer->shown()) << "with the door behind, the arrow leads back to it";
 }
