@@ -129,6 +129,13 @@ rs::Vec2 GuidePointer::ClearOfControls(rs::Vec2 p) const {
     return p;
 }
 
+bool GuidePointer::Inside(rs::Vec3 p) const {
+    // Clear of the walls: the door itself, in the front wall, is reached from outside.
+    const float wall = 0.5f;
+    return p.x > houseArea.min.x + wall && p.x < houseArea.max.x - wall && p.z > houseArea.min.z + wall &&
+           p.z < houseArea.max.z - wall;
+}
+
 bool GuidePointer::Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const {
     rs::Vec3 to = point - eye;
     float distance = to.Length();
@@ -145,6 +152,7 @@ void GuidePointer::LateUpdate() {
     if (!rt) return;
     rs::GameObject* goal = target();
     rs::Camera* cam = rs::Camera::main();
+    viaDoor_ = false;
     if (!goal || !cam || !canvas) {
         rt->gameObject()->SetActive(false);
         return;
@@ -160,7 +168,10 @@ void GuidePointer::LateUpdate() {
     }
     const rs::Vec3 eye = cam->transform()->position();
     const Frame f = CurrentFrame();
-    const rs::Vec3 middle = MiddleOf(goal);
+    rs::Vec3 middle = MiddleOf(goal);
+    bool hasHouse = houseArea.size().x > 0;
+    viaDoor_ = hasHouse && Inside(eye) != Inside(middle);
+    if (viaDoor_) middle = doorway;
     rs::Vec3 s = cam->WorldToScreenPoint(middle);
     rs::Vec2 p{s.x / f.scale, s.y / f.scale};
     const rs::Vec2 mid{f.w * 0.5f, f.h * 0.5f};
@@ -169,12 +180,12 @@ void GuidePointer::LateUpdate() {
     // In view means on the screen below the counters and the instruction line: a place behind
     // them is as good as out of sight.
     if (s.z > 0 && InFrame(p)) {
-        if (!Hidden(eye, middle, goal)) {
+        if (!viaDoor_ && !Hidden(eye, middle, goal)) {
             rt->gameObject()->SetActive(false);  // in sight: the place speaks for itself
             return;
         }
-        // In the view's direction but behind a wall: the arrow stands over where it is,
-        // pointing down at it.
+        // In the view's direction but behind a wall, or the doorway on the way to it: the arrow
+        // stands over the spot, pointing down at it.
         rt->SetAnchors({0, 0});
         rt->anchoredPosition = {std::clamp(p.x, f.left, f.right), std::clamp(p.y + 90.0f + nudge, f.bottom, f.top)};
         rt->transform()->SetLocalEulerAngles({0, 0, 0});

@@ -3,6 +3,7 @@
 // place is off screen: the lease paper, the house door, the waste, the container, the computer,
 // the fuel marker, the nozzle, the car at the pump, the first customer's marker and, once it can
 // be bought, the car wash's marker. It hides while the place is in view or a panel is open.
+#include "platform/math/bounds.h"
 #include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
@@ -23,6 +24,11 @@ public:
     float insetLeft = 90, insetRight = 90, insetTop = 230, insetBottom = 120;
     // scene: the layers of walls and things that can stand between the view and the place.
     int sightMask = 0;
+    // scene: the house's floor area and the middle of its doorway. A place inside while the
+    // player is outside (or the other way round) is led to through the door first, so nobody
+    // walks into the wall toward it.
+    rs::Bounds houseArea;
+    rs::Vec3 doorway;
 
     void LateUpdate() override;
 
@@ -30,12 +36,14 @@ public:
     rs::GameObject* target() const;
     // Whether the arrow was shown in the last frame.
     bool shown() const;
+    // Whether it led to the house's doorway in the last frame.
+    bool viaDoor() const { return viaDoor_; }
 
 private:
     // Canvas units of the main controls the arrow keeps off: the stick's right edge, the use
     // and jump buttons' left edge from the right, the top of both; the shortcut buttons at the
     // top left.
-    static constexpr float kStickRight = 440, kButtonsLeft = 470, kLowControlsTop = 430;
+    static constexpr float kStickRight = 440, kButtonsLeft = 470, kLowControlsTop = 480;
     static constexpr float kShortcutsRight = 300, kShortcutsBottom = 400;
     // The band at the top with the counters and the instruction line, in canvas units.
     static constexpr float kCountersBand = 150;
@@ -49,5 +57,7 @@ private:
     rs::Vec2 ClearOfControls(rs::Vec2 canvasPoint) const;
     // Whether something stands between the view and `point` on `goal`.
     bool Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const;
+    bool Inside(rs::Vec3 p) const;
     float bob_ = 0;
+    bool viaDoor_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "content/build.h"
 #include "content/icons.h"
+#include "content/station/layout.h"
 #include "content/station/panel_kit.h"
 #include "content/station/station_parts.h"
 #include "content/ui_build.h"
@@ -114,6 +115,9 @@ void BuildGuidePointer(StationControllers& c) {
     pointer->leasePaper = rs::FindByName("LeasePaper");
     pointer->computerScreen = rs::FindByName("ComputerScreen");
     pointer->sightMask = (1 << kLayerDefault) | (1 << kLayerInteract);
+    namespace L = layout;
+    pointer->houseArea = {{L::kHouseMinX, 0, L::kHouseMinZ}, {L::kHouseMaxX, L::kWallHeight, L::kHouseMaxZ}};
+    pointer->doorway = {L::kDoorX + L::kDoorWidth * 0.5f, 1.2f, L::kHouseMinZ};
 }
 
 }  // namespace content

@@ -17,6 +17,7 @@ struct Case {
     const char* target;  // the object the arrow leads to (a name's start: the nearest waste piece)
     bool carAtPump;      // wait for the first car before looking
     bool behindWall;     // something stands between the start's place and the target
+    bool throughDoor = false;  // the target is in the house and the player outside
 };
 
 const Case kCases[] = {
@@ -28,6 +29,7 @@ const Case kCases[] = {
      {{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}, {"TranshVanished", 1}},
      "ComputerScreen",
      false,
+     true,
      true},
     {"stock bought",
      {{"GateTutorialFinished", 1},
@@ -113,6 +115,8 @@ TEST_P(GuidePointerE2E, LeadsToTheNextPlaceWhileItIsOffScreen) {
         float a = ArrowAngle();
         EXPECT_TRUE(a < 1.0f || a > 359.0f) << a;
     }
+    EXPECT_EQ(c.throughDoor, pointer->viaDoor());
+    if (c.throughDoor) return;  // the doorway leads; the door's own case below
     // Of the waste, a piece in view is the one to pick up: turning away brings others in.
     if (std::string(c.target) == "TrashPiece") return;
     // To the right of the view the arrow points right, to the left it points left, and behind
@@ -167,4 +171,28 @@ TEST_F(StationE2E, TheGuidePointerHidesInFrontOfTheDoor) {
     Cmd("teleport " + std::to_string(door.x) + " 0 " + std::to_string(door.z - 0.6f) + " 180 0");
     Cmd("frames 2");
     EXPECT_TRUE(pointer->shown()) << "with the door behind, the arrow leads back to it";
+}
+
+// With the full bag in the shop, the container outside is led to through the door first.
+TEST_F(StationE2E, TheGuidePointerLeadsOutOfTheShopThroughTheDoor) {
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
+    for (int i = 1; i <= 5; ++i) {
+        std::string piece = "TrashPiece" + std::to_string(i);
+        Cmd("teleport " + piece);
+        Cmd("frames 2");
+        Cmd("aim " + piece);
+        Cmd("frames 1");
+        Use();
+    }
+    GuidePointer* pointer = rs::FindByName("MainGameplayCanvas")->GetComponent<GuidePointer>();
+    Cmd("teleport SpawnInsideShop");
+    Cmd("aim DoorLeaf");
+    Cmd("frames 2");
+    EXPECT_EQ("TrashMissionPoint", pointer->target()->name);
+    EXPECT_TRUE(pointer->viaDoor());
+    EXPECT_TRUE(pointer->shown()) << "over the doorway";
+    EXPECT_NEAR(0.0f, Cmd("ui GuidePointerArrow")["rotation"][2].n, 1.0) << "pointing down at it";
+    Cmd("teleport DFrontVolume");  // out in front of the house
+    Cmd("frames 2");
+    EXPECT_FALSE(pointer->viaDoor());
 }
