@@ -28,6 +28,7 @@
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/render/render_system.h"
+#include "platform/render/shader.h"
 #include "platform/render/window.h"
 #include "platform/services/ad_client.h"
 #include "platform/services/analytics.h"
@@ -53,7 +54,7 @@ bool OpenStore(const Options& o) {
 }
 
 // The user's cache folder ($XDG_CACHE_HOME/roadside, else ~/.cache/roadside), empty without a
-// home: what is kept there (built nav meshes) can always be made again.
+// home: what is kept there (built nav meshes, linked shader programs) can always be made again.
 std::filesystem::path DefaultCacheDir() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "roadside";
@@ -377,6 +378,7 @@ int RunWithStore(const Options& o) {
     }
     SetUpServices(o);
     rs::NavMesh::SetCacheFolder(DefaultCacheDir());
+    rs::ShaderProgram::SetCacheFolder(DefaultCacheDir());
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
     rs::InstallEngineServices();
     int code = 0;

@@ -43,14 +43,20 @@
     X(VertexAttrib4f, VERTEXATTRIB4F) X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                \
     X(VertexAttribPointer, VERTEXATTRIBPOINTER) X(Viewport, VIEWPORT)
 
+// Entry points the renderer does without where a driver lacks them (null then): program binaries
+// only spare compiling.
+#define RS_GL_OPTIONAL_FUNCTIONS(X) \
+    X(GetProgramBinary, GETPROGRAMBINARY) X(ProgramBinary, PROGRAMBINARY) X(ProgramParameteri, PROGRAMPARAMETERI)
+
 namespace rs::gl {
 
 #define RS_GL_DECLARE(name, upper) extern PFNGL##upper##PROC name;
 RS_GL_FUNCTIONS(RS_GL_DECLARE)
+RS_GL_OPTIONAL_FUNCTIONS(RS_GL_DECLARE)
 #undef RS_GL_DECLARE
 
 // Loads every entry point from the current context. False (with the missing names in *missing)
-// when any is absent.
+// when any but the optional ones is absent.
 bool Load(std::string* missing = nullptr);
 bool loaded();
 

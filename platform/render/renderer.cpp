@@ -110,17 +110,18 @@ bool Renderer::Init() {
         LogError("renderer: no OpenGL context");
         return false;
     }
-    bool ok = true;
+    // Only the programs every frame draws with are built here; the others on their first use
+    // (the first picture builds just those it draws) or one a frame once the game is running.
     const char* names[3] = {"mesh", "mesh+shadow4", "mesh+shadow9"};
     for (int i = 0; i < 3; ++i)
-        ok &= meshPrograms_[i].Build(names[i], shaders::kMeshVertex, shaders::kMeshFragment,
-                                     "#define SHADOWS " + std::to_string(i) + "\n");
-    ok &= depthProgram_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    ok &= skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-    ok &= particleProgram_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    ok &= uiProgram_.Build("ui", shaders::kUiVertex, shaders::kUiFragment);
-    ok &= compositeProgram_.Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
-    if (!ok) return false;
+        meshPrograms_[i].Define(names[i], shaders::kMeshVertex, shaders::kMeshFragment,
+                                "#define SHADOWS " + std::to_string(i) + "\n");
+    depthProgram_.Define("depth", shaders::kDepthVertex, shaders::kDepthFragment);
+    skyProgram_.Define("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+    particleProgram_.Define("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    uiProgram_.Define("ui", shaders::kUiVertex, shaders::kUiFragment);
+    compositeProgram_.Define("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
+    if (!uiProgram_.Ready() || !compositeProgram_.Ready()) return false;
 
     gl::GenVertexArrays(1, &emptyVao_);
     gl::GenBuffers(1, &instanceVbo_);
@@ -274,6 +275,22 @@ void Renderer::EnsureTargets(int w, int h, int sw, int sh, int samples) {
 
 // --- Frame -----------------------------------------------------------------------------------
 
+void Renderer::BuildOnePendingProgram() {
+    ShaderProgram* all[] = {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &depthProgram_,
+                            &skyProgram_,      &particleProgram_, &uiProgram_,       &compositeProgram_};
+    for (ShaderProgram* p : all)
+        if (p->pending()) {
+            p->Ready();
+            return;
+        }
+}
+
+bool Renderer::programsPending() const {
+    const ShaderProgram* all[] = {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &depthProgram_,
+                                  &skyProgram_,      &particleProgram_, &uiProgram_,       &compositeProgram_};
+    return std::any_of(std::begin(all), std::end(all), [](const ShaderProgram* p) { return p->pending(); });
+}
+
 ShaderProgram& Renderer::MeshProgram() { return meshPrograms_[std::clamp(shadowLevel_, 0, 2)]; }
 
 void Renderer::SetBlend(int mode) {
@@ -348,6 +365,7 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
         frameCounter_ = keptCounter;
         return;
     }
+    if (frameCounter_ > 0) BuildOnePendingProgram();
     uint64_t start = SDL_GetPerformanceCounter();
     FrameStats prev = stats_;
     stats_ = FrameStats{};

@@ -79,8 +79,12 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and makes the fixed GPU objects. False when the driver refuses.
+    // Builds the programs every frame draws with and makes the fixed GPU objects. False when the
+    // driver refuses. The other programs are built by the first frame that draws with them, or
+    // one at the start of each later frame until none is left.
     bool Init();
+    // Some programs are not built yet.
+    bool programsPending() const;
     // Frees every GPU object; `keepPixels` reads back the pixels of textures only the GPU held.
     void Shutdown(bool keepPixels = true);
     // Draws one frame of `width` x `height` pixels with `ui` (if any) on top into the window's
@@ -129,6 +133,7 @@ private:
     void ApplyMaterial(ShaderProgram& p, const Material& m);
     void SetBlend(int mode);
     ShaderProgram& MeshProgram();
+    void BuildOnePendingProgram();
 
     GpuCache cache_;
     ShaderProgram meshPrograms_[3];

@@ -2,6 +2,11 @@
 // A linked GLSL program. Sources are written once for both targets: they begin without a
 // #version line and get "#version 330 core" here (desktop) or "#version 300 es" plus default
 // precisions (phones, browsers) — the two dialects agree on everything the sources use.
+// A program may be defined first and built on its first use (or when the renderer has a frame to
+// spare), so a start compiles only what its first picture draws. Where a cache folder is set and
+// the driver hands out binaries, a program links from the binary kept there by an earlier run
+// (program_cache.h) and compiles only when there is none or the driver refuses it.
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -17,11 +22,21 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links; `defines` is inserted after the version line ("#define X 1\n...").
+    // Compiles and links now; `defines` is inserted after the version line ("#define X 1\n...").
     // False (and the compiler's message logged) on failure.
     bool Build(const std::string& name, const char* vertex, const char* fragment, const std::string& defines = {});
+    // Keeps the recipe only; the program is built by the first Ready() or Use(). The sources
+    // must outlive the program (the renderer's are string literals).
+    void Define(const std::string& name, const char* vertex, const char* fragment, const std::string& defines = {});
+    // Builds a defined program once (a failure is not tried again); true when it is usable.
+    bool Ready();
+    // Defined and not built yet.
+    bool pending() const { return vertex_ && !tried_; }
     bool ok() const { return id_ != 0; }
-    void Use() const;
+    // Linked from a kept binary rather than compiled.
+    bool fromCache() const { return fromCache_; }
+    // Builds the program if it is still pending, then makes it current (none if it failed).
+    void Use();
     GLint Location(const char* uniform);
     void Set(const char* u, int v) { gl::Uniform1i(Location(u), v); }
     void Set(const char* u, float v) { gl::Uniform1f(Location(u), v); }
@@ -34,10 +49,20 @@ public:
 
     // The version line and precisions for the running context ("es" when built for ES/WebGL).
     static std::string Prelude();
+    // Where programs are kept as binaries (empty: nowhere, every program is compiled).
+    static void SetCacheFolder(const std::filesystem::path& folder);
 
 private:
+    bool Link();
+    // The new program `p` replaces the old one.
+    void Adopt(GLuint p);
     GLuint id_ = 0;
     std::string name_;
+    const char* vertex_ = nullptr;
+    const char* fragment_ = nullptr;
+    std::string defines_;
+    bool tried_ = false;
+    bool fromCache_ = false;
     std::unordered_map<std::string, GLint> locations_;
 };
 
