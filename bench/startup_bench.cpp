@@ -2,9 +2,11 @@
 // headless and offscreen, into the station (--scene 1) and into the start scene, each on a fresh
 // data folder, with --verbose. The figures are the medians of the phases the start-up line
 // prints (ms), and for a start scene that runs on into the station, the station load's frames,
-// its slowest frame and its switch frame. The nav mesh cache is a folder of the benchmark's
-// own, made warm by one untimed start first (as every start but the very first one finds it),
-// except in the case that times the first start of all.
+// its slowest frame and its switch frame. The cache folder (built nav meshes, linked shader
+// programs, and the GL driver's own cache, which follows XDG_CACHE_HOME too) is one of the
+// benchmark's own, made warm by one untimed start first (as every start but the very first one
+// finds it), except in the cases that time the first start of all: each of their starts finds
+// an empty one.
 //
 // The binary is the one built beside this benchmark; RS_STARTUP_BINARY=PATH times another one
 // (say, a copy of an older build, to compare).
@@ -109,7 +111,7 @@ double Median(std::vector<double> v) {
 struct Start {
     const char* mode;     // "--headless" or "--offscreen"
     int scene;            // 1 the station, 0 the start scene
-    bool emptyNavCache;   // every start finds no cache (the first start of all)
+    bool emptyCache;      // every start finds an empty cache folder (the first start of all)
     bool onToStation;     // from the start scene on into the station: the load's figures
 };
 
@@ -152,14 +154,14 @@ void StartUp(benchmark::State& state, Start how) {
         fs::remove_all(data, ec);
         return out;
     };
-    if (!how.emptyNavCache && runOnce(cache).empty()) {
+    if (!how.emptyCache && runOnce(cache).empty()) {
         state.SkipWithError(("the game did not start: " + GameBinary()).c_str());
         return;
     }
     std::map<std::string, std::vector<double>> seen;
     int fresh = 0;
     for (auto _ : state) {
-        fs::path c = how.emptyNavCache ? work / ("empty-" + std::to_string(fresh++)) : cache;
+        fs::path c = how.emptyCache ? work / ("empty-" + std::to_string(fresh++)) : cache;
         std::string out = runOnce(c);
         double t = Figure(out, marker, timed);
         if (std::isnan(t)) {
@@ -185,6 +187,7 @@ void StartUp(benchmark::State& state, Start how) {
 STARTUP_CASE(HeadlessStation, "--headless", 1, false, false);
 STARTUP_CASE(OffscreenStation, "--offscreen", 1, false, false);
 STARTUP_CASE(HeadlessStationEmptyNavCache, "--headless", 1, true, false);
+STARTUP_CASE(OffscreenStationFirstStartEver, "--offscreen", 1, true, false);
 STARTUP_CASE(HeadlessTitle, "--headless", 0, false, false);
 STARTUP_CASE(OffscreenTitle, "--offscreen", 0, false, false);
 STARTUP_CASE(HeadlessTitleOnToStation, "--headless", 0, false, true);
