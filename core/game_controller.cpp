@@ -15,6 +15,7 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/scene.h"
 #include "platform/math/random.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
@@ -337,6 +338,7 @@ void GameController::ReleasePipe() {
     rs::GameObject* pipe = _pipe.get();
     if (!pipe || !_pipePlace) return;
     rs::Tweens::Kill(pipe);
+    rs::MeshRenderer::SetViewModel(pipe, false);
     pipe->transform()->SetParent(_pipePlace.get(), true);
     pipe->transform()->SetLocalScale({1, 1, 1});
     rs::Sequence seq = rs::Tweens::NewSequence();

@@ -13,6 +13,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
@@ -73,6 +74,9 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 if (!pipe || !_pipePos) return;
                 rs::Tweens::Kill(pipe);
                 pipe->transform()->SetParent(_pipePos.get(), true);
+                // In the hand it is drawn over the world, so it never sinks into the pump, a car
+                // or a fence the player walks up to.
+                rs::MeshRenderer::SetViewModel(pipe, true);
                 // Toward the hold point as it is when the nozzle gets there, not where it was at
                 // the press: a player who walks, turns or lands while the nozzle flies would
                 // otherwise carry it for good at the spot the hold point had left.
@@ -110,6 +114,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (!holeCar) holeCar = car;
             if (pipe) {
                 rs::Tweens::Kill(pipe);
+                rs::MeshRenderer::SetViewModel(pipe, false);  // in the car it is part of the car
                 pipe->transform()->SetParent(hit->transform(), true);
                 if (holeCar->pumpPoint) {
                     rs::Sequence seq = rs::Tweens::NewSequence();
@@ -190,6 +195,7 @@ void PlayerControllerGas::ThrowWasteBag() {
     }
     bagLine_ = nullptr;
     bag->transform()->SetParent(nullptr, true);
+    rs::MeshRenderer::SetViewModel(bag, false);  // out of the hand it flies into the world
     if (gc->player) gc->player->movementLock = false;
     if (!trashPoint) return;
     rs::Tweens::Kill(bag->transform());

@@ -299,6 +299,8 @@ Player BuildPlayer(rs::Transform* at) {
         rig->waterGuns.push_back(Tool(hands->transform(), cam->transform(), 1, n));
         rig->dryerGuns.push_back(Tool(hands->transform(), cam->transform(), 2, n));
     }
+    // The tools are drawn over the world, so walking up to the car never pushes them into it.
+    rs::MeshRenderer::SetViewModel(hands, true);
     auto* pc = p->AddComponent<PlayerControllerCar>();
     pc->_mainRayPoint = cam->transform();
     pc->layerMask = ~(1 << kLayerPlayer) & ~(1 << kLayerIgnoreRaycast);

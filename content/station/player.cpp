@@ -8,6 +8,7 @@
 #include "platform/object/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/shapes.h"
 #include "station/player_controller_gas.h"
 
@@ -20,12 +21,15 @@ void BuildPlayer(StationControllers& c) {
     rs::GameObject* p = player.root;
     rs::GameObject* cam = player.camera;
     rs::FirstPersonController* walker = player.walker;
-    // The nozzle is carried low in front of the body, in line with the view but under it: looking
-    // down at it the aim meets it (a press hangs it back), while looking ahead, even at a
-    // filler hole close by, the aim passes over it. It turns with the body, not with the view.
-    rs::GameObject* hold = Node("PipePos", p->transform(), {0.0f, 0.85f, 0.33f}, {15, 0, 0});
-    rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.42f, -0.55f, 0.7f});
-    AddMesh(bag, rs::MakeSphere(0.28f, 10, 7), Art().bagBlack);
+    // The nozzle is carried low on the right of the view and turns with it, so it stays in sight
+    // while carried, and off the line of the aim: the aim meets the filler hole, never the
+    // nozzle (a press on the pump hangs it back). Held, it is drawn over the world.
+    rs::GameObject* hold = Node("PipePos", cam->transform(), {0.24f, -0.25f, 0.55f}, {6, -12, 0});
+    // Low on the left of the view, drawn over the world while held (a view model), so it is in
+    // sight while carried and never sinks into a wall or the container.
+    rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.36f, -0.4f, 0.72f});
+    AddMesh(bag, rs::MakeSphere(0.24f, 10, 7), Art().bagBlack);
+    rs::MeshRenderer::SetViewModel(bag, true);
     auto* bagBody = bag->AddComponent<rs::Rigidbody>();
     bagBody->isKinematic = true;
     bagBody->useGravity = false;

@@ -79,6 +79,9 @@ void BuildPump(rs::Transform* root, StationControllers& c) {
     AddMesh(Node("Screen", pump->transform(), {0, 1.35f, -0.31f}), Box({0.6f, 0.3f, 0.02f}), a.screenOn);
     AddMesh(Node("Stripe", pump->transform(), {0, 0.4f, -0.31f}), Box({1.0f, 0.12f, 0.02f}), a.plasticRed);
     AddBox(pump, {1.0f, 2.0f, 0.6f}, {0, 1.0f, 0});
+    // A press on the pump does what a press on its nozzle does: takes it, or hangs it back while
+    // it is carried (in hand it is out of the aim's way).
+    pump->AddComponent<Item>(ItemType::GASPUMP);
     // Pump upgrade looks: index 1 is the standard pump's trim, index 2 a premium one.
     rs::GameObject* upgrade1 = Node("PumpUpgrade1", pump->transform());
     AddMesh(Node("Badge", upgrade1->transform(), {0, 1.65f, -0.31f}), Box({0.5f, 0.12f, 0.02f}), a.plasticYellow);

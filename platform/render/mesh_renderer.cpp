@@ -1,5 +1,6 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 
 namespace rs {
@@ -70,6 +71,11 @@ Bounds MeshRenderer::worldBounds() const {
         return {p, p};
     }
     return ComputeBounds(*mesh).Transformed(m);
+}
+
+void MeshRenderer::SetViewModel(GameObject* root, bool on) {
+    if (!root) return;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) r->viewModel = on;
 }
 
 }  // namespace rs

@@ -29,6 +29,10 @@ public:
     // Set for scenery that never moves: it is merged with other static renderers of the same
     // material into one draw. Moving it anyway works (the merge is rebuilt) but costs a rebuild.
     bool isStatic = false;
+    // Held in the player's hands (a view model): drawn after everything else the main camera
+    // sees, over a cleared depth buffer, so it is never cut by a wall, a fence or a car the
+    // player walks up to, whatever its size. Never merged with static scenery.
+    bool viewModel = false;
 
     // The first shared material (null when none); setting it replaces the first entry.
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
@@ -41,6 +45,9 @@ public:
 
     // The world-space box around the mesh (empty box at the position when there is no mesh).
     Bounds worldBounds() const;
+
+    // Sets viewModel on every renderer on `root` and below it (active or not).
+    static void SetViewModel(GameObject* root, bool on);
 
     // Every enabled renderer on an active object, in no particular order.
     static const std::vector<MeshRenderer*>& All();

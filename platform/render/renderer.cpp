@@ -70,7 +70,7 @@ Vec3 FogParams() {
 
 // True when layer `layer` of `r` is drawn by a static batch rather than on its own.
 bool StaticOpaqueLayer(const MeshRenderer* r, size_t layer) {
-    if (!r->isStatic) return false;
+    if (!r->isStatic || r->viewModel) return false;
     if (layer >= r->sharedMaterials.size() || !r->sharedMaterials[layer]) return true;
     return r->sharedMaterials[layer]->blend == BlendMode::Opaque;
 }
@@ -437,6 +437,10 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     const bool uiReady = ui && !ui->empty();
     if (uiReady) UploadUi(*ui);
     if (uiReady && !cams.empty()) DrawUi(*ui, width, height, true);
+    // What the player holds, over everything in the world (DrawCamera clears the depth first).
+    if (mainCam && std::any_of(MeshRenderer::All().begin(), MeshRenderer::All().end(),
+                               [](const MeshRenderer* r) { return r->viewModel; }))
+        DrawCamera(*mainCam, false, shadowLevel_ > 0, sun, true);
 
     if (samples > 1) {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneMs_.fbo);
@@ -494,11 +498,11 @@ bool Renderer::StaticsUnchanged() {
     if (MeshRenderer::registryVersion() != staticRegistryVersion_) return false;
     size_t statics = 0;
     for (const MeshRenderer* r : MeshRenderer::All())
-        if (r->isStatic && r->mesh && !r->mesh->positions.empty()) ++statics;
+        if (r->isStatic && !r->viewModel && r->mesh && !r->mesh->positions.empty()) ++statics;
     if (statics != staticSources_.size()) return false;
     for (const StaticSource& s : staticSources_) {
         const MeshRenderer* r = s.renderer;
-        if (!r->isStatic || r->mesh.get() != s.mesh || r->mesh->version != s.meshVersion ||
+        if (!r->isStatic || r->viewModel || r->mesh.get() != s.mesh || r->mesh->version != s.meshVersion ||
             r->castShadows != s.castShadows || r->receiveShadows != s.receiveShadows ||
             r->sharedMaterials.size() != s.materials.size())
             return false;
@@ -521,7 +525,7 @@ void Renderer::UpdateStaticBatches() {
     std::vector<MeshRenderer*> statics;
     std::vector<StaticSource> sources;
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->isStatic || !r->mesh || r->mesh->positions.empty()) continue;
+        if (!r->isStatic || r->viewModel || !r->mesh || r->mesh->positions.empty()) continue;
         statics.push_back(r);
         sources.push_back(SourceOf(r));
     }
@@ -707,7 +711,7 @@ bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityPr
 
 // --- One camera ------------------------------------------------------------------------------
 
-void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun) {
+void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun, bool viewModels) {
     if (!first) gl::Clear(GL_DEPTH_BUFFER_BIT);
     Mat4 view = cam.worldToCameraMatrix();
     Mat4 proj = cam.projectionMatrix();
@@ -720,6 +724,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     transparent_.clear();
     uint32_t order = 0;
     for (MeshRenderer* r : MeshRenderer::All()) {
+        if (r->viewModel != viewModels) continue;
         GpuMesh* g = cache_.Mesh(r->mesh);
         if (!g) continue;
         const Mat4& model = r->transform()->localToWorldMatrix();
@@ -786,6 +791,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     for (int layer = 0; layer < 8; ++layer) {
         bool any = false;
         for (auto& b : staticBatches_) {
+            if (viewModels) break;
             if (b->layer != layer) continue;
             any = true;
             if (!fr.Intersects(b->bounds)) continue;
@@ -803,7 +809,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
     }
 
     // Sky where nothing was drawn: at the far plane, depth-tested, so hidden sky costs nothing.
-    if (first && !RenderSettings::solidBackground) {
+    if (first && !viewModels && !RenderSettings::solidBackground) {
         SetBlend(kOpaque);
         gl::Disable(GL_CULL_FACE);
         gl::DepthMask(GL_FALSE);
@@ -833,7 +839,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
             DrawMesh(*static_cast<const GpuMesh*>(it.mesh), transparentBase + run.begin, run.end - run.begin, false);
         }
     }
-    DrawParticles(cam, vp);
+    if (!viewModels) DrawParticles(cam, vp);
     SetBlend(kOpaque);
 }
 

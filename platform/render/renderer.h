@@ -122,7 +122,8 @@ private:
     void FreeTarget(Target& t);
     void EnsureTargets(int w, int h, int sw, int sh, int samples);
     void UpdateStaticBatches();
-    void DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun);
+    // `viewModels`: only the renderers held in the player's hands, else all the others.
+    void DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunState& sun, bool viewModels = false);
     bool RenderShadowMap(Camera& cam, const SunState& sun, const QualityProfile& q);
     void DrawParticles(Camera& cam, const Mat4& viewProj);
     void UploadUi(const UiBatch& ui);

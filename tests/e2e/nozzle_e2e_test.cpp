@@ -148,7 +148,7 @@ TEST_F(StationE2E, TheNozzleTakenOnTheMoveEndsInTheHand) {
         EXPECT_LT((nozzle->position() - hold->position()).Length(), 0.01f);
         EXPECT_LT(rs::Angle(nozzle->rotation(), hold->rotation()), 0.5f);
         // Hung back for the next case.
-        Cmd("aim Nozzle");
+        Cmd("aim Pump");
         Cmd("frames 1");
         Use();
         Cmd("seconds 0.5");

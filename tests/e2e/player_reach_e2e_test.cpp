@@ -25,16 +25,16 @@ rs::GameObject* Aimed() {
 
 }  // namespace
 
-// With the nozzle in hand, looking down at it and pressing hangs it back (with "tap"); looking
-// ahead at the car's filler hole and pressing puts it in: the nozzle never stands in the way.
-TEST_F(StationE2E, TheCarriedNozzleIsHungBackByPressingOnItAndNeverHidesTheFillerHole) {
+// With the nozzle in hand, looking at the pump and pressing hangs it back (with "tap"); looking
+// at the car's filler hole and pressing puts it in: the carried nozzle never stands in the way.
+TEST_F(StationE2E, TheCarriedNozzleIsHungBackByPressingOnThePumpAndNeverHidesTheFillerHole) {
     StartStation(kServiceRunning);
     ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
     struct Case {
         const char* lookAt;
         bool inHandAfter;
         bool inCarAfter;
-    } cases[] = {{"Nozzle", false, false}, {"FillerHole", true, true}};
+    } cases[] = {{"Pump", false, false}, {"FillerHole", true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lookAt);
         Cmd("teleport ServePoint");

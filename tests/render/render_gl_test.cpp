@@ -251,6 +251,31 @@ TEST_F(GlTest, ChangedMeshIsUploadedAgainAndSharedTexturesOnce) {
     EXPECT_GT(c.b, 0.9f);
 }
 
+// A held thing (a view model) is drawn over the world: a wall the player stands against does not
+// cut it, while the same thing as plain scenery is hidden by the wall; the world behind it is
+// still drawn where it does not cover.
+TEST_F(GlTest, AViewModelIsNeverHiddenByTheWorld) {
+    Place(MakePlane({40, 40}), Solid(Color::Hex(0x9a9a90)), {0, 0, 0});
+    GlTest::MakeCamera({0, 1, -3}, {0, 1, 0});
+    GameObject* wall = Place(MakeBox(), Solid(Color(0, 0, 1, 1)), {0, 1, -2}, {4, 4, 0.2f});
+    wall->GetComponent<MeshRenderer>()->sharedMaterial()->unlit = true;
+    // Sunk into the wall, as a nozzle carried up against it would be.
+    GameObject* held = Place(MakeBox(), Solid(Color(1, 0, 0, 1)), {0, 1, -1.9f}, {0.3f, 0.3f, 0.3f});
+    held->GetComponent<MeshRenderer>()->sharedMaterial()->unlit = true;
+    struct Case {
+        bool viewModel;
+        bool heldShown;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viewModel ? "view model" : "scenery");
+        MeshRenderer::SetViewModel(held, c.viewModel);
+        Texture img = Frame();
+        Color centre = img.GetPixel(kW / 2, kH / 2);
+        EXPECT_EQ(c.heldShown, centre.r > 0.8f && centre.b < 0.2f) << centre.r << " " << centre.b;
+        EXPECT_GT(img.GetPixel(kW / 8, kH / 2).b, 0.8f) << "the wall beside it";
+    }
+}
+
 TEST_F(GlTest, UiDrawersPaintOverTheSceneUntilRemoved) {
     BoxScene scene;
     int id = RenderSystem::AddUiDrawer([](UiBatch& b) { b.DrawRect({10, 10, 100, 50}, Color{0, 1, 0, 1}); });
