@@ -15,6 +15,7 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/scene.h"
 #include "platform/math/random.h"
+#include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics.h"
 #include "platform/store/player_prefs.h"
@@ -338,12 +339,19 @@ void GameController::ReleasePipe() {
     rs::GameObject* pipe = _pipe.get();
     if (!pipe || !_pipePlace) return;
     rs::Tweens::Kill(pipe);
-    rs::MeshRenderer::SetViewModel(pipe, false);
+    HoldPipe(false);
     pipe->transform()->SetParent(_pipePlace.get(), true);
     pipe->transform()->SetLocalScale({1, 1, 1});
     rs::Sequence seq = rs::Tweens::NewSequence();
     seq.Append(rs::Tweens::Rotate(pipe->transform(), {0, 0, 0}, 0.1f));
     seq.Append(rs::Tweens::Move(pipe->transform(), _pipePlace->position(), 0.3f));
+}
+
+void GameController::HoldPipe(bool inHand) {
+    rs::GameObject* pipe = _pipe.get();
+    if (!pipe) return;
+    rs::MeshRenderer::SetViewModel(pipe, inHand);
+    for (rs::Collider* c : pipe->GetComponentsInChildren<rs::Collider>(true)) c->SetEnabled(!inHand);
 }
 
 void GameController::ReduceGas(int amount) {

@@ -155,6 +155,10 @@ public:
     void ExitGasCanvas();
     void ResetPipe(rs::Text* label);
     void ReleasePipe();
+    // The nozzle in the player's hand, or out of it (on the pump or in a car): in hand it is
+    // drawn over the world and the aim passes through it (it flies to the hand across the view,
+    // and a press meant for a filler hole must not hang it back).
+    void HoldPipe(bool inHand);
     void ReduceGas(int amount);
     void DoneCar();
     // The fill button was held for one more frame of `frameSeconds`: `gasGoing` becomes minus

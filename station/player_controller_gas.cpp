@@ -76,7 +76,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 pipe->transform()->SetParent(_pipePos.get(), true);
                 // In the hand it is drawn over the world, so it never sinks into the pump, a car
                 // or a fence the player walks up to.
-                rs::MeshRenderer::SetViewModel(pipe, true);
+                gc->HoldPipe(true);
                 // Toward the hold point as it is when the nozzle gets there, not where it was at
                 // the press: a player who walks, turns or lands while the nozzle flies would
                 // otherwise carry it for good at the spot the hold point had left.
@@ -114,7 +114,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (!holeCar) holeCar = car;
             if (pipe) {
                 rs::Tweens::Kill(pipe);
-                rs::MeshRenderer::SetViewModel(pipe, false);  // in the car it is part of the car
+                gc->HoldPipe(false);  // in the car it is part of the car, and can be pressed again
                 pipe->transform()->SetParent(hit->transform(), true);
                 if (holeCar->pumpPoint) {
                     rs::Sequence seq = rs::Tweens::NewSequence();

@@ -64,7 +64,7 @@ TEST_F(StationE2E, ItemsListsTheInteractableThings) {
     Json items = Cmd("items")["items"];
     std::map<std::string, int> kinds;
     for (auto& i : items.a) kinds[i["kind"].s]++;
-    EXPECT_EQ(1, kinds["GASPUMP"]);
+    EXPECT_EQ(2, kinds["GASPUMP"]);  // the nozzle and the pump it hangs on
     EXPECT_EQ(1, kinds["DOOR"]);
     EXPECT_EQ(5, kinds["TRASH"]);
 }
