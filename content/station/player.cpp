@@ -27,8 +27,8 @@ void BuildPlayer(StationControllers& c) {
     rs::GameObject* hold = Node("PipePos", cam->transform(), {0.24f, -0.25f, 0.55f}, {6, -12, 0});
     // Low on the left of the view, drawn over the world while held (a view model), so it is in
     // sight while carried and never sinks into a wall or the container.
-    rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.36f, -0.4f, 0.72f});
-    AddMesh(bag, rs::MakeSphere(0.24f, 10, 7), Art().bagBlack);
+    rs::GameObject* bag = Node("TrashBag", cam->transform(), {-0.36f, -0.33f, 0.8f});
+    AddMesh(bag, rs::MakeSphere(0.14f, 10, 7), Art().bagBlack);
     rs::MeshRenderer::SetViewModel(bag, true);
     auto* bagBody = bag->AddComponent<rs::Rigidbody>();
     bagBody->isKinematic = true;
