@@ -24,7 +24,7 @@ class Image;
 class Collider;
 }  // namespace rs
 
-class CarAI : public rs::Component {
+class CarAI final : public rs::Component {
 public:
     rs::Ref<rs::Rigidbody> childRigidbody;  // scene
     rs::Ref<rs::NavMeshAgent> agent;        // scene

@@ -22,7 +22,7 @@ class FoodContainer;
 enum class State { Walk = 0, Pick = 1, GetOnLine = 2, Wait = 3, Process = 4, Done = 5 };
 const char* StateName(State state);
 
-class Customer : public rs::Component {
+class Customer final : public rs::Component {
 public:
     // Starts in a step whose per-frame work is nothing, so the customer cannot count as arrived
     // at its shelf before its first walk begins one frame after creation.

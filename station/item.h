@@ -18,7 +18,7 @@ enum class ItemType {
 
 const char* ItemTypeName(ItemType type);
 
-class Item : public rs::Component {
+class Item final : public rs::Component {
 public:
     Item() = default;
     explicit Item(ItemType type) : itemType(type) {}

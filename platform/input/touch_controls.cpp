@@ -87,7 +87,7 @@ Vec2 WalkStick::knobOffset() const {
 Vec2 LookArea::TotalDelta() {
     Vec2 sum;
     for (TouchControl* c : Controls())
-        if (auto* l = dynamic_cast<LookArea*>(c)) sum += l->delta();
+        if (auto* l = GameObject::As<LookArea>(c)) sum += l->delta();
     return sum;
 }
 
@@ -144,7 +144,7 @@ void ResetTouchControls() { Controls().clear(); }
 Vec2 StickAxis() {
     Vec2 sum;
     for (TouchControl* c : Controls())
-        if (auto* s = dynamic_cast<WalkStick*>(c)) sum += s->axis();
+        if (auto* s = GameObject::As<WalkStick>(c)) sum += s->axis();
     return sum;
 }
 

@@ -89,7 +89,7 @@ public:
 
 // The walking stick: a drag from where the finger went down (or from the area's centre when
 // not `floating`) gives two axes in -1..1; Input::GetMoveAxis() adds it to the W A S D keys.
-class WalkStick : public TouchControl {
+class WalkStick final : public TouchControl {
 public:
     // Pixels of drag for full tilt; 0 means half the area's smaller side.
     float radius = 0.0f;
@@ -118,7 +118,7 @@ private:
 };
 
 // The look area: a drag inside it turns the view (the walking controller reads delta()).
-class LookArea : public TouchControl {
+class LookArea final : public TouchControl {
 public:
     LookArea() { priority = -10; }
     // Pixels the finger moved in this frame.

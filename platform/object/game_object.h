@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -100,15 +101,25 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+            if (auto* t = As<T>(c.get()); t && t->alive()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && t->alive()) out.push_back(t);
         return out;
+    }
+    // `c` as a T, or null. A final class has no subclasses, so its own type is the only one that
+    // matches: told by comparing types, without the cast's walk through the class tree (lookups
+    // of the game's final components run every frame).
+    template <class T, class C>
+    static T* As(C* c) {
+        if constexpr (std::is_final_v<T>)
+            return c && typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     // Searches this object, then its descendants depth first; inactive ones only if asked.
     template <class T>

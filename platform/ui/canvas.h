@@ -21,7 +21,7 @@ namespace rs {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr Vec2 kReferenceResolution{1920, 1080};
 
