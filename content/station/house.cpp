@@ -44,13 +44,15 @@ rs::Transform* BuildHouse(rs::Transform* root, StationControllers& c) {
          {(hx0 + hx1) * 0.5f, wh - 0.05f, (hz0 + hz1) * 0.5f});
     Prop("ShopSign", h, Box({6.0f, 0.9f, 0.25f}), a.signRed, {2.0f, wh + 0.75f, hz0 - 0.3f});
     Prop("SignStripe", h, Box({5.6f, 0.06f, 0.05f}), a.plasticWhite, {2.0f, wh + 0.36f, hz0 - 0.45f});
-    // The door, hinged on its west edge.
+    // The door, hinged on its east edge so that it opens into the shop, against the wall beside the
+    // doorway: a player or customer coming from the gate (south-west) walks straight in instead of
+    // into the open leaf.
     {
         StaticScope moving(false);
-        rs::GameObject* door = Node("HouseDoor", h, {doorL, 0, hz0 + t * 0.5f});
-        rs::GameObject* leaf = Node("DoorLeaf", door->transform(), {L::kDoorWidth * 0.5f, doorTop * 0.5f, 0});
+        rs::GameObject* door = Node("HouseDoor", h, {doorR, 0, hz0 + t * 0.5f});
+        rs::GameObject* leaf = Node("DoorLeaf", door->transform(), {-L::kDoorWidth * 0.5f, doorTop * 0.5f, 0});
         AddMesh(leaf, Box({L::kDoorWidth - 0.04f, doorTop - 0.04f, 0.08f}), a.woodDoor);
-        AddMesh(Node("Knob", leaf->transform(), {0.5f, 0, -0.08f}), rs::MakeSphere(0.05f, 8, 6), a.steelBright);
+        AddMesh(Node("Knob", leaf->transform(), {-0.5f, 0, -0.08f}), rs::MakeSphere(0.05f, 8, 6), a.steelBright);
         AddBox(leaf, {L::kDoorWidth, doorTop, 0.12f});
         leaf->AddComponent<Item>(ItemType::DOOR);
         leaf->layer = kLayerInteract;

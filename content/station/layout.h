@@ -20,7 +20,7 @@ inline constexpr rs::Vec3 kPumpIsland{4, 0, -6.6f};
 inline constexpr rs::Vec3 kCanopy{4, 0, -8};
 // The house with the shop.
 inline constexpr float kHouseMinX = -8, kHouseMaxX = 12, kHouseMinZ = 6, kHouseMaxZ = 18;
-inline constexpr float kDoorX = 1.3f;  // hinge of the door in the south wall
+inline constexpr float kDoorX = 1.3f;  // west edge of the doorway in the south wall
 inline constexpr float kDoorWidth = 1.4f;
 inline constexpr float kWallHeight = 3.6f;
 // Player start points of the guided first play.

@@ -298,6 +298,52 @@ TEST_F(StationE2E, WalkingToTheHouseAndIntoTheShopAdvancesTheGuidedPlay) {
     EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
 }
 
+// The open door stands against the wall inside the shop, so walking in never means going round
+// it: from the doormat straight in, and along the house front from the west (the way a player
+// comes from the gate) and then in.
+struct WayIn {
+    const char* name;
+    const char* start;   // teleport X Y Z YAW PITCH
+    double eastSeconds;  // walking east along the front before turning in, or none
+};
+
+class OpenDoorE2E : public StationE2E, public ::testing::WithParamInterface<WayIn> {};
+
+TEST_P(OpenDoorE2E, LeavesTheWayInFree) {
+    const WayIn& way = GetParam();
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}});
+    Cmd("teleport SpawnPointNearHouseDoor");
+    Cmd("aim DoorLeaf");
+    Cmd("frames 1");
+    Use();
+    Cmd("seconds 1.2");
+    rs::GameObject* player = rs::FindByName("Player");
+    ASSERT_NE(nullptr, player);
+    Cmd(way.start);
+    Cmd("frames 1");
+    if (way.eastSeconds > 0) {
+        Cmd("key w down");
+        Cmd("seconds " + std::to_string(way.eastSeconds));
+        Cmd("key w up");
+        Cmd("frames 2");
+        rs::Vec3 at = player->transform()->position();
+        EXPECT_GT(at.x, 1.6f) << "something stood in the way along the front";
+        Cmd("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z) + " 0 0");  // turn north
+        Cmd("frames 1");
+    }
+    Cmd("key w down");
+    Cmd("seconds 1.5");
+    Cmd("key w up");
+    Cmd("frames 2");
+    EXPECT_GT(player->transform()->position().z, 7.5f) << "the player did not get into the shop";
+    EXPECT_EQ(1, Cmd("store get Dfrontcolliderf")["value"].i());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OpenDoorE2E,
+                         ::testing::Values(WayIn{"FromTheDoormat", "teleport 2 0 4.4 0 0", 0.0},
+                                           WayIn{"AlongTheFrontFromTheWest", "teleport -3 0 5.3 90 0", 1.45}),
+                         [](const ::testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
+
 TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
     EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
