@@ -1,5 +1,7 @@
 #include "app/automation.h"
 
+#include "app/frame.h"
+
 #include "app/inspect.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
-#include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/loop/time.h"
 #include "platform/object/camera.h"
@@ -308,7 +309,7 @@ void Automation::Frames(long long n) {
         if (hooks_.frame)
             hooks_.frame();
         else
-            rs::Loop::Frame(dt_);
+            GameFrame(dt_);
     }
 }
 

@@ -16,7 +16,7 @@ namespace app {
 class Automation {
 public:
     struct Hooks {
-        std::function<void()> frame;  // runs one frame of the game (loop, draw, sound)
+        std::function<void()> frame;  // runs one frame of the game (the host's); none: app::GameFrame
         // Writes the current frame to `path`; false with `error` set when it cannot.
         std::function<bool(const std::string& path, std::string& error)> screenshot;
         // True when the game was asked to end: the frames of a command stop, and so does Run.

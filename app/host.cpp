@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/automation.h"
+#include "app/frame.h"
 #include "app/sdl_events.h"
 #include "app/startup_times.h"
 #include "app/stop_signal.h"
@@ -61,18 +63,6 @@ std::filesystem::path DefaultCacheDir() {
     const char* home = std::getenv("HOME");
     if (!home || !*home) return {};
     return std::filesystem::path(home) / ".cache" / "roadside";
-}
-
-// After every frame: the frame's saved writes go to the store thread; when the scene changed they
-// are waited for, so a new scene always starts from progress that is on disk.
-void EndFrameOfStore() {
-    static unsigned long loads = rs::SceneManager::loadCount();
-    if (rs::SceneManager::loadCount() != loads) {
-        loads = rs::SceneManager::loadCount();
-        rs::PlayerPrefs::Flush();
-    } else {
-        rs::PlayerPrefs::EndFrame();
-    }
 }
 
 // The platform's services as this run wants them.
@@ -167,35 +157,6 @@ void ReportLoad(const Options& o, LoadTimes& loads, std::chrono::steady_clock::t
     if (!line.empty()) std::cerr << "roadside: " << line << std::endl;
 }
 
-int RunHeadless(const Options& o, StartupTimes& times) {
-    auto audio = rs::OpenAudioDevice(true);
-    DemoRun demo(o);
-    LoadTimes loads;
-    auto frame = [&] {
-        auto began = std::chrono::steady_clock::now();
-        rs::Loop::Frame(o.dt);
-        EndFrameOfStore();
-        audio->Advance(o.dt);
-        demo.AfterFrame();
-        ReportFirstFrame(o, times);
-        ReportLoad(o, loads, began);
-    };
-    rs::SceneManager::LoadScene(o.scene);
-    times.Mark(StartupTimes::Scene);
-    if (o.demo > 0.0f) {
-        while (!demo.over() && !StopRequested()) frame();
-        return 0;
-    }
-    if (!o.script.empty()) {
-        Automation automation(o.dt, {frame, {}, StopRequested});
-        return RunScript(automation, o.script);
-    }
-    int frames = o.frames < 0 ? 600 : o.frames;
-    for (int i = 0; i < frames && !StopRequested(); ++i) frame();
-    std::cout << "roadside: ran " << frames << (frames == 1 ? " headless frame\n" : " headless frames\n");
-    return 0;
-}
-
 // F12: the last frame as a PNG in the data folder, named by the time it was taken.
 void SaveUserScreenshot(const Options& o) {
     std::filesystem::path dir = o.dataDir.empty() ? rs::DefaultDataDir() : std::filesystem::path(o.dataDir);
@@ -204,6 +165,102 @@ void SaveUserScreenshot(const Options& o) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::filesystem::path file = dir / ("screenshot-" + std::string(stamp) + ".png");
     if (rs::RenderSystem::SaveScreenshot(file.string())) rs::LogInfo("screenshot saved to " + file.string());
+}
+
+// One frame of any run: the window's events (when there is one), the loop (which also advances
+// the sound and commits the store, platform/loop/loop.h), the demo and the start-up reports. Every
+// run mode and the automation step the game through here and nowhere else.
+class HostFrame {
+public:
+    HostFrame(const Options& o, StartupTimes& times, rs::Window* window, bool fixedStep)
+        : o_(o), times_(times), window_(window), fixedStep_(fixedStep), pace_(window && o.offscreen && !fixedStep),
+          demo_(o), last_(std::chrono::steady_clock::now()) {}
+    // False once the window was closed or the game was asked to stop.
+    bool Run() {
+        auto began = std::chrono::steady_clock::now();
+        bool open = window_ ? PollWindow() : true;
+        float dt = o_.dt;
+        if (!fixedStep_) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last_).count();
+            last_ = now;
+        }
+        GameFrame(dt);
+        demo_.AfterFrame();
+        ReportFirstFrame(o_, times_);
+        ReportLoad(o_, loads_, began);
+        if (pace_) {
+            // No vsync offscreen: hold the frame to about 60 per second.
+            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last_).count();
+            if (spent < o_.dt) SDL_Delay(static_cast<Uint32>((o_.dt - spent) * 1000.0f));
+        }
+        return open && !StopRequested();
+    }
+    // Frames until the demo has played, --frames have run (`frames` < 0: no count), the window
+    // closed or a stop was asked.
+    void RunUntilDone(long long frames) {
+        for (long long n = 0; (frames < 0 || n < frames) && !demo_.over() && !StopRequested();) {
+            if (!Run()) break;
+            if (frames >= 0) ++n;
+        }
+    }
+    DemoRun& demo() { return demo_; }
+
+private:
+    bool PollWindow() {
+        // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
+        bool shot = false;
+        bool open = window_->PollEvents([&](const SDL_Event& e) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shot = true;
+            app::FeedSdlEvent(e, window_->width(), window_->height());
+        });
+        if (shot) SaveUserScreenshot(o_);
+        rs::ScreenSize::width = window_->width();
+        rs::ScreenSize::height = window_->height();
+        if (rs::Ui::wantsTextInput() != textInput_) {
+            textInput_ = rs::Ui::wantsTextInput();
+            if (textInput_)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+        // The screen may sleep only when the game allows it.
+        if (rs::Screen::sleepTimeout == rs::Screen::NeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+        return open;
+    }
+    const Options& o_;
+    StartupTimes& times_;
+    rs::Window* window_;
+    bool fixedStep_;
+    bool pace_;
+    DemoRun demo_;
+    LoadTimes loads_;
+    std::chrono::steady_clock::time_point last_;
+    bool textInput_ = false;
+};
+
+int RunHeadless(const Options& o, StartupTimes& times) {
+    auto audio = rs::OpenAudioDevice(true);
+    rs::AdvanceEachFrame(audio.get());
+    HostFrame frame(o, times, nullptr, /*fixedStep=*/true);
+    rs::SceneManager::LoadScene(o.scene);
+    times.Mark(StartupTimes::Scene);
+    int code = 0;
+    if (o.demo > 0.0f) {
+        frame.RunUntilDone(-1);
+    } else if (!o.script.empty()) {
+        Automation automation(o.dt, {[&] { frame.Run(); }, {}, StopRequested});
+        code = RunScript(automation, o.script);
+    } else {
+        int frames = o.frames < 0 ? 600 : o.frames;
+        frame.RunUntilDone(frames);
+        std::cout << "roadside: ran " << frames << (frames == 1 ? " headless frame\n" : " headless frames\n");
+    }
+    rs::AdvanceEachFrame(nullptr);
+    return code;
 }
 
 // Drawn runs: a real window, or SDL's offscreen driver (fixed frame time, like headless).
@@ -225,64 +282,19 @@ int RunDrawn(const Options& o, StartupTimes& times) {
     rs::ScreenSize::height = window->height();
     rs::InstallEngineServices({.draw = true});
     auto audio = rs::OpenAudioDevice(o.offscreen);
+    rs::AdvanceEachFrame(audio.get());
     // Offscreen runs with a script or a frame count step at the fixed frame time, as fast as they
     // can; an open-ended offscreen run keeps to real time like a window does.
     bool fixedStep = o.offscreen && (!o.script.empty() || o.frames >= 0 || o.demo > 0.0f);
-    bool pace = o.offscreen && !fixedStep;
     // Fixed-step runs take the services' reports in lockstep with the frames (repeatable runs);
     // a game in real time takes them as they come.
     rs::MainThreadExecutor::SetLockstep(fixedStep);
-    auto last = std::chrono::steady_clock::now();
-    bool textInput = false;
-    DemoRun demo(o);
-    LoadTimes loads;
-    auto frame = [&]() -> bool {
-        auto began = std::chrono::steady_clock::now();
-        // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
-        bool shot = false;
-        bool open = window->PollEvents([&](const SDL_Event& e) {
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shot = true;
-            app::FeedSdlEvent(e, window->width(), window->height());
-        });
-        if (shot) SaveUserScreenshot(o);
-        rs::ScreenSize::width = window->width();
-        rs::ScreenSize::height = window->height();
-        if (rs::Ui::wantsTextInput() != textInput) {
-            textInput = rs::Ui::wantsTextInput();
-            if (textInput)
-                SDL_StartTextInput();
-            else
-                SDL_StopTextInput();
-        }
-        // The screen may sleep only when the game allows it.
-        if (rs::Screen::sleepTimeout == rs::Screen::NeverSleep)
-            SDL_DisableScreenSaver();
-        else
-            SDL_EnableScreenSaver();
-        float dt = o.dt;
-        if (!fixedStep) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        rs::Loop::Frame(dt);
-        EndFrameOfStore();
-        audio->Advance(dt);
-        demo.AfterFrame();
-        ReportFirstFrame(o, times);
-        ReportLoad(o, loads, began);
-        if (pace) {
-            // No vsync offscreen: hold the frame to about 60 per second.
-            float spent = std::chrono::duration<float>(std::chrono::steady_clock::now() - last).count();
-            if (spent < o.dt) SDL_Delay(static_cast<Uint32>((o.dt - spent) * 1000.0f));
-        }
-        return open && !StopRequested();
-    };
+    HostFrame frame(o, times, window.get(), fixedStep);
     rs::SceneManager::LoadScene(o.scene);
     times.Mark(StartupTimes::Scene);
     int code = 0;
     if (!o.script.empty()) {
-        Automation automation(o.dt, {[&] { frame(); },
+        Automation automation(o.dt, {[&] { frame.Run(); },
                                      [](const std::string& path, std::string& error) {
                                          if (rs::RenderSystem::SaveScreenshot(path)) return true;
                                          error = "could not write the screenshot to '" + path + "'";
@@ -291,12 +303,9 @@ int RunDrawn(const Options& o, StartupTimes& times) {
                                      StopRequested});
         code = RunScript(automation, o.script);
     } else {
-        long long frames = 0;
-        while (frame()) {
-            if (o.frames >= 0 && ++frames >= o.frames) break;
-            if (demo.over()) break;
-        }
-        demo.Finish();
+        // A drawn run draws at least one frame, so --frames 0 still leaves a picture.
+        frame.RunUntilDone(o.frames < 0 ? -1 : std::max(o.frames, 1));
+        frame.demo().Finish();
     }
     const rs::FrameStats& st = rs::RenderSystem::stats();
     rs::LogInfo("last frame: " + std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
@@ -307,6 +316,7 @@ int RunDrawn(const Options& o, StartupTimes& times) {
         code = 1;
     }
     rs::Loop::Reset();
+    rs::AdvanceEachFrame(nullptr);
     rs::RenderSystem::Shutdown(/*last=*/true);
     return code;
 }
@@ -380,7 +390,7 @@ int RunWithStore(const Options& o) {
     rs::NavMesh::SetCacheFolder(DefaultCacheDir());
     rs::ShaderProgram::SetCacheFolder(DefaultCacheDir());
     if (o.quality >= 0) rs::QualitySettings::Pin(o.quality);
-    rs::InstallEngineServices();
+    rs::InstallEngineServices({.commitStore = true});
     int code = 0;
     StartupTimes times;
     times.Begin();

@@ -6,6 +6,8 @@
 
 #include "platform/audio/alsa_quiet.h"
 #include "platform/log/log.h"
+#include "platform/loop/loop.h"
+#include "platform/loop/time.h"
 
 namespace rs {
 
@@ -75,6 +77,17 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
     auto* dev = static_cast<SdlAudioDevice*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
     dev->mixer_.Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void AdvanceEachFrame(AudioDevice* device) {
+    static AudioDevice* advanced = nullptr;
+    static bool installed = false;
+    advanced = device;
+    if (installed) return;
+    installed = true;
+    Loop::AddHook(Slot::Audio, [] {
+        if (advanced) advanced->Advance(Time::realDeltaTime);
+    });
 }
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless, AudioMixer& mixer) {

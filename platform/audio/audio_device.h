@@ -59,4 +59,9 @@ private:
 // logged and the null device is used instead. Never null.
 std::unique_ptr<AudioDevice> OpenAudioDevice(bool headless, AudioMixer& mixer = AudioMixer::Global());
 
+// The device the frame advances in its Audio slot (platform/loop/loop.h), by the real seconds the
+// frame was given; null advances none. The host names its device here and unsets it before the
+// device goes.
+void AdvanceEachFrame(AudioDevice* device);
+
 }  // namespace rs

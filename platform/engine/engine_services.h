@@ -7,11 +7,15 @@ namespace rs {
 struct EngineOptions {
     // Draw every frame: the 3D scene, then the interface (RenderSystem::Init must come first).
     bool draw = false;
+    // Hand each frame's saved writes to the store's thread in the StoreCommit slot; after a frame
+    // that loaded a scene, wait for them, so a new scene always starts from progress on disk.
+    bool commitStore = false;
 };
 
 // Installs input, the interface, the main-thread executor, physics, navigation, value
-// animations, animators, particles and texture painting, and with `draw` the renderer's frame and the interface's drawing. Idempotent: a
-// later call only adds what an earlier one left out.
+// animations, animators, particles and texture painting; with `draw` the renderer's frame and
+// the interface's drawing, with `commitStore` the store's commit. Idempotent: a later call only
+// adds what an earlier one left out.
 void InstallEngineServices(const EngineOptions& options = {});
 
 }  // namespace rs

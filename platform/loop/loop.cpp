@@ -60,6 +60,7 @@ void Loop::Frame(float realDelta) {
     float scale = Time::timeScale > 0.0f ? Time::timeScale : 0.0f;
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
+    Time::realDeltaTime = realDelta;
     Time::deltaTime = dt * scale;
     Time::timeExact += static_cast<double>(dt) * scale;
     Time::time = static_cast<float>(Time::timeExact);
@@ -80,6 +81,7 @@ void Loop::Frame(float realDelta) {
     world.FlushDestroyed();
     g_inFrame = false;
     SceneManager::ProcessPending();
+    RunPhase(Phase::Output);
 }
 
 void Loop::Run(int frames, float dt) {

@@ -7,13 +7,14 @@
 //   5. Animation hooks (value animations, animators, particles), then LateUpdate
 //   6. Draw hooks (nothing is drawn in headless mode)
 //   7. routines waiting for the end of the frame; deferred destroys; a requested scene switch
+//   8. Output hooks (the sound advanced, the frame's saved writes handed to the store)
 // Engine services plug into their slot with AddHook; the loop knows nothing about them.
 // platform/engine/engine_services.h installs every one of them.
 #include <functional>
 
 namespace rs {
 
-enum class Phase { Input, Physics, Animation, Draw };
+enum class Phase { Input, Physics, Animation, Draw, Output };
 
 // Every engine service's place in the frame, in running order: slots run top to bottom, each
 // inside the phase it is listed under. A new service takes a new named slot here, so the whole
@@ -33,6 +34,9 @@ enum class Slot {
     // Phase::Draw
     Paint,  // painted texture tiles uploaded and new painted shares counted, before the draw
     Draw,   // the 3D scene, then the interface, presented
+    // Phase::Output, after a requested scene switch, so a new scene's first writes wait a frame
+    Audio,        // the sound device advanced by the frame's real time (a pulling device ignores it)
+    StoreCommit,  // the frame's saved writes handed to the store's thread (waited for after a load)
 };
 
 // The phase a slot runs in.
@@ -40,7 +44,8 @@ constexpr Phase PhaseOf(Slot slot) {
     if (slot <= Slot::Executor) return Phase::Input;
     if (slot <= Slot::Navigation) return Phase::Physics;
     if (slot <= Slot::Particles) return Phase::Animation;
-    return Phase::Draw;
+    if (slot <= Slot::Draw) return Phase::Draw;
+    return Phase::Output;
 }
 
 class Loop {

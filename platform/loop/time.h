@@ -15,6 +15,8 @@ struct Time {
     static inline float unscaledDeltaTime = 0.0f;
     static inline float unscaledTime = 0.0f;
     static inline float realtimeSinceStartup = 0.0f;
+    // The real seconds the current frame was given, before the cut to maximumDeltaTime.
+    static inline float realDeltaTime = 0.0f;
     // 1 is normal speed, 0 halts everything that runs in scaled time. Negative values read as 0.
     static inline float timeScale = 1.0f;
     // A longer real frame than this is cut to it, so one stall does not teleport the world.
@@ -45,7 +47,7 @@ struct Time {
     static inline std::set<std::string> pauseHolders;
 
     static void Reset() {
-        deltaTime = time = unscaledDeltaTime = unscaledTime = realtimeSinceStartup = 0.0f;
+        deltaTime = time = unscaledDeltaTime = unscaledTime = realtimeSinceStartup = realDeltaTime = 0.0f;
         timeScale = 1.0f;
         pauseHolders.clear();
         frameCount = 0;

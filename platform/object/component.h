@@ -43,6 +43,11 @@ public:
     bool isActiveAndEnabled() const { return live_; }
     // Start has run (it runs in the first frame the component is active and enabled).
     bool started() const { return started_; }
+    // Where the component's Start, Update and LateUpdate run in their passes: lower orders first,
+    // equal orders in the order the components were added. A class takes its place by declaring
+    // `static constexpr int kUpdateOrder = ...;` (UpdateOrder below); without one it is
+    // UpdateOrder::Default.
+    int updateOrder() const { return updateOrder_; }
 
     template <class T>
     T* GetComponent() const;
@@ -114,7 +119,25 @@ private:
     // needs the late pass). Unknown is taken as needing both.
     bool skipsUpdatePass_ = false;
     bool skipsLatePass_ = false;
+    int updateOrder_ = 0;
 };
+
+// Named places in the update passes, for the components whose order matters: the hubs that read
+// the saved progress and the others call run first, what shows their state after them.
+namespace UpdateOrder {
+inline constexpr int Early = -100;  // controllers the others read in their own Update
+inline constexpr int Default = 0;
+inline constexpr int Late = 100;  // readouts that show what the others changed this frame
+}  // namespace UpdateOrder
+
+// A class's own kUpdateOrder, else UpdateOrder::Default.
+template <class T>
+constexpr int UpdateOrderOf() {
+    if constexpr (requires { T::kUpdateOrder; })
+        return T::kUpdateOrder;
+    else
+        return UpdateOrder::Default;
+}
 
 // Whether a component class has its own Start, Update and LateUpdate (or one from a base class
 // between it and Component): seen from the type of the member, at compile time.
@@ -135,6 +158,7 @@ template <class T>
 void GameObject::MarkPasses(Component* c) {
     c->skipsUpdatePass_ = !kOwnsStart<T> && !kOwnsUpdate<T> && !kOwnsLateUpdate<T>;
     c->skipsLatePass_ = !kOwnsLateUpdate<T>;
+    c->updateOrder_ = UpdateOrderOf<T>();
 }
 template <class T>
 T* Component::GetComponent() const {

@@ -38,9 +38,34 @@ void World::Adopt(std::unique_ptr<GameObject> o) {
 void World::OnAttached(Component* c) {
     // A component without the hooks of a pass would only be dropped from it after its first
     // frame: it is left out at once, so inactive ones do not wait in the passes for ever.
-    if (!c->skipsUpdatePass_) behaviours_.push_back(Ref<Component>(c));
-    if (!c->skipsLatePass_) lateBehaviours_.push_back(Ref<Component>(c));
+    if (!c->skipsUpdatePass_) Enlist(passing_ ? pendingBehaviours_ : behaviours_, c);
+    if (!c->skipsLatePass_) Enlist(passing_ ? pendingLateBehaviours_ : lateBehaviours_, c);
     if (!c->owner_->building_) SyncComponent(c);
+}
+
+void World::Enlist(std::vector<Ref<Component>>& pass, Component* c) {
+    // After every component of the same or a lower order: with one order for all, the order
+    // they were added in.
+    int order = c->updateOrder_;
+    auto at = pass.end();
+    if (!pass.empty() && (!pass.back() || pass.back()->updateOrder_ > order))
+        at = std::upper_bound(pass.begin(), pass.end(), order, [](int o, const Ref<Component>& r) {
+            return r && o < r->updateOrder_;
+        });
+    pass.insert(at, Ref<Component>(c));
+}
+
+void World::EnlistPending() {
+    // Components added during a pass join the passes once it is over (the pass's own places
+    // must not move under it); they wait for the next frame as they always did.
+    auto pending = std::move(pendingBehaviours_);
+    auto pendingLate = std::move(pendingLateBehaviours_);
+    pendingBehaviours_.clear();
+    pendingLateBehaviours_.clear();
+    for (auto& r : pending)
+        if (Component* c = r.get()) Enlist(behaviours_, c);
+    for (auto& r : pendingLate)
+        if (Component* c = r.get()) Enlist(lateBehaviours_, c);
 }
 
 void World::SyncComponent(Component* c) {
@@ -296,6 +321,7 @@ void DontDestroyOnLoad(GameObject* object) {
 // ---- passes ----
 
 void World::UpdatePass() {
+    passing_ = true;
     size_t n = behaviours_.size();  // components added during the pass wait for the next frame
     bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
@@ -318,9 +344,12 @@ void World::UpdatePass() {
                                          }),
                           behaviours_.end());
     }
+    passing_ = false;
+    EnlistPending();
 }
 
 void World::LateUpdatePass() {
+    passing_ = true;
     size_t n = lateBehaviours_.size();
     bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
@@ -337,6 +366,8 @@ void World::LateUpdatePass() {
                                                  return !c || c->noLateUpdate_;
                                              }),
                               lateBehaviours_.end());
+    passing_ = false;
+    EnlistPending();
 }
 
 void World::Reset() {
@@ -351,6 +382,8 @@ void World::Reset() {
     ++objectsVersion_;
     behaviours_.clear();
     lateBehaviours_.clear();
+    pendingBehaviours_.clear();
+    pendingLateBehaviours_.clear();
     built_.clear();
     buildDepth_ = 0;
     currentScene = 0;

@@ -136,6 +136,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> behaviours_;      // Start and Update
     std::vector<Ref<Component>> lateBehaviours_;  // LateUpdate
+    // Each pass sorted by update order (stable). Components added while a pass runs wait here.
+    std::vector<Ref<Component>> pendingBehaviours_;
+    std::vector<Ref<Component>> pendingLateBehaviours_;
+    bool passing_ = false;
+    void Enlist(std::vector<Ref<Component>>& pass, Component* c);
+    void EnlistPending();
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<GameObject>> built_;
