@@ -13,7 +13,7 @@
 #include "content/station/interface_icons.h"
 #include "content/station/probes.h"
 #include "content/station/station_parts.h"
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 #include "platform/automation/commands.h"
 #include "platform/loop/scene.h"
 
@@ -67,7 +67,7 @@ void PrepareInBackground(int buildIndex) { rs::SceneManager::PrepareInBackground
 void AfterFirstFrame() {
     // No sound is asked for before the first frame, and one asked for while it is made waits for
     // its own recipe only.
-    rs::ClipLibrary::StartGameClips();
+    content::ClipLibrary::StartGameClips();
     // The start scene goes on to the station: what the station's load would make (a step a frame
     // under the bar, and the rest in its switch) is made meanwhile, and the load then finds it
     // done. (A load asked for already started it.)

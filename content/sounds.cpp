@@ -1,6 +1,6 @@
 #include "content/sounds.h"
 
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 
 namespace content {
 
@@ -25,16 +25,16 @@ std::vector<Sound> GameSounds() {
         {"product", 0.8f, false},
         {"ring", 0.9f, false},
         {"ding", 0.8f, false},
-        {rs::kSpraySoundFoam, 0.6f, true},
-        {rs::kSpraySoundWater, 0.6f, true},
-        {rs::kSpraySoundDryer, 0.6f, true},
+        {content::kSpraySoundFoam, 0.6f, true},
+        {content::kSpraySoundWater, 0.6f, true},
+        {content::kSpraySoundDryer, 0.6f, true},
     };
     // The clips need not be made yet: a sound's first Play waits for its own.
     std::vector<Sound> out;
     for (const Entry& e : entries) {
         Sound s;
         s.name = e.name;
-        s.pending = rs::ClipLibrary::GameClip(e.name);
+        s.pending = content::ClipLibrary::GameClip(e.name);
         if (s.pending.ready()) s.clip = s.pending.get();
         s.volume = e.volume;
         s.pitch = 1.0f;

@@ -6,7 +6,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/clip_library.h"
+#include "platform/audio/pending_clip.h"
 #include "platform/object/component.h"
 
 // One named sound of the scene's list.

@@ -17,7 +17,7 @@
 #include "content/carwash/wash_cars.h"
 #include "content/sounds.h"
 #include "core/game_controller.h"
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/object/camera.h"
 #include "platform/physics/collider.h"
@@ -178,10 +178,10 @@ struct ToolLook {
 };
 
 const ToolLook kLooks[3] = {
-    {Color::Hex(0xf2b705), Color::Hex(0x30343a), rs::kSpraySoundFoam, Color(1, 1, 1, 0.95f), Color(1, 1, 1, 0)},
-    {Color::Hex(0x2f9fd8), Color::Hex(0x23272c), rs::kSpraySoundWater, Color(0.7f, 0.88f, 1, 0.8f),
+    {Color::Hex(0xf2b705), Color::Hex(0x30343a), content::kSpraySoundFoam, Color(1, 1, 1, 0.95f), Color(1, 1, 1, 0)},
+    {Color::Hex(0x2f9fd8), Color::Hex(0x23272c), content::kSpraySoundWater, Color(0.7f, 0.88f, 1, 0.8f),
      Color(0.7f, 0.88f, 1, 0)},
-    {Color::Hex(0xd9473a), Color::Hex(0x2c2f33), rs::kSpraySoundDryer, Color(1, 1, 1, 0.35f), Color(1, 1, 1, 0)},
+    {Color::Hex(0xd9473a), Color::Hex(0x2c2f33), content::kSpraySoundDryer, Color(1, 1, 1, 0.35f), Color(1, 1, 1, 0)},
 };
 
 rs::ParticleSystem* SprayParticles(rs::GameObject* g, int kind, bool fan) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ double Similarity(std::vector<double> a, std::vector<double> b, bool centred) {
 class EveryClip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryClip, ExistsIsAudibleAndStaysWellBelowClipping) {
-    const ClipPtr clip = rs::ClipLibrary::Game().Get(GetParam());
+    const ClipPtr clip = content::ClipLibrary::Game().Get(GetParam());
     ASSERT_NE(clip, nullptr) << GetParam();
     EXPECT_EQ(clip->name, GetParam());
     EXPECT_EQ(clip->frequency, rs::kAudioSampleRate);
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EveryClip, ::testing::ValuesIn(AllNames()),
 class OneShot : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(OneShot, StartsAndEndsInSilenceSoItNeverClicks) {
-    const ClipPtr clip = rs::ClipLibrary::Game().Get(GetParam());
+    const ClipPtr clip = content::ClipLibrary::Game().Get(GetParam());
     ASSERT_NE(clip, nullptr);
     EXPECT_FALSE(clip->loopable);
     const auto m = Mono(*clip);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Names, OneShot, ::testing::ValuesIn(kOneShots), [](cons
 class Loop : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Loop, RunsFromItsLastFrameIntoItsFirstWithoutAJump) {
-    const ClipPtr clip = rs::ClipLibrary::Game().Get(GetParam());
+    const ClipPtr clip = content::ClipLibrary::Game().Get(GetParam());
     ASSERT_NE(clip, nullptr);
     EXPECT_TRUE(clip->loopable);
     const int n = clip->frames(), ch = clip->channels;
@@ -185,7 +185,7 @@ TEST_P(Loop, RunsFromItsLastFrameIntoItsFirstWithoutAJump) {
 INSTANTIATE_TEST_SUITE_P(Names, Loop, ::testing::ValuesIn(kLoops), [](const auto& info) { return info.param; });
 
 TEST(ClipLibraryTest, NoTwoSoundsAreNearlyAlike) {
-    const auto& lib = rs::ClipLibrary::Game();
+    const auto& lib = content::ClipLibrary::Game();
     const auto names = AllNames();
     std::vector<Features> f;
     for (const auto& n : names) f.push_back(Describe(*lib.Get(n)));
@@ -202,19 +202,19 @@ TEST(ClipLibraryTest, NoTwoSoundsAreNearlyAlike) {
 }
 
 TEST(ClipLibraryTest, EveryGameNameIsListedAndMadeTheSameEveryTime) {
-    const auto& listed = rs::GameSoundNames();
+    const auto& listed = content::GameSoundNames();
     EXPECT_EQ(listed.size(), AllNames().size());
     for (const auto& n : AllNames()) EXPECT_NE(std::find(listed.begin(), listed.end(), n), listed.end()) << n;
     for (const char* n : {"cash", "spray_water"}) {
-        const ClipPtr a = rs::MakeClip(n), b = rs::MakeClip(n);
+        const ClipPtr a = content::MakeClip(n), b = content::MakeClip(n);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->samples, b->samples) << n;
-        EXPECT_EQ(a->samples, rs::ClipLibrary::Game().Get(n)->samples) << n;
+        EXPECT_EQ(a->samples, content::ClipLibrary::Game().Get(n)->samples) << n;
         // Made on a worker and asked for by name: the very clip of the library.
-        EXPECT_EQ(rs::ClipLibrary::GameClip(n).get(), rs::ClipLibrary::Game().Get(n)) << n;
+        EXPECT_EQ(content::ClipLibrary::GameClip(n).get(), content::ClipLibrary::Game().Get(n)) << n;
     }
-    EXPECT_FALSE(rs::ClipLibrary::GameClip("siren"));
-    EXPECT_EQ(rs::ClipLibrary::GameClip("siren").get(), nullptr);
+    EXPECT_FALSE(content::ClipLibrary::GameClip("siren"));
+    EXPECT_EQ(content::ClipLibrary::GameClip("siren").get(), nullptr);
 }
 
 // Clips keep 16-bit samples: each made value becomes the nearest step, the ends of the range
@@ -238,13 +238,13 @@ TEST(ClipLibraryTest, StoredSamplesAreTheNearestStepOfTheMadeSound) {
 }
 
 TEST(ClipLibraryTest, NamesAreExactAndUnknownNamesGiveNothing) {
-    const auto& lib = rs::ClipLibrary::Game();
+    const auto& lib = content::ClipLibrary::Game();
     EXPECT_EQ(lib.Get("Tap"), nullptr);
     EXPECT_EQ(lib.Get("tap "), nullptr);
     EXPECT_EQ(lib.Get(""), nullptr);
-    EXPECT_EQ(rs::MakeClip("siren"), nullptr);
+    EXPECT_EQ(content::MakeClip("siren"), nullptr);
 
-    rs::ClipLibrary own;
+    content::ClipLibrary own;
     auto first = std::make_shared<AudioClip>(), second = std::make_shared<AudioClip>();
     first->name = second->name = "x";
     own.Add(first);

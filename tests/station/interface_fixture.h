@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuel/gas_car.h"
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 #include "platform/ui/button.h"
 #include "scenes/sound_manager.h"
 #include "station_unit_fixture.h"
@@ -58,7 +58,7 @@ protected:
         for (const char* name : {"tap", "ring"}) {
             Sound s;
             s.name = name;
-            s.clip = rs::ClipLibrary::Game().Get(name);
+            s.clip = content::ClipLibrary::Game().Get(name);
             s.volume = s.pitch = 1;
             sounds->sounds.push_back(s);
         }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
@@ -37,7 +37,7 @@ protected:
     static Sound Named(const char* name, const char* clip, bool loop = false) {
         Sound s;
         s.name = name;
-        s.clip = rs::ClipLibrary::Game().Get(clip);
+        s.clip = content::ClipLibrary::Game().Get(clip);
         s.volume = 1;
         s.pitch = 1;
         s.loop = loop;

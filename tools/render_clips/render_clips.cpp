@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
-    const rs::ClipLibrary library = rs::ClipLibrary::MakeGameClips();
+    const content::ClipLibrary library = content::ClipLibrary::MakeGameClips();
     for (const rs::ClipPtr& clip : library.clips()) {
         const auto path = dir / (clip->name + ".wav");
         if (WriteWav(path, *clip, clip->loopable ? 2 : 1)) {

@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/clip_recipes.h"
+#include "content/sounds/clip_recipes.h"
 #include "platform/audio/synth.h"
 
-namespace rs::recipes {
+namespace content::recipes {
 using namespace rs::synth;
+using rs::AudioClip;
 
 namespace {
 
@@ -155,4 +156,4 @@ AudioClip SprayDryer() {
     return FinishLoop("spray_dryer", side(0xD171), side(0xD172), 0.35f);
 }
 
-}  // namespace rs::recipes
+}  // namespace content::recipes

@@ -3,7 +3,8 @@
 // faded at its ends (or seamless, for loops) and brought to its level.
 #include "platform/audio/audio_clip.h"
 
-namespace rs::recipes {
+namespace content::recipes {
+using rs::AudioClip;
 
 AudioClip Tap();         // a soft UI tick
 AudioClip Cash();        // a till drawer's clack, coins, then the register's bell
@@ -24,4 +25,4 @@ AudioClip SprayFoam();   // the foam cannon: a soft hiss full of bubbles
 AudioClip SprayWater();  // the pressure washer: a bright jet over the pump motor
 AudioClip SprayDryer();  // the air blower: a wide rush of air with a fan's hum
 
-}  // namespace rs::recipes
+}  // namespace content::recipes

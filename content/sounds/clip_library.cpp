@@ -1,4 +1,4 @@
-#include "platform/audio/clip_library.h"
+#include "content/sounds/clip_library.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,9 +6,12 @@
 #include <mutex>
 #include <system_error>
 
-#include "platform/audio/clip_recipes.h"
+#include "content/sounds/clip_recipes.h"
 
-namespace rs {
+namespace content {
+using rs::AudioClip;
+using rs::ClipPtr;
+using rs::PendingClip;
 namespace {
 
 struct Recipe {
@@ -59,16 +62,6 @@ Making& GameClipsMaking() {
 }
 
 }  // namespace
-
-bool PendingClip::ready() const {
-    return made_.valid() && made_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-ClipPtr PendingClip::get() const {
-    if (!made_.valid()) return nullptr;
-    if (start_) start_();
-    return made_.get();
-}
 
 void ClipLibrary::StartGameClips() {
     Making& m = GameClipsMaking();
@@ -147,4 +140,4 @@ ClipPtr ClipLibrary::Get(std::string_view name) const {
     return nullptr;
 }
 
-}  // namespace rs
+}  // namespace content

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/clip_recipes.h"
+#include "content/sounds/clip_recipes.h"
 #include "platform/audio/synth.h"
 
-namespace rs::recipes {
+namespace content::recipes {
 using namespace rs::synth;
+using rs::AudioClip;
 
 namespace {
 
@@ -292,4 +293,4 @@ AudioClip Ding() {
     return Finish("ding", std::move(b), 0.45f);
 }
 
-}  // namespace rs::recipes
+}  // namespace content::recipes
