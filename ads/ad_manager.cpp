@@ -3,8 +3,8 @@
 #include <charconv>
 #include <ctime>
 
-#include "core/pref_keys.h"
-#include "core/whole_numbers.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/input/input.h"
 #include "platform/loop/settings.h"

@@ -1,7 +1,7 @@
 #include "ads/my_review_manager.h"
 
 #include "ads/ad_manager.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/object/world.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"

@@ -4,7 +4,6 @@
 // driven the way a player drives it, through the automation protocol; the aim sweeps over the
 // body so the stamps keep meeting texels. Also reports the process's peak memory once the scene
 // stands (VmHWM).
-// bench-links: rs_app rs_content rs_carwash
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,7 @@
 #include "app/automation.h"
 #include "carwash/spray_nozzle.h"
 #include "content/content.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"

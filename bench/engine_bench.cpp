@@ -1,6 +1,5 @@
 // One frame of a scene of 2,000 active objects, each with one component that updates and one
 // running routine that waits a frame at a time.
-// bench-links: rs_engine
 #include <benchmark/benchmark.h>
 
 #include "platform/loop/loop.h"

@@ -5,7 +5,6 @@
 //
 // RS_PAINT_SHOT=dir also writes pictures of a car part half cleaned (dirty, foamed and wet
 // layers) into that folder, to look at.
-// bench-links: rs_paint rs_content rs_render
 #include <cmath>
 #include <cstdlib>
 #include <string>

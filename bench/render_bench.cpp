@@ -2,7 +2,6 @@
 // 300 meshes over a dozen shared materials, with 200 UI elements on top, at each quality level.
 // Reported per frame: draw calls (all passes, of which shadow and UI), triangles, and the time
 // to draw until the GPU is done (glFinish), which on Mesa's llvmpipe is the CPU rasterising.
-// bench-links: rs_render
 #include <cstdlib>
 #include <string>
 

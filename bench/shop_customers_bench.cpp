@@ -4,7 +4,6 @@
 // customer templates. Figures: game seconds per wall second, µs per frame (what the customers add is
 // the difference of the two cases), the average cars and customers in the station, and the process's peak memory (run each case in a process of its own, with
 // --benchmark_filter, to read its own peak).
-// bench-links: rs_content rs_station
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -13,7 +12,7 @@
 #include "content/content.h"
 #include "content/station/products.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/store/player_prefs.h"

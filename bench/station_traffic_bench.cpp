@@ -11,7 +11,6 @@
 //
 // Each case starts from a reset loop (world emptied, random numbers back at their seed), so a case
 // run alone (--benchmark_filter) serves the same cars as in the full run; only the timings move.
-// bench-links: rs_content rs_station rs_demo rs_engine_services
 #include <benchmark/benchmark.h>
 
 #include <chrono>

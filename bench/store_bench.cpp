@@ -23,7 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
 

@@ -3,7 +3,7 @@
 #include "carwash/car_system_child.h"
 #include "carwash/ui_manager_car.h"
 #include "ads/ad_manager.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/time.h"
 #include "platform/object/transform.h"

@@ -1,7 +1,7 @@
 #include "carwash/gun_stats.h"
 
 #include "carwash/ui_manager_car.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

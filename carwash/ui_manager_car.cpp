@@ -3,7 +3,7 @@
 #include "ads/ad_manager.h"
 #include "carwash/car_system_child.h"
 #include "carwash/game_manager.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/loop/settings.h"
 #include "platform/object/transform.h"

@@ -19,9 +19,6 @@ endfunction()
 function(rs_test name)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT srcs)
-    return()  # folder being written: nothing to build yet
-  endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -29,8 +26,7 @@ function(rs_test name)
 endfunction()
 
 # rs_library(<name> FOLDERS <folders>... [DEPS <targets>...])
-# One static library from every .cpp in several top-level folders that call each other. A folder
-# that does not exist yet, or holds no .cpp, adds nothing (its files join at the next build).
+# One static library from every .cpp in several top-level folders that call each other.
 function(rs_library name)
   cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
   set(srcs "")

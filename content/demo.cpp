@@ -1,7 +1,7 @@
 #include "content/demo.h"
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "demo/demo_player.h"
 #include "demo/fuel_steps.h"
 #include "platform/store/player_prefs.h"

@@ -3,8 +3,8 @@
 
 #include "ads/ad_manager.h"
 #include "core/loan_timer.h"
-#include "core/pref_keys.h"
-#include "core/whole_numbers.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "station_ui/ui_manager_gas.h"

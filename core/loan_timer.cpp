@@ -1,6 +1,6 @@
 #include "core/loan_timer.h"
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"

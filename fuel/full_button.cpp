@@ -6,7 +6,7 @@
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"

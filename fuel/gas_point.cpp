@@ -1,7 +1,7 @@
 #include "fuel/gas_point.h"
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"

@@ -1,7 +1,7 @@
 #include "shop/checkout.h"
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
 #include "platform/math/random.h"

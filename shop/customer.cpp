@@ -1,7 +1,7 @@
 #include "shop/customer.h"
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/time.h"
 #include "platform/math/random.h"
 #include "platform/nav/nav_mesh_agent.h"

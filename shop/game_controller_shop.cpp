@@ -4,7 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"

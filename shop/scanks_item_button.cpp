@@ -4,8 +4,8 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
-#include "core/whole_numbers.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"

@@ -1,7 +1,7 @@
 #include "shop/snacks_item.h"
 
 #include "core/game_controller.h"
-#include "core/whole_numbers.h"
+#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 
 using rs::PlayerPrefs;

@@ -1,6 +1,6 @@
 #include "station/gate_barrier.h"
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/object/game_object.h"
 
 void GateBarrier::Check() {

@@ -5,7 +5,7 @@
 
 #include "core/demo_car.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "platform/input/first_person_controller.h"

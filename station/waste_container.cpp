@@ -1,7 +1,7 @@
 #include "station/waste_container.h"
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/physics/collider.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"

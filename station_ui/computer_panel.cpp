@@ -5,7 +5,7 @@
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "fuel/gas_car.h"
 #include "platform/loop/scene.h"
 #include "platform/tween/tweens.h"

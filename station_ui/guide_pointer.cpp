@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/settings.h"

@@ -5,7 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/log/log.h"
 #include "platform/loop/settings.h"

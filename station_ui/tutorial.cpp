@@ -2,7 +2,7 @@
 // the player through the computer — shelves first, then fuel, then stock.
 #include <string>
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/ui/text.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"

@@ -3,7 +3,7 @@
 #include "station_ui/ui_manager_gas.h"
 
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"

@@ -1,7 +1,7 @@
 // The waste panel: paying 500 to have the collected waste taken away ends the waste step and
 // frees the station computer.
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"
 

@@ -12,7 +12,7 @@
 #include "content/start/settings.h"
 #include "content/station/panel_kit.h"
 #include "content/ui_build.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"

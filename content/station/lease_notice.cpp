@@ -9,7 +9,7 @@
 #include "content/station/panel_kit.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

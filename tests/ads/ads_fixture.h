@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/settings.h"
 #include "platform/object/world.h"
 #include "platform/ui/canvas.h"

@@ -1,6 +1,6 @@
 #include "station_fixture.h"
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/object/world.h"
 #include "platform/loop/scene.h"
 #include "platform/store/player_prefs.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "ads/ad_manager.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/services/ad_client.h"
 #include "platform/services/web_opener.h"
 #include "station_fixture.h"

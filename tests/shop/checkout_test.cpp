@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/game_controller.h"
-#include "core/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"

@@ -1,4 +1,4 @@
-// Store keys are named once, in core/pref_keys.h. These tests read the game's sources and fail on
+// Store keys are named once, in progress/pref_keys.h. These tests read the game's sources and fail on
 // a key written as a quoted literal anywhere else, so a misspelt key cannot hide in a string.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kRoot = RS_SOURCE_DIR;
-const fs::path kKeysHeader = kRoot / "core" / "pref_keys.h";
+const fs::path kKeysHeader = kRoot / "progress" / "pref_keys.h";
 
 std::string Read(const fs::path& p) {
     std::ifstream in(p);
@@ -29,7 +29,7 @@ std::string Read(const fs::path& p) {
 std::vector<fs::path> GameSources() {
     std::vector<fs::path> out;
     for (const char* dir :
-         {"app", "content", "core", "fuel", "station", "station_ui", "shop", "carwash", "ads", "scenes", "platform",
+         {"app", "content", "core", "progress", "fuel", "station", "station_ui", "shop", "carwash", "ads", "scenes", "platform",
           "demo", "bench"}) {
         if (!fs::exists(kRoot / dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
@@ -75,7 +75,7 @@ TEST(StoreKeysInSource, NoStoreCallTakesAQuotedKey) {
         const std::string text = Read(file);
         for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
             ADD_FAILURE() << fs::relative(file, kRoot).string() << ":" << LineOf(text, it->position())
-                          << ": a store key written as a literal; name it in core/pref_keys.h";
+                          << ": a store key written as a literal; name it in progress/pref_keys.h";
     }
 }
 
@@ -90,7 +90,7 @@ TEST(StoreKeysInSource, NoKeyIsSpelledOutElsewhere) {
             const std::string quoted = "\"" + key + "\"";
             for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1))
                 ADD_FAILURE() << fs::relative(file, kRoot).string() << ":" << LineOf(text, at) << ": " << quoted
-                              << " is a store key; use its name from core/pref_keys.h";
+                              << " is a store key; use its name from progress/pref_keys.h";
         }
     }
 }
