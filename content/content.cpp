@@ -10,7 +10,7 @@
 #include "content/icons.h"
 #include "content/start/probes.h"
 #include "content/start/start_scene.h"
-#include "content/station/interface_icons.h"
+#include "content/interface_icons.h"
 #include "content/station/probes.h"
 #include "content/station/station_parts.h"
 #include "content/sounds/clip_library.h"

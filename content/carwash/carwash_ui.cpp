@@ -5,7 +5,7 @@
 #include "carwash/ui_manager_car.h"
 #include "content/carwash/carwash_scene.h"
 #include "content/icons.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/input/key_code.h"
 #include "progress/pref_keys.h"

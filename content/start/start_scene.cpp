@@ -10,7 +10,7 @@
 #include "ads/promo_ad.h"
 #include "content/icons.h"
 #include "content/start/settings.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "progress/pref_keys.h"
 #include "platform/object/world.h"

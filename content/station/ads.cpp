@@ -6,7 +6,7 @@
 #include "ads/my_review_manager.h"
 #include "content/icons.h"
 #include "content/start/settings.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/object/world.h"
 #include "platform/ui/button.h"

@@ -4,8 +4,8 @@
 
 #include "content/icons.h"
 #include "content/station/computer.h"
-#include "content/station/interface_icons.h"
-#include "content/station/panel_kit.h"
+#include "content/interface_icons.h"
+#include "content/panel_kit.h"
 #include "content/station/products.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"

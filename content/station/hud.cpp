@@ -5,12 +5,14 @@
 
 #include "content/build.h"
 #include "content/icons.h"
+#include "content/interface_icons.h"
+#include "content/panel_kit.h"
 #include "content/station/layout.h"
-#include "content/station/panel_kit.h"
 #include "content/station/station_parts.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
 #include "platform/input/touch_controls.h"
+#include "platform/object/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -19,8 +21,6 @@
 #include "station/player_controller_gas.h"
 #include "station_ui/guide_pointer.h"
 #include "station_ui/ui_manager_gas.h"
-#include "content/station/interface_icons.h"
-#include "platform/object/world.h"
 
 namespace content {
 using namespace panels;

@@ -4,9 +4,9 @@
 
 #include "content/build.h"
 #include "content/icons.h"
-#include "content/station/interface_icons.h"
+#include "content/interface_icons.h"
 #include "content/station/layout.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
 #include "progress/pref_keys.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/icons.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/station/station_parts.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"

@@ -9,7 +9,7 @@
 #include "content/icons.h"
 #include "content/pictures.h"
 #include "content/station/customers.h"
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 #include "content/station/pieces.h"
 #include "content/station/products.h"
 #include "content/station/shop_layout.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks of the station's panels, on the 1920x1080 reference canvas: a canvas of its
+// Building blocks of every scene's panels, on the 1920x1080 reference canvas: a canvas of its
 // own, a modal card over a dimmed screen, a close button, bound buttons and a pulsing pointer.
 // Every pressable control made here is at least 48 reference pixels each way.
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
-// Pictures of the station computer, the guided play's panels and the settings, drawn by code
-// into one atlas of their own.
+// Pictures of the scenes' interfaces (the station computer, the guided play's panels, the
+// settings, and the panel kit's close X and pointer), drawn by code into one atlas of their own.
 #include <array>
 
 #include "platform/render/sprite.h"

@@ -1,4 +1,4 @@
-#include "content/station/interface_icons.h"
+#include "content/interface_icons.h"
 
 #include <cmath>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "content/station/panel_kit.h"
+#include "content/panel_kit.h"
 
 #include <cmath>
 
 #include "ads/ad_manager.h"
 #include "content/icons.h"
-#include "content/station/interface_icons.h"
+#include "content/interface_icons.h"
 #include "platform/loop/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
