@@ -380,7 +380,6 @@ void Automation::AddGenericCommands() {
     AddCommand("teleport", AimOrTeleport);
     AddCommand("drag", [this](const CommandLine& l) { return Drag(l); });
     AddCommand("pointer", [this](const CommandLine& l) { return Pointer(l); });
-    AddCommand("spray", [this](const CommandLine& l) { return Spray(l); });
     AddCommand("objects", Objects);
     AddCommand("store", Store);
     AddCommand("stats", Stats);
@@ -456,19 +455,19 @@ std::string Automation::Pointer(const CommandLine& l) {
     return CommandOk(w[0]).Str("state", w[1]).Raw("at", "[" + rs::JsonNumber(x) + "," + rs::JsonNumber(y) + "]").str();
 }
 
-// Sprays like a player: holds the on-screen fire button while sweeping the aim over the part.
-std::string Automation::Spray(const CommandLine& l) {
+std::string Automation::HoldWhileSweeping(const CommandLine& l, const HeldControl& control) {
     const auto& w = l.words;
     const std::string& cmd = w[0];
     double s;
     if (w.size() < 3 || !ParseDouble(w.back(), s) || s < 0 || s > 1e4)
-        return CommandError(cmd, "usage: spray PART SECONDS");
+        return CommandError(cmd, "usage: " + cmd + " PART SECONDS");
     const std::string ref = Reference(l, 1, 1);
     std::string found;
     rs::GameObject* target = rs::FindByReference(ref, found);
     if (!target) return CommandError(cmd, found);
-    rs::GameObject* fire = rs::FindByName("FireButton");
-    if (!fire) return CommandError(cmd, "the fire button is not shown (take a tool first)");
+    std::string none;
+    rs::GameObject* fire = control(none);
+    if (!fire) return CommandError(cmd, none);
     rs::GameObject* player = rs::FindWithTag("Player");
     auto* walker = player ? player->GetComponent<rs::FirstPersonController>() : nullptr;
     if (!walker) return CommandError(cmd, "there is no walking player in this scene");

@@ -10,6 +10,11 @@
 #include <string>
 
 #include "platform/automation/commands.h"
+#include "platform/math/math.h"
+
+namespace rs {
+class GameObject;
+}  // namespace rs
 
 namespace app {
 
@@ -36,11 +41,19 @@ public:
     void Run(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }
 
+    // The control a command holds down, found when the command runs; null with the reason in
+    // `why` when it is not there.
+    using HeldControl = std::function<rs::GameObject*(std::string& why)>;
+    // Answers `NAME PART SECONDS` as a player sweeping a spray would: holds `control` down for
+    // SECONDS while the aim sweeps over the active object PART, side to side in rows, up the
+    // side that faces the player and over its top, and back (docs/automation.md, `spray`). The
+    // scene that has such a control names it (content::RegisterProbes).
+    std::string HoldWhileSweeping(const rs::CommandLine& l, const HeldControl& control);
+
 private:
     void AddGenericCommands();
     std::string Drag(const rs::CommandLine& l);
     std::string Pointer(const rs::CommandLine& l);
-    std::string Spray(const rs::CommandLine& l);
     void Frames(long long n);
     bool Stopping();
     long long FramesFor(double seconds) const;

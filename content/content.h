@@ -1,8 +1,13 @@
 #pragma once
 // What the host knows of the game: the scenes to register with the scene manager by build index,
 // and the probes the scenes add to the automation protocol.
+#include <functional>
+#include <string>
+
+#include "platform/automation/commands.h"
+
 namespace rs {
-class CommandTable;
+class GameObject;
 }
 
 namespace content {
@@ -16,7 +21,13 @@ void PrepareInBackground(int buildIndex);
 void AfterFirstFrame();
 // Builds the station scene's objects (scene 1); the scene manager calls it.
 void BuildStationScene();
-// Adds every scene's probes (state, items, shop, carwash, ads, loading) to the protocol's commands; the host
-// calls it once for its automation.
-void RegisterProbes(rs::CommandTable& commands);
+// The host's way to answer `NAME PART SECONDS` by holding a control down while the aim sweeps over
+// PART (app::Automation::HoldWhileSweeping); `control` finds the control when the command runs, or
+// says why it is not there.
+using HoldWhileSweeping = std::function<std::string(const rs::CommandLine& line,
+                                                    const std::function<rs::GameObject*(std::string& why)>& control)>;
+// Adds every scene's probes (state, items, shop, carwash, ads, loading) and the car wash's `spray`
+// (the fire button held, through `sweep`) to the protocol's commands; the host calls it once for
+// its automation.
+void RegisterProbes(rs::CommandTable& commands, HoldWhileSweeping sweep);
 }  // namespace content

@@ -140,4 +140,10 @@ ProbeFields CarWashProbe() {
     return f;
 }
 
+rs::GameObject* CarWashFireButton(std::string& why) {
+    rs::GameObject* fire = rs::FindByName("FireButton");
+    if (!fire) why = "the fire button is not shown (take a tool first)";
+    return fire;
+}
+
 }  // namespace content
