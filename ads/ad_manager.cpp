@@ -3,8 +3,6 @@
 #include <charconv>
 #include <ctime>
 
-#include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/input/input.h"
 #include "platform/loop/settings.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/ui.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "scenes/loading_panel.h"
 
 using rs::PlayerPrefs;

@@ -1,11 +1,11 @@
 #include "ads/my_review_manager.h"
 
 #include "ads/ad_manager.h"
-#include "progress/pref_keys.h"
 #include "platform/object/world.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "progress/pref_keys.h"
 
 using rs::PlayerPrefs;
 

@@ -18,7 +18,6 @@
 #include "app/automation.h"
 #include "carwash/spray_nozzle.h"
 #include "content/content.h"
-#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
@@ -26,6 +25,7 @@
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/ui.h"
+#include "progress/pref_keys.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "content/content.h"
 #include "content/station/products.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/loop/scene.h"
 #include "platform/store/player_prefs.h"
+#include "progress/pref_keys.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "progress/pref_keys.h"
 #include "platform/log/log.h"
 #include "platform/store/pref_store.h"
+#include "progress/pref_keys.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "carwash/game_manager.h"
 
+#include "ads/ad_manager.h"
 #include "carwash/car_system_child.h"
 #include "carwash/ui_manager_car.h"
-#include "ads/ad_manager.h"
-#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/time.h"
 #include "platform/object/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
+#include "progress/pref_keys.h"
 #include "scenes/car_wash_system.h"
 #include "scenes/sound_manager.h"
 

@@ -3,7 +3,6 @@
 #include "ads/ad_manager.h"
 #include "carwash/car_system_child.h"
 #include "carwash/game_manager.h"
-#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/loop/settings.h"
 #include "platform/object/transform.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/loading_panel.h"
 #include "scenes/sound_manager.h"
 

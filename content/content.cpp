@@ -3,17 +3,17 @@
 #include <cstdlib>
 
 #include "content/art.h"
-#include "content/carwash/carwash_scene.h"
 #include "content/carwash/car_meshes.h"
+#include "content/carwash/carwash_scene.h"
 #include "content/carwash/probes.h"
 #include "content/house_ads.h"
 #include "content/icons.h"
+#include "content/interface_icons.h"
+#include "content/sounds/clip_library.h"
 #include "content/start/probes.h"
 #include "content/start/start_scene.h"
-#include "content/interface_icons.h"
 #include "content/station/probes.h"
 #include "content/station/station_parts.h"
-#include "content/sounds/clip_library.h"
 #include "platform/automation/commands.h"
 #include "platform/loop/scene.h"
 

@@ -1,10 +1,10 @@
 #include "content/demo.h"
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "demo/demo_player.h"
 #include "demo/fuel_steps.h"
 #include "platform/store/player_prefs.h"
+#include "progress/pref_keys.h"
 
 namespace content {
 

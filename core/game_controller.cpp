@@ -5,10 +5,8 @@
 
 #include "ads/ad_manager.h"
 #include "core/ad_rewards.h"
-#include "core/level_up.h"
 #include "core/demo_car.h"
-#include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
+#include "core/level_up.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "fuel/gas_car.h"
@@ -22,7 +20,10 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "scenes/sound_manager.h"
+#include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"
 
 using rs::PlayerPrefs;
@@ -225,6 +226,11 @@ void GameController::OpenHouseDoor() {
 void GameController::EnableCustomerInstruction(std::string _instruction) {
     Show(customerInstructionCanvas, true);
     if (customerInstructionText) customerInstructionText->SetText(_instruction);
+}
+
+void GameController::ClearTrash() {
+    if (!_player) return;
+    if (auto* hands = _player->GetComponent<PlayerControllerGas>()) hands->currentTrashCount = 0;
 }
 
 void GameController::UnlockCarWash() {

@@ -28,7 +28,7 @@ class GameController : public rs::Component {
 public:
     static inline GameController* instace = nullptr;
 
-    // ---- fields, in the station's declaration order ----
+    // ---- fields, in the station's declaration order (filled by content/station's builders) ----
     rs::Ref<rs::GameObject> mainGameplayCanvas;
     rs::Ref<rs::GameObject> gasCanvas;
     bool gameOver = false;
@@ -117,12 +117,12 @@ public:
     rs::Ref<rs::GameObject> shelveHand1;
     rs::Ref<rs::GameObject> shelveHand2;
 
-    // ---- engine hooks ----
+    // ---- engine hooks (core/game_controller.cpp) ----
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // ---- start-up and flow ----
+    // ---- start-up and flow (core/game_controller.cpp) ----
     void StartGasStationService();
     void StartGameplay();
     void OpenGateAfterTutorial();
@@ -139,7 +139,7 @@ public:
     rs::Routine CustomerSpawnSystem();
     rs::Routine DelayControllerEnable();
 
-    // ---- money, RP and levels ----
+    // ---- money, RP and levels (core/game_controller.cpp) ----
     void AddDoller(int amount);
     void ReduceDoller(int amount);
     void AddRP(int amount);
@@ -150,7 +150,7 @@ public:
     void CheckDollerLevelRP();
     void ReduceLevel();
 
-    // ---- fuel: nozzle and filling ----
+    // ---- fuel: nozzle and filling (core/game_controller.cpp) ----
     void StartGasCanvas();
     void ExitGasCanvas();
     void ResetPipe(rs::Text* label);
@@ -165,7 +165,7 @@ public:
     // the seconds held since the last ResetPipe, counted without drift (see HeldTime).
     void RunGasCounter(float frameSeconds);
 
-    // ---- loans ----
+    // ---- loans (core/game_controller_loans.cpp) ----
     // Shows the loan payment panel with the repayment bar brought up to date.
     void EnableLoanPaymentPanel();
     // Reloads the repaid amount and shows it on the repayment bar (full at 100000).
@@ -177,7 +177,7 @@ public:
     // Pays one instalment without money (the reward of a watched ad).
     void RewardLOanPay();
 
-    // ---- fuel: reserve, tanker, pump ----
+    // ---- fuel: reserve, tanker, pump (core/game_controller.cpp) ----
     void CheckReservedGas();
     void AddReserveGas(int amount);
     void ReduceReserveGas(int amount);
@@ -187,7 +187,7 @@ public:
     void CheckGasUpgrades();
     void EnableGasCarrierCar();
 
-    // ---- shop ----
+    // ---- shop (shop/game_controller_shop.cpp) ----
     // Rebuilds the lists of products in and out of stock from the stored counts.
     void CheckAvailableSnackItems();
     // Buys the shelf of that name (its store key) if the money suffices; bound to the shelf buttons.
@@ -206,10 +206,12 @@ public:
 
 private:
     game::HeldTime gasHeld_;  // what `gasGoing` counts, kept exact
+    // core/game_controller.cpp
     void PlacePlayer();
     void MovePlayer(rs::Transform* point, bool withRotation);
     void OpenGates();
-    void PutProductOnCounter(SnacksItem* item);
     rs::GameObject* SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at);
+    // shop/game_controller_shop.cpp
+    void PutProductOnCounter(SnacksItem* item);
 };
 

@@ -3,10 +3,10 @@
 
 #include "ads/ad_manager.h"
 #include "core/loan_timer.h"
-#include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "station_ui/ui_manager_gas.h"
 
 using rs::PlayerPrefs;

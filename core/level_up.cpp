@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "scenes/sound_manager.h"
 
 void LevelUp::FirstTransition() {

@@ -1,9 +1,9 @@
 #include "core/loan_timer.h"
 
-#include "progress/pref_keys.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 
 using rs::PlayerPrefs;

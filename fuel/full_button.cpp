@@ -6,11 +6,11 @@
 
 #include "core/game_controller.h"
 #include "core/number_format.h"
-#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/loop/time.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_manager_gas.h"
 

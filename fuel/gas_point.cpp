@@ -1,10 +1,10 @@
 #include "fuel/gas_point.h"
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
+#include "progress/pref_keys.h"
 
 namespace {
 // A car's body, not the volume ahead of its bumper: a car queued behind the pump reaches into

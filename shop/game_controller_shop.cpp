@@ -4,11 +4,11 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "shop/customer.h"
 #include "shop/food_container.h"

@@ -4,10 +4,10 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/whole_numbers.h"
 #include "scenes/sound_manager.h"
 #include "shop/snacks_item.h"
 #include "station_ui/ui_manager_gas.h"

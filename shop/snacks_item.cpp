@@ -1,8 +1,8 @@
 #include "shop/snacks_item.h"
 
 #include "core/game_controller.h"
-#include "progress/whole_numbers.h"
 #include "platform/store/player_prefs.h"
+#include "progress/whole_numbers.h"
 
 using rs::PlayerPrefs;
 

@@ -5,7 +5,6 @@
 
 #include "core/demo_car.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
 #include "platform/input/first_person_controller.h"
@@ -17,6 +16,7 @@
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "shop/customer.h"
 #include "station/item.h"

@@ -5,7 +5,6 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/log/log.h"
 #include "platform/loop/settings.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"

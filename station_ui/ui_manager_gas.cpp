@@ -2,14 +2,14 @@
 // screen (computer_panel.cpp, tutorial.cpp, settings_panel.cpp, waste_panel.cpp).
 #include "station_ui/ui_manager_gas.h"
 
-
-#include "progress/pref_keys.h"
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 

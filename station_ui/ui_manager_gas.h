@@ -88,12 +88,12 @@ public:
     rs::Ref<rs::Image> outOfStockItemImage;
     rs::Ref<rs::Text> outOfStockItemName;
 
-    // ---- engine hooks ----
+    // ---- engine hooks (station_ui/ui_manager_gas.cpp) ----
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-    // ---- the station computer ----
+    // ---- the station computer (station_ui/computer_panel.cpp) ----
     void OpenMonitorPanel();
     // Refreshes the reserve labels and bars and clears the fuel order.
     void CheckMonitor();
@@ -117,18 +117,18 @@ public:
     void StartWash(rs::SpritePtr washSprite);
     void OnClickStartWash();
 
-    // ---- the guided first play ----
+    // ---- the guided first play (station_ui/tutorial.cpp) ----
     // Shows the instruction box if it is hidden, then the text.
     void SetInstructionText(std::string text);
     // Locks and unlocks the computer for the step of the guided play the saved flags say.
     void CheckTutorial();
 
-    // ---- waste ----
+    // ---- waste (station_ui/waste_panel.cpp) ----
     void OpenWastePanel();
     // Pays for the waste to be taken away and closes the waste step.
     void CleanWaste();
 
-    // ---- settings and identity ----
+    // ---- settings and identity (station_ui/settings_panel.cpp) ----
     void SetQuality(int no);
     void OnClickLogos(int no);
     void AgreeMorgage();
@@ -141,7 +141,7 @@ public:
     void OnClickGet100Doller();
     void ShowBan();
 
-    // ---- shop ----
+    // ---- shop (shop/ui_manager_gas_shop.cpp) ----
     // The item counter panel's + and − (it counts a product and its total, nothing more).
     void OnClickItemCounterChnage(bool increase);
     void AddItem();
@@ -151,7 +151,7 @@ public:
     void EnableOutOfStockPanel(std::string itemName, rs::SpritePtr itemImageSprite);
 
 private:
-    void MainMenuShortcut(int tab);
+    void MainMenuShortcut(int tab);  // station_ui/computer_panel.cpp
     rs::Vec2 dollerRewardHome_;
     rs::Vec2 xpRewardHome_;
 };

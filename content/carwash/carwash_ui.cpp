@@ -8,13 +8,14 @@
 #include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/input/key_code.h"
-#include "progress/pref_keys.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 
 namespace content {

@@ -9,10 +9,9 @@
 #include "ads/ad_manager.h"
 #include "ads/promo_ad.h"
 #include "content/icons.h"
-#include "content/start/settings.h"
 #include "content/panel_kit.h"
+#include "content/start/settings.h"
 #include "content/ui_build.h"
-#include "progress/pref_keys.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "scenes/loading_panel.h"
 
 namespace content {

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "content/icons.h"
-#include "content/station/computer.h"
 #include "content/interface_icons.h"
 #include "content/panel_kit.h"
+#include "content/station/computer.h"
 #include "content/station/products.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "shop/scanks_item_button.h"
 #include "shop/snacks_item.h"
 #include "station_ui/ui_manager_gas.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "progress/pref_keys.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/engine_services.h"
 #include "platform/loop/loop.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "progress/pref_keys.h"
 #include "scenes/loading_panel.h"
 
 class AdsTest : public ::testing::Test {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "progress/pref_keys.h"
 #include "platform/loop/settings.h"
 #include "platform/object/world.h"
 #include "platform/ui/canvas.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/utf8.h"
+#include "progress/pref_keys.h"
 #include "station_fixture.h"
 
 namespace {

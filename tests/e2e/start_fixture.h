@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "ads/ad_manager.h"
-#include "progress/pref_keys.h"
 #include "platform/services/ad_client.h"
 #include "platform/services/web_opener.h"
+#include "progress/pref_keys.h"
 #include "station_fixture.h"
 
 class StartE2E : public StationE2E {

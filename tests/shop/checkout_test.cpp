@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
+#include "progress/pref_keys.h"
 #include "shop/checkout.h"
 #include "shop/customer.h"
 #include "shop/snacks_item.h"

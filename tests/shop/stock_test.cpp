@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
 #include "shop/food_container.h"
 #include "shop/scanks_item_button.h"
 #include "shop/snacks_item.h"

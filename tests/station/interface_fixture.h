@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "fuel/gas_car.h"
 #include "content/sounds/clip_library.h"
+#include "fuel/gas_car.h"
 #include "platform/ui/button.h"
 #include "scenes/sound_manager.h"
 #include "station_unit_fixture.h"

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/audio_mixer.h"
 #include "content/sounds/clip_library.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
