@@ -14,7 +14,7 @@
 #include "platform/ui/dropdown.h"
 #include "platform/ui/ui.h"
 #include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
+#include "progress/wallet.h"
 #include "scenes/loading_panel.h"
 
 using rs::PlayerPrefs;
@@ -266,6 +266,6 @@ void PayAdReward(int no) {
     // reward pays, into the stored money, and the scene that listens reloads its copy at once.
     if (AdRewards::inStation && AdRewards::inStation(no)) return;
     if (no != 1) return;
-    PlayerPrefs::SetInt(keys::Doller, game::ClampedSum(PlayerPrefs::GetInt(keys::Doller), 100));
+    game::Wallet::AddMoney(100);
     if (AdRewards::moneyStored) AdRewards::moneyStored();
 }

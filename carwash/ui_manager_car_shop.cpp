@@ -3,7 +3,7 @@
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
 #include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
+#include "progress/wallet.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -41,26 +41,19 @@ std::string_view SelectedKey(GunType t) {
 // ---------------------------------------------------------------- money
 
 void UIManagerCar::CheckDoller() {
-    if (rs::PlayerPrefs::HasKey(keys::Doller)) {
-        _doller = rs::PlayerPrefs::GetInt(keys::Doller);
-    } else {
-        _doller = 4500;
-        rs::PlayerPrefs::SetInt(keys::Doller, 4500);
-    }
+    _doller = game::Wallet::MoneyOr(4500);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 
 void UIManagerCar::AddDoller(int amount) {
     CheckDoller();
-    _doller = game::ClampedSum(_doller, amount);
-    rs::PlayerPrefs::SetInt(keys::Doller, _doller);
+    _doller = game::Wallet::AddMoney(amount);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 
 void UIManagerCar::ReduceDoller(int amount) {
     CheckDoller();
-    _doller = std::max(0, game::ClampedDifference(_doller, amount));
-    rs::PlayerPrefs::SetInt(keys::Doller, _doller);
+    _doller = game::Wallet::TakeMoney(amount, /*floor=*/0);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "progress/whole_numbers.h"
+#include "progress/wallet.h"
 #include "scenes/sound_manager.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"
@@ -249,20 +250,17 @@ void GameController::UnlockCarWash() {
 // ---------------------------------------------------------------- money, RP and levels
 
 void GameController::AddDoller(int amount) {
-    doller = game::ClampedSum(PlayerPrefs::GetInt(keys::Doller), amount);
-    PlayerPrefs::SetInt(keys::Doller, doller);
+    doller = game::Wallet::AddMoney(amount);
     DollerRpLevelText();
 }
 
 void GameController::ReduceDoller(int amount) {
-    doller = game::ClampedDifference(PlayerPrefs::GetInt(keys::Doller), amount);
-    PlayerPrefs::SetInt(keys::Doller, doller);
+    doller = game::Wallet::TakeMoney(amount);
     DollerRpLevelText();
 }
 
 void GameController::AddRP(int amount) {
-    rp = game::ClampedSum(PlayerPrefs::GetInt(keys::RP), amount);
-    PlayerPrefs::SetInt(keys::RP, rp);
+    rp = game::Wallet::AddPoints(amount);
     if (rp >= expectedRp) {
         AddLevel();
         CheckExpectedRP();
@@ -271,8 +269,7 @@ void GameController::AddRP(int amount) {
 }
 
 void GameController::ReduceRP(int amount) {
-    rp = game::ClampedDifference(PlayerPrefs::GetInt(keys::RP), amount);
-    PlayerPrefs::SetInt(keys::RP, rp);
+    rp = game::Wallet::TakePoints(amount);
     DollerRpLevelText();
 }
 
@@ -300,8 +297,8 @@ void GameController::CheckDollerLevelRP() {
         PlayerPrefs::SetInt(key, firstRun);
         return firstRun;
     };
-    doller = load(keys::Doller, 1250);
-    rp = load(keys::RP, 0);
+    doller = game::Wallet::MoneyOr(1250);
+    rp = game::Wallet::PointsOr(0);
     expectedRp = load(keys::ExpectedRp, 50);
     level = load(keys::Level, 1);
     CheckExpectedRP();

@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "progress/whole_numbers.h"
+#include "progress/wallet.h"
 #include "scenes/sound_manager.h"
 
 void LevelUp::FirstTransition() {
@@ -21,7 +22,7 @@ void LevelUp::FinalTransition() {
     GameController* gc = GameController::instace;
     if (!gc) return;
     gc->rp = 0;
-    rs::PlayerPrefs::SetInt(keys::RP, 0);
+    game::Wallet::ClearPoints();
     gc->level = game::ClampedSum(gc->level, 1);
     rs::PlayerPrefs::SetInt(keys::Level, gc->level);
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));

@@ -26,7 +26,7 @@ public:
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
 
-    // The host calls this once at the end of every frame: the frame's writes go to the store
+    // Called once at the end of every frame (the loop's StoreCommit slot): the frame's writes go to the store
     // thread as one transaction.
     static void EndFrame();
     // Waits until every write so far is on disk; false, with `why` set, when it could not be saved.
