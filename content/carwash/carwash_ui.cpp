@@ -15,7 +15,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
-#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 
 namespace content {
