@@ -6,6 +6,7 @@
 #include "ads/ad_manager.h"
 #include "core/ad_rewards.h"
 #include "core/demo_car.h"
+#include "core/guided_play.h"
 #include "core/level_up.h"
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
@@ -94,40 +95,37 @@ void GameController::OpenGates() {
 }
 
 void GameController::PlacePlayer() {
-    if (!keys::IsDone(keys::GateTutorialFinished)) {
-        MovePlayer(prePlayerSpawnPoint.get(), false);
-        ShowInstruction("Press on the lease paper");
-    } else {
-        OpenGates();
-        if (!keys::IsDone(keys::DFrontCollided)) {
+    const GuidedStep step = GuidedPlay::CurrentStep();
+    std::string line(GuidedPlay::StartInstruction(step));
+    if (step != GuidedStep::LeasePaper) OpenGates();
+    switch (step) {
+        case GuidedStep::LeasePaper: MovePlayer(prePlayerSpawnPoint.get(), false); break;
+        case GuidedStep::WalkToShop:
             Show(footStepParent, true);
             MovePlayer(spawnPointNearGate.get(), false);
-            ShowInstruction("Go to the Shop");
-        } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::TutorialFinished)) {
-            Show(instructionPanel, false);
-            MovePlayer(postPlaterSpawnPoint.get(), true);
-            Show(transhParent, false);
-        } else if (keys::IsDone(keys::TranshVanished) && keys::IsDone(keys::drinkpurchased)) {
-            Show(instructionPanel, true);
-            Show(step2, true);
-            ShowInstruction("Start Gas Station Service");
-            MovePlayer(postPlaterSpawnPoint.get(), true);
-            Show(transhParent, false);
-            Show(gasMissionPoint, true);
-        } else if (keys::IsDone(keys::TranshVanished)) {
-            Show(instructionPanel, true);
-            ShowInstruction("Go To Shop Computer");
-            MovePlayer(postPlaterSpawnPoint.get(), true);
-            Show(transhParent, false);
-        } else if (keys::IsDone(keys::Dfrontcolliderf)) {
+            break;
+        case GuidedStep::EnterShop: MovePlayer(spawnPointNearHouseDoor.get(), false); break;
+        case GuidedStep::CollectWaste: {
             MovePlayer(spawnInsideShop.get(), false);
             // The waste is all back after a restart (the count is not saved).
             int pieces = transhParent ? transhParent->transform()->childCount() : 0;
-            ShowInstruction(WasteLine("Collect the wastes", 0, pieces));
-        } else {
-            MovePlayer(spawnPointNearHouseDoor.get(), false);
+            line = WasteLine(line, 0, pieces);
+            break;
         }
+        case GuidedStep::BuyShelves:
+        case GuidedStep::BuyFuel:
+        case GuidedStep::BuyStock:
+        case GuidedStep::OpenStation:
+        case GuidedStep::Over:
+            // Past the waste: at the station, the instruction box shown until the play is over.
+            Show(instructionPanel, step != GuidedStep::Over);
+            if (step == GuidedStep::OpenStation) Show(step2, true);
+            MovePlayer(postPlaterSpawnPoint.get(), true);
+            Show(transhParent, false);
+            if (step == GuidedStep::OpenStation) Show(gasMissionPoint, true);
+            break;
     }
+    if (!line.empty()) ShowInstruction(line);
     StartCoroutine(DelayControllerEnable());
 }
 

@@ -2,7 +2,7 @@
 // the player through the computer — shelves first, then fuel, then stock.
 #include <string>
 
-#include "progress/pref_keys.h"
+#include "core/guided_play.h"
 #include "platform/ui/text.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"
@@ -32,36 +32,40 @@ std::string WasteLine(const std::string& text, int picked, int total) {
 }
 
 void UIManagerGas::CheckTutorial() {
-    using keys::IsDone;
-    if (IsDone(keys::TutorialFinished) || IsDone(keys::drinkpurchased)) {
-        // The guidance is over: everything is free.
-        EnableComputerButtons();
-        OnClickComputerButtons(kDecorTab);
-        SetInteractable(increaseGasButotn, true);
-        SetInteractable(decreaseGasButton, true);
-        Show(gasTotutialHand, false);
-        SetInteractable(shopBackButton, true);
-        SetInteractable(decorShelve3, true);
-        Show(shopTutorialHandsDecor, false);
-        Show(marketTotutialHand, false);
-    } else if (IsDone(keys::shelvepurchased) && IsDone(keys::gaspurchased)) {
-        OnClickComputerButtons(kMarketTab);
-        DisableComputerButtons(kMarketTab);
-        Show(marketTotutialHand, true);
-    } else if (IsDone(keys::shelvepurchased)) {
-        // The order is put together for the player; only this one can be bought.
-        OnClickComputerButtons(kFuelTab);
-        DisableComputerButtons(kFuelTab);
-        for (int i = 0; i < kTutorialFuelPresses; ++i) OnClickPurchaseGasAmountButton(true);
-        SetInteractable(increaseGasButotn, false);
-        SetInteractable(decreaseGasButton, false);
-        Show(gasTotutialHand, true);
-    } else {
-        // Shelves 1 and 2 only, and the monitor cannot be left.
-        OnClickComputerButtons(kDecorTab);
-        DisableComputerButtons(kDecorTab);
-        Show(shopTutorialHandsDecor, true);
-        SetInteractable(decorShelve3, false);
-        SetInteractable(shopBackButton, false);
+    switch (GuidedPlay::ComputerStep()) {
+        case GuidedStep::BuyShelves:
+            // Shelves 1 and 2 only, and the monitor cannot be left.
+            OnClickComputerButtons(kDecorTab);
+            DisableComputerButtons(kDecorTab);
+            Show(shopTutorialHandsDecor, true);
+            SetInteractable(decorShelve3, false);
+            SetInteractable(shopBackButton, false);
+            break;
+        case GuidedStep::BuyFuel:
+            // The order is put together for the player; only this one can be bought.
+            OnClickComputerButtons(kFuelTab);
+            DisableComputerButtons(kFuelTab);
+            for (int i = 0; i < kTutorialFuelPresses; ++i) OnClickPurchaseGasAmountButton(true);
+            SetInteractable(increaseGasButotn, false);
+            SetInteractable(decreaseGasButton, false);
+            Show(gasTotutialHand, true);
+            break;
+        case GuidedStep::BuyStock:
+            OnClickComputerButtons(kMarketTab);
+            DisableComputerButtons(kMarketTab);
+            Show(marketTotutialHand, true);
+            break;
+        default:
+            // The guidance is over: everything is free.
+            EnableComputerButtons();
+            OnClickComputerButtons(kDecorTab);
+            SetInteractable(increaseGasButotn, true);
+            SetInteractable(decreaseGasButton, true);
+            Show(gasTotutialHand, false);
+            SetInteractable(shopBackButton, true);
+            SetInteractable(decorShelve3, true);
+            Show(shopTutorialHandsDecor, false);
+            Show(marketTotutialHand, false);
+            break;
     }
 }

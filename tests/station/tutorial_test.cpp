@@ -1,6 +1,8 @@
 #include <map>
 #include <string>
+#include <vector>
 
+#include "core/guided_play.h"
 #include "interface_fixture.h"
 
 using rs::PlayerPrefs;
@@ -107,4 +109,46 @@ TEST_F(InterfaceUnit, InstructionShowsItsHiddenBox) {
     ui->SetInstructionText("Go to Shop Computer");
     EXPECT_TRUE(box->activeSelf());
     EXPECT_EQ("Go to Shop Computer", instruction->text());
+}
+
+// Where a start lands for each set of saved flags: the play's own order, and the combinations
+// only a damaged or hand-edited save holds (the gate's flag rules the start; the computer goes by
+// the purchases alone).
+TEST_F(StationUnit, TheSavedFlagsGiveOneStepForTheStartAndOneForTheComputer) {
+    struct Case {
+        std::vector<const char*> flags;
+        GuidedStep start, computer;
+    } cases[] = {
+        {{}, GuidedStep::LeasePaper, GuidedStep::BuyShelves},
+        {{"GateTutorialFinished"}, GuidedStep::WalkToShop, GuidedStep::BuyShelves},
+        {{"GateTutorialFinished", "DFrontCollided"}, GuidedStep::EnterShop, GuidedStep::BuyShelves},
+        {{"GateTutorialFinished", "DFrontCollided", "Dfrontcolliderf"}, GuidedStep::CollectWaste,
+         GuidedStep::BuyShelves},
+        {{"GateTutorialFinished", "DFrontCollided", "Dfrontcolliderf", "TranshVanished"}, GuidedStep::BuyShelves,
+         GuidedStep::BuyShelves},
+        {{"GateTutorialFinished", "DFrontCollided", "TranshVanished", "shelvepurchased"}, GuidedStep::BuyFuel,
+         GuidedStep::BuyFuel},
+        {{"GateTutorialFinished", "DFrontCollided", "TranshVanished", "shelvepurchased", "gaspurchased"},
+         GuidedStep::BuyStock, GuidedStep::BuyStock},
+        {{"GateTutorialFinished", "DFrontCollided", "TranshVanished", "drinkpurchased"}, GuidedStep::OpenStation,
+         GuidedStep::Over},
+        {{"GateTutorialFinished", "DFrontCollided", "TranshVanished", "TutorialFinished"}, GuidedStep::Over,
+         GuidedStep::Over},
+        {{"TutorialFinished"}, GuidedStep::LeasePaper, GuidedStep::Over},
+        {{"GateTutorialFinished", "DFrontCollided", "Dfrontcolliderf", "TutorialFinished"}, GuidedStep::CollectWaste,
+         GuidedStep::Over},
+        {{"shelvepurchased", "gaspurchased"}, GuidedStep::LeasePaper, GuidedStep::BuyStock},
+    };
+    for (const Case& c : cases) {
+        rs::PlayerPrefs::CloseGlobal();
+        std::string what;
+        for (const char* f : c.flags) {
+            PlayerPrefs::SetInt(f, 1);
+            what += std::string(f) + " ";
+        }
+        EXPECT_EQ(c.start, GuidedPlay::CurrentStep()) << what;
+        EXPECT_EQ(c.computer, GuidedPlay::ComputerStep()) << what;
+    }
+    PlayerPrefs::SetInt("GateTutorialFinished", 0);
+    EXPECT_EQ(GuidedStep::LeasePaper, GuidedPlay::CurrentStep()) << "0 reads as not done";
 }
