@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
 #include "station/item.h"
+#include "station_ui/panel_readouts.h"
 #include "station_ui/ui_manager_gas.h"
 
 namespace content {
@@ -30,18 +31,6 @@ using rs::Color;
 using rs::TextAnchor;
 using rs::Vec2;
 using rs::Vec3;
-
-// Shows the litres in the reserve on the monitor's fuel tab (the interface's own reserve label
-// is the one on the main screen; the capacity beside the bar is the interface's tank size label).
-class MonitorReserve : public rs::Component {
-public:
-    rs::Ref<rs::Text> litres;
-    void LateUpdate() override {
-        GameController* gc = GameController::instace;
-        if (!gc || !litres) return;
-        litres->SetText(std::to_string(gc->currentReservedGas) + "L");
-    }
-};
 
 // What the monitor shows from the shop: the computer's panel in small, its tabs along the top
 // (the decor tab chosen) over the three shelf offers with their prices and buy buttons.

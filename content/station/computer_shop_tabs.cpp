@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "shop/scanks_item_button.h"
+#include "shop/shop_readouts.h"
 #include "shop/snacks_item.h"
 #include "station_ui/ui_manager_gas.h"
 
@@ -22,16 +23,6 @@ namespace {
 using namespace panels;
 using rs::Color;
 using rs::TextAnchor;
-
-// Shows how many units of a product are in stock, as the store holds them.
-class StockLabel : public rs::Component {
-public:
-    rs::Ref<SnacksItem> item;
-    rs::Ref<rs::Text> label;
-    void LateUpdate() override {
-        if (item && label) label->SetText("In stock: " + std::to_string(item->currentAmount));
-    }
-};
 
 void DecorPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     const Icons& ic = UiIcons();

@@ -17,6 +17,7 @@
 #include "platform/render/shapes.h"
 #include "platform/ui/image.h"
 #include "shop/customer.h"
+#include "shop/shop_readouts.h"
 #include "station/item.h"
 
 namespace content {
@@ -178,30 +179,6 @@ void AddStates(rs::Animator* anim, float height) {
     (void)torsoY;
     (void)height;
 }
-
-// While a customer stands in line, it turns to face the way its place faces (the till, or the
-// back of the one ahead); as soon as it walks again it faces where it goes.
-class FaceTheLine : public rs::Component {
-public:
-    rs::Ref<Customer> customer;
-    rs::Ref<rs::NavMeshAgent> agent;
-    rs::TransformRef figure;
-
-    void LateUpdate() override {
-        Customer* c = customer.get();
-        rs::Transform* f = figure.get();
-        rs::NavMeshAgent* a = agent.get();
-        if (!c || !f || !a) return;
-        float k = std::min(1.0f, rs::Time::deltaTime * 6.0f);
-        bool standing = a->velocity().SqrLength() < 0.01f;
-        rs::Transform* place = transform()->parent();
-        if (standing && place && (c->state == State::Wait || c->state == State::Process)) {
-            f->SetRotation(rs::Slerp(f->rotation(), Quat::Euler(0, place->eulerAngles().y, 0), k));
-        } else if (!standing) {
-            f->SetLocalRotation(rs::Slerp(f->localRotation(), Quat::Identity(), k));
-        }
-    }
-};
 
 // ---------------------------------------------------------------- emotes and the bar
 

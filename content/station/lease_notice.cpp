@@ -19,6 +19,7 @@
 #include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_manager_gas.h"
+#include "station_ui/panel_readouts.h"
 
 namespace content {
 namespace {
@@ -26,34 +27,6 @@ using namespace panels;
 using rs::Color;
 using rs::TextAnchor;
 using rs::Vec2;
-
-// The notice read again after the station was named shows the signed page without its agree
-// button (signing twice would name the station and open the gate a second time).
-class SignedNotice : public rs::Component {
-public:
-    rs::Ref<rs::GameObject> page;
-    rs::Ref<rs::GameObject> agree;
-    rs::Ref<rs::GameObject> signedMark;
-    void OnEnable() override {
-        bool done = keys::IsDone(keys::GateTutorialFinished);
-        if (done && page) page->SetActive(true);
-        if (agree) agree->SetActive(!done);
-        if (signedMark) signedMark->SetActive(done);
-    }
-};
-
-// A name longer than its field shows its end (where the typing goes); the field clips the rest.
-class FieldTail : public rs::Component {
-public:
-    rs::Ref<rs::Text> text;
-    void LateUpdate() override {
-        rs::Text* t = text.get();
-        if (!t) return;
-        auto* rt = t->GetComponent<rs::RectTransform>();
-        bool tooLong = rt && t->preferredWidth() > rt->rect().width;
-        t->alignment = tooLong ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
-    }
-};
 
 void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
     rs::GameObject* card = Modal("MorgageNoticePanel", canvas, {1180, 900}, Color::Hex(0xfbf3dc));

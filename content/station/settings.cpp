@@ -17,6 +17,7 @@
 #include "platform/ui/toggle.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_manager_gas.h"
+#include "station_ui/panel_readouts.h"
 
 namespace content {
 namespace {
@@ -30,17 +31,6 @@ constexpr float kLoanReminderSeconds = 900.0f;
 // Where the settings panel's links lead.
 constexpr const char* kPrivacyAddress = "https://roadside-station.example.org/privacy";
 constexpr const char* kMoreGamesAddress = "https://roadside-station.example.org/games";
-
-// The repaid amount under the repayment bar, as the controller holds it.
-class LoanAmountLabel : public rs::Component {
-public:
-    rs::Ref<rs::Text> label;
-    void LateUpdate() override {
-        GameController* gc = GameController::instace;
-        if (!gc || !label) return;
-        label->SetText("$" + std::to_string(gc->totalLoanPaidAmount) + " of $100000 repaid");
-    }
-};
 
 rs::Button* HudButton(const std::string& name, rs::Transform* hud, Vec2 at, const rs::SpritePtr& icon) {
     rs::Button* b = UiButton(name, hud, {1, 1}, at, {104, 104}, Color(0.07f, 0.09f, 0.12f, 0.72f), "");

@@ -19,6 +19,7 @@
 #include "station/player_controller_gas.h"
 #include "station/waste_container.h"
 #include "station_ui/ui_manager_gas.h"
+#include "station_ui/panel_readouts.h"
 
 namespace content {
 namespace {
@@ -26,26 +27,6 @@ using namespace panels;
 using rs::Color;
 using rs::TextAnchor;
 using rs::Vec3;
-
-// "-$500" rises from the waste panel's button and fades, then hides itself.
-class RiseAndHide : public rs::Component {
-public:
-    void OnEnable() override {
-        auto* rt = GetComponent<rs::RectTransform>();
-        if (!rt) return;
-        if (!haveHome_) home_ = rt->anchoredPosition, haveHome_ = true;
-        rt->anchoredPosition = home_;
-        rs::Tweens::Kill(gameObject());
-        rs::Ref<rs::GameObject> self(gameObject());
-        rs::Tweens::AnchorPos(rt, {home_.x, home_.y + 200}, 1.0f).OnComplete([self] {
-            if (self) self->SetActive(false);
-        });
-    }
-
-private:
-    bool haveHome_ = false;
-    rs::Vec2 home_;
-};
 
 void Panel(UIManagerGas* ui, rs::Transform* canvas) {
     rs::GameObject* card = Modal("WastePanel", canvas, {1000, 620});
