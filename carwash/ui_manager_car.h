@@ -105,7 +105,9 @@ public:
     void OnClickLeaseConfirm();
     void TestMonitorButton();
     void OpenExternalLink(const std::string& link);
-    // The guided first visit.
+    // The guided first visit. Its section of the shop: 0 foam, 1 water, 2 dryer while that tool is
+    // still to be bought, 3 once all three are; -1 once the tour is over.
+    static int ShopTourSection();
     // During it only the first tool of each kind can be chosen, and only the section of the step
     // the saved flags are on can be opened: a visit left after the foam step (or the water step)
     // comes back with that next section's button free, as the step had left it, so the tour goes

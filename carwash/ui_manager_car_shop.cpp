@@ -1,14 +1,16 @@
 // The tool shop on the car wash's computer, and its guided first visit.
+#include <algorithm>
+
 #include "ads/ad_manager.h"
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
-#include "progress/pref_keys.h"
-#include "progress/wallet.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progress/pref_keys.h"
+#include "progress/wallet.h"
 #include "scenes/sound_manager.h"
 
 namespace {
@@ -210,11 +212,18 @@ void UIManagerCar::MonitorOpening() {
     EnbaleInstructionPanel("Purchase Foam Gun");
 }
 
+int UIManagerCar::ShopTourSection() {
+    if (keys::IsDone(keys::TutorialFinishedCar) || keys::IsDone(keys::MonitorTutorialFinished)) return -1;
+    if (!keys::IsDone(keys::TutorialFoamGunPurchase)) return 0;
+    if (!keys::IsDone(keys::TutorialWaterGunPurchase)) return 1;
+    if (!keys::IsDone(keys::TutorialDryerGunPurchase)) return 2;
+    return 3;
+}
+
 void UIManagerCar::HoldShopToGuidedStep() {
-    if (keys::IsDone(keys::MonitorTutorialFinished) || keys::IsDone(keys::TutorialFinishedCar)) return;
-    const bool foamDone = keys::IsDone(keys::TutorialFoamGunPurchase);
-    const bool waterDone = keys::IsDone(keys::TutorialWaterGunPurchase);
-    const size_t open = !foamDone ? 0 : !waterDone ? 1 : 2;
+    const int section = ShopTourSection();
+    if (section < 0) return;
+    const size_t open = static_cast<size_t>(std::min(section, 2));
     for (size_t i = 0; i < monitorSmallButtons.size(); ++i) Pressable(monitorSmallButtons[i], i == open);
     for (size_t i = 1; i < foamGuns.size(); ++i) Pressable(foamGuns[i], false);
     for (auto* list : {&waterGuns, &dryerGuns})
@@ -223,10 +232,8 @@ void UIManagerCar::HoldShopToGuidedStep() {
 }
 
 void UIManagerCar::CheckShopTutorial() {
-    bool foam = keys::IsDone(keys::TutorialFoamGunPurchase);
-    bool water = keys::IsDone(keys::TutorialWaterGunPurchase);
-    bool dryer = keys::IsDone(keys::TutorialDryerGunPurchase);
-    if (keys::IsDone(keys::TutorialFinishedCar) || keys::IsDone(keys::MonitorTutorialFinished)) {
+    const int section = ShopTourSection();
+    if (section < 0) {
         for (auto& b : otherShopButtons) Pressable(b, true);
         for (auto& b : monitorSmallButtons) Pressable(b, true);
         for (auto* list : {&foamGuns, &waterGuns, &dryerGuns})
@@ -242,12 +249,12 @@ void UIManagerCar::CheckShopTutorial() {
             StartGlow(ImageOf(list[0]), GlowCOlor, 0.8f, true);
         }
     };
-    if (!foam) {
+    if (section == 0) {
         for (size_t i = 0; i < monitorSmallButtons.size(); ++i) Pressable(monitorSmallButtons[i], i == 0);
         only(foamGuns, "Purchase the foam gun");
-    } else if (!water) {
+    } else if (section == 1) {
         only(waterGuns, "Purchase the water gun");
-    } else if (!dryer) {
+    } else if (section == 2) {
         only(dryerGuns, "Purchase the Dryer gun");
     }
 }

@@ -2,51 +2,21 @@
 
 #include <cmath>
 
-#include "ads/ad_manager.h"
+#include "ads/ad_ready_button.h"
 #include "content/icons.h"
 #include "content/interface_icons.h"
-#include "platform/loop/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "scenes/bob.h"
 #include "scenes/sound_manager.h"
 
 namespace content::panels {
-namespace {
-
-// Bobs its rectangle back and forth along `axis` around where it was placed, in real time (the
-// pointers also show while the game is paused).
-class Bob : public rs::Component {
-public:
-    rs::Vec2 axis{0, 1};
-    void Start() override {
-        if (auto* rt = GetComponent<rs::RectTransform>()) home_ = rt->anchoredPosition;
-    }
-    void LateUpdate() override {
-        float s = 14.0f * std::sin(rs::Time::unscaledTime * 5.0f);
-        if (auto* rt = GetComponent<rs::RectTransform>())
-            rt->anchoredPosition = {home_.x + axis.x * s, home_.y + axis.y * s};
-    }
-
-private:
-    rs::Vec2 home_;
-};
-
-class AdReady : public rs::Component {
-public:
-    rs::Ref<rs::Button> button;
-    void LateUpdate() override {
-        if (!button) return;
-        button->interactable = AdManager::instance && AdManager::instance->IsRewardedAdReady();
-    }
-};
-
-}  // namespace
 
 rs::Button* WhileAdReady(rs::Button* button) {
-    button->gameObject()->AddComponent<AdReady>()->button = button;
+    button->gameObject()->AddComponent<AdReadyButton>()->button = button;
     button->interactable = false;
     return button;
 }

@@ -2,6 +2,7 @@
 
 #include "carwash/game_manager.h"
 #include "carwash/gun_stats.h"
+#include "carwash/hud_readouts.h"
 #include "carwash/ui_manager_car.h"
 #include "content/carwash/carwash_scene.h"
 #include "content/icons.h"
@@ -32,15 +33,6 @@ constexpr float kColumnClearance = 490;
 // The money box, from the top left corner.
 constexpr Vec2 kMoneyBoxAt{30, -30}, kMoneyBoxSize{330, 90};
 
-// Keeps a second money label (the shop's) showing what the first one shows.
-class MirrorText : public rs::Component {
-public:
-    rs::Ref<rs::Text> from, to;
-    void LateUpdate() override {
-        if (from && to) to->SetText("$" + from->text());
-    }
-};
-
 // An instruction's words across their banner, shrunk to fit a long one.
 rs::Text* InstructionLabel(const std::string& name, rs::Transform* banner) {
     rs::Text* text =
@@ -51,42 +43,6 @@ rs::Text* InstructionLabel(const std::string& name, rs::Transform* banner) {
     text->resizeTextMaxSize = 42;
     return text;
 }
-
-// The shop covers the whole screen, the instruction banner with it; during the guided first
-// visit the banner is what says which tool to buy and select next. So the shop shows the
-// banner's text along its own foot while the banner is up.
-class ShopInstruction : public rs::Component {
-public:
-    rs::Ref<rs::GameObject> banner;  // the HUD's instruction panel
-    rs::Ref<rs::Text> from;          // its text
-    rs::Ref<rs::GameObject> box;     // the shop's copy
-    rs::Ref<rs::Text> to;
-    void LateUpdate() override {
-        bool up = banner && banner->activeSelf() && from && !from->text().empty();
-        if (up && to && to->text() != from->text()) to->SetText(from->text());
-        if (box && box->activeSelf() != up) box->SetActive(up);
-    }
-};
-
-// The start button: offered while a car stands in the bay and its wash has not begun, in the
-// place of the tool button that the wash brings. A car comes into the bay with all three layers
-// showing until the controller leaves only the dirty one (a second later); the offer waits for
-// that, so that the button never starts a wash with the layers drawn over each other.
-class StartCleaningOffer : public rs::Component {
-public:
-    rs::Ref<GameManager> gm;
-    rs::Ref<rs::GameObject> washButtons;
-    rs::Ref<rs::GameObject> button;
-    void LateUpdate() override {
-        GameManager* g = gm.get();
-        CarSystem* car = g ? g->currentCar.get() : nullptr;
-        bool dirtyOnly = car && car->carModes[0] && car->carModes[0]->activeSelf();
-        for (size_t m = 1; car && m < car->carModes.size(); ++m)
-            if (car->carModes[m] && car->carModes[m]->activeSelf()) dirtyOnly = false;
-        bool offer = dirtyOnly && g->GameOver && !g->finalModeDone && washButtons && !washButtons->activeSelf();
-        if (button && button->activeSelf() != offer) button->SetActive(offer);
-    }
-};
 
 rs::Button* White(rs::Button* b, Color text = kInk) {
     if (auto* img = b->gameObject()->GetComponent<rs::Image>()) img->color = Color::White();
