@@ -9,7 +9,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
-#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 
