@@ -60,8 +60,7 @@ void Art(rs::Transform* box, int creative) {
         default:  // the pole sign with stars
             img("AdPole", {0, -110}, {24, 200}, Color::Hex(0x5b6168), nullptr);
             img("AdSign", {0, 40}, {360, 170}, Color::Hex(0xfdf8ec), ic.panel);
-            UiLabel("AdSignText", box, {0.5f, 0.5f}, {0, 40}, {330, 140}, "YOUR NAME", 52, Color::Hex(0x1d2630),
-                    TextAnchor::MiddleCenter, true)
+            UiLabel("AdSignText", {box, {0.5f, 0.5f}, {0, 40}, {330, 140}}, "YOUR NAME", style::Title.Size(52))
                 ->raycastTarget = false;
             img("AdStar0", {-220, 150}, {70, 70}, Color::White(), ic.star);
             img("AdStar1", {220, 150}, {70, 70}, Color::White(), ic.star);
@@ -82,30 +81,29 @@ void Present(const rs::HouseAdCard& card) {
     ground->raycastTarget = false;
     rs::GameObject* art = UiRect("AdArt", frame->transform(), {0.5f, 0.5f}, {-330, -20}, {600, 500});
     Art(art->transform(), card.creative);
-    rs::Text* headline = UiLabel("AdHeadline", frame->transform(), {0.5f, 0.5f}, {330, 170}, {700, 130}, c.headline,
-                                 72, Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* headline =
+        UiLabel("AdHeadline", {frame->transform(), {0.5f, 0.5f}, {330, 170}, {700, 130}}, c.headline, style::Display);
     headline->resizeTextForBestFit = true;
     headline->resizeTextMinSize = 48;
     headline->resizeTextMaxSize = 72;
-    UiLabel("AdText", frame->transform(), {0.5f, 0.5f}, {330, 10}, {680, 190}, c.text, 40, Color::White(),
-            TextAnchor::MiddleCenter);
+    UiLabel("AdText", {frame->transform(), {0.5f, 0.5f}, {330, 10}, {680, 190}}, c.text,
+            style::Strong.In(Color::White()).Plain());
     rs::Image* badge = UiImage("AdBadge", frame->transform(), {0, 1}, {40, -36}, {200, 64}, Color(0, 0, 0, 0.35f), ic.pill);
     badge->rectTransform()->pivot = {0, 1};
-    UiLabel("AdBadgeText", badge->transform(), {0.5f, 0.5f}, {0, 0}, {190, 56},
-            card.format == rs::AdFormat::Rewarded ? "REWARD AD" : "AD", 30, Color::White(), TextAnchor::MiddleCenter,
-            true);
+    UiLabel("AdBadgeText", {badge->transform(), {0.5f, 0.5f}, {0, 0}, {190, 56}},
+            card.format == rs::AdFormat::Rewarded ? "REWARD AD" : "AD", style::Heading.Size(30));
 
     rs::Image* cta = UiImage("AdCallToAction", ground->transform(), {0, 0.5f}, {80, 25}, {560, 110},
                              Color(1, 1, 1, 0.92f), ic.pill);
     cta->rectTransform()->pivot = {0, 0.5f};
-    UiLabel("AdCallToActionText", cta->transform(), {0.5f, 0.5f}, {0, 0}, {520, 90}, "IN YOUR STATION NOW", 40,
-            c.ground, TextAnchor::MiddleCenter, true)
+    UiLabel("AdCallToActionText", {cta->transform(), {0.5f, 0.5f}, {0, 0}, {520, 90}}, "IN YOUR STATION NOW",
+            style::Strong.In(c.ground))
         ->raycastTarget = false;
 
     auto* view = canvas->gameObject()->AddComponent<HouseAdView>();
     view->card = card;
-    view->countdownText = UiLabel("AdCountdown", frame->transform(), {1, 1}, {-40, -36}, {420, 64}, "", 36,
-                                  Color::White(), TextAnchor::MiddleRight, true);
+    view->countdownText = UiLabel("AdCountdown", {frame->transform(), {1, 1}, {-40, -36}, {420, 64}}, "",
+                                  style::Line.Aligned(TextAnchor::MiddleRight));
     view->countdownText->rectTransform()->pivot = {1, 1};
     rs::Ref<HouseAdView> ref(view);
     rs::Button* close = UiButton(kAdCloseButton, frame->transform(), {0.5f, 0}, {330, 90}, {460, 120},

@@ -64,19 +64,18 @@ rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anch
     UiImage("Coin", box->transform(), {0, 0.5f}, {inset, 0}, {coin, coin}, rs::Color::White(), ic.coin)->raycastTarget =
         false;
     const float left = inset + coin + gap;
-    return UiLabel("DollerText", box->transform(), {0, 0.5f}, {left, 0}, {size.x - left - 16, size.y - 16}, "0",
-                   fontSize, rs::Color::White(), rs::TextAnchor::MiddleLeft, true);
+    return UiLabel("DollerText", {box->transform(), {0, 0.5f}, {left, 0}, {size.x - left - 16, size.y - 16}}, "0",
+                   style::Line.Size(fontSize));
 }
 
 rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color) {
-    return UiLabel("Title", card->transform(), {0.5f, 1}, {0, y}, {width, 76}, text, 56, color,
-                   rs::TextAnchor::MiddleCenter, true);
+    return UiLabel("Title", {card->transform(), {0.5f, 1}, {0, y}, {width, 76}}, text, style::Title.Size(56).In(color));
 }
 
 rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize,
                   rs::Color color) {
-    rs::Text* t = UiLabel("Message", card->transform(), {0.5f, 1}, {0, y}, size, text, fontSize, color,
-                          rs::TextAnchor::UpperCenter);
+    rs::Text* t = UiLabel("Message", {card->transform(), {0.5f, 1}, {0, y}, size}, text,
+                          style::Body.Size(fontSize).In(color).Aligned(rs::TextAnchor::UpperCenter));
     t->resizeTextForBestFit = true;
     t->resizeTextMaxSize = fontSize;
     t->resizeTextMinSize = fontSize * 2 / 3;

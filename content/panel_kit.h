@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/styles.h"
 #include "content/ui_build.h"
 #include "platform/math/math.h"
 #include "platform/math/rect.h"
@@ -16,16 +17,6 @@ class Canvas;
 }  // namespace rs
 
 namespace content::panels {
-
-inline const rs::Color kInk = rs::Color::Hex(0x1d2630);
-inline const rs::Color kCard = rs::Color::Hex(0xfdf8ec);
-inline const rs::Color kAccent = rs::Color::Hex(0xf29f05);
-inline const rs::Color kGreen = rs::Color::Hex(0x3fae5a);
-inline const rs::Color kRed = rs::Color::Hex(0xd9473a);
-inline const rs::Color kBlue = rs::Color::Hex(0x2f7dc0);
-inline const rs::Color kScreen = rs::Color::Hex(0x16212c);
-inline const rs::Color kMuted = rs::Color(0.11f, 0.15f, 0.19f, 0.7f);
-inline const rs::Color kHud = rs::Color(0.07f, 0.09f, 0.12f, 0.72f);  // the HUD's see-through boxes
 
 // A screen canvas drawn above the station's own panels.
 rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder);

@@ -37,15 +37,14 @@ rs::Image* UiImage(const std::string& name, rs::Transform* parent, rs::Vec2 anch
     return img;
 }
 
-rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
-                  const std::string& text, int fontSize, rs::Color color, rs::TextAnchor align, bool bold) {
-    rs::GameObject* g = UiRect(name, parent, anchor, position, size);
+rs::Text* UiLabel(const std::string& name, const Place& at, const std::string& text, const TextStyle& style) {
+    rs::GameObject* g = UiRect(name, at.parent, at.anchor, at.position, at.size);
     auto* t = g->AddComponent<rs::Text>();
     t->SetText(text);
-    t->fontSize = fontSize;
-    t->color = color;
-    t->alignment = align;
-    t->fontStyle = bold ? rs::FontStyle::Bold : rs::FontStyle::Normal;
+    t->fontSize = style.size;
+    t->color = style.color;
+    t->alignment = style.align;
+    t->fontStyle = style.bold ? rs::FontStyle::Bold : rs::FontStyle::Normal;
     // Money, levels and litres grow past any box drawn for them; showing "123456" for 1234567
     // is worse than a smaller size.
     t->keepEveryCharacter = true;
@@ -58,8 +57,7 @@ rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 an
     auto* b = img->gameObject()->AddComponent<rs::Button>();
     b->targetGraphic = img;
     if (!caption.empty())
-        UiLabel(name + "Label", img->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, fontSize, rs::Color::White(),
-                rs::TextAnchor::MiddleCenter, true);
+        UiLabel(name + "Label", {img->transform(), {0.5f, 0.5f}, {0, 0}, size}, caption, style::Heading.Size(fontSize));
     return b;
 }
 
@@ -70,8 +68,8 @@ void UiKeyHold(rs::Button* button, int key, const std::string& keyName) {
                              rs::Color(0.98f, 0.98f, 0.96f, 0.97f), UiIcons().panel);
     cap->rectTransform()->pivot = {0.5f, 0.5f};
     cap->raycastTarget = false;
-    UiLabel(button->gameObject()->name + "KeyHintText", cap->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}, keyName, 36,
-            rs::Color::Hex(0x1d2630), rs::TextAnchor::MiddleCenter, true)
+    UiLabel(button->gameObject()->name + "KeyHintText", {cap->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}}, keyName,
+            style::Strong.Size(36))
         ->raycastTarget = false;
 }
 

@@ -2,6 +2,7 @@
 // Helpers that lay out interface elements in reference pixels (1920x1080).
 #include <string>
 
+#include "content/styles.h"
 #include "platform/math/math.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/text_layout.h"
@@ -25,10 +26,15 @@ rs::GameObject* UiRect(const std::string& name, rs::Transform* parent, rs::Vec2 
 rs::GameObject* UiFill(const std::string& name, rs::Transform* parent, float margin = 0);
 rs::Image* UiImage(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                    rs::Color color, const rs::SpritePtr& sprite = nullptr);
-// A label; it shrinks rather than drop characters (keepEveryCharacter).
-rs::Text* UiLabel(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
-                  const std::string& text, int fontSize, rs::Color color,
-                  rs::TextAnchor align = rs::TextAnchor::MiddleCenter, bool bold = false);
+// Where an element goes: in `parent`, anchored at `anchor` of it (0..1 each way, its pivot there
+// too), at `position` from the anchor, of `size`.
+struct Place {
+    rs::Transform* parent;
+    rs::Vec2 anchor, position, size;
+};
+// A label in one of the scale's styles (content/styles.h); it shrinks rather than drop
+// characters (keepEveryCharacter).
+rs::Text* UiLabel(const std::string& name, const Place& at, const std::string& text, const TextStyle& style);
 // A rounded button with a caption; returns the Button (its object carries the image).
 rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                      rs::Color color, const std::string& caption, int fontSize = 40);

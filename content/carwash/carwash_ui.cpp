@@ -35,8 +35,7 @@ constexpr Vec2 kMoneyBoxAt{30, -30}, kMoneyBoxSize{330, 90};
 
 // An instruction's words across their banner, shrunk to fit a long one.
 rs::Text* InstructionLabel(const std::string& name, rs::Transform* banner) {
-    rs::Text* text =
-        UiLabel(name, banner, {0.5f, 0.5f}, {0, 0}, {0, 0}, "", 42, Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* text = UiLabel(name, {banner, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "", style::Heading.Size(42));
     text->gameObject()->GetComponent<rs::RectTransform>()->Stretch(30, 5, 30, 5);
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 24;
@@ -59,8 +58,8 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     bar->gameObject()->name = "ProgressFiller";
     gm->progressFiller = bar;
     bar->SetFillAmount(0);
-    UiLabel("ProgressCaption", bar->transform()->parent(), {0.5f, 1}, {0, 26}, {640, 40}, "CLEAN PARTS", 28,
-            Color::White(), TextAnchor::MiddleCenter, true);
+    UiLabel("ProgressCaption", {bar->transform()->parent(), {0.5f, 1}, {0, 26}, {640, 40}}, "CLEAN PARTS",
+            style::Heading.Size(28));
     // The instruction banner under the bar keeps clear of the money at the left and of the button
     // column at the right on every window shape: it spans the width between them.
     rs::Image* panel = UiImage("InstructionPanel", root, {0.5f, 1}, {0, -120}, {0, 90}, kHud, ic.pill);
@@ -75,8 +74,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     ui->instructionText = InstructionLabel("InstructionText", panel->transform());
     panel->gameObject()->SetActive(false);
     // What the aim rests on.
-    rs::Text* readout = UiLabel("AimReadout", root, {0.5f, 0.5f}, {0, -90}, {900, 60}, "", 38, Color::White(),
-                                TextAnchor::MiddleCenter, true);
+    rs::Text* readout = UiLabel("AimReadout", {root, {0.5f, 0.5f}, {0, -90}, {900, 60}}, "", style::Heading.Size(38));
     readout->gameObject()->SetActive(false);
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
 
@@ -107,8 +105,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     use->raycastTarget = false;
     UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
         false;
-    UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
-            TextAnchor::MiddleCenter, true);
+    UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
     ui->grabHand = use->gameObject();
     use->gameObject()->SetActive(false);
@@ -137,8 +134,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     rs::Image* fireIcon =
         UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 14}, {120, 120}, kInk, ic.nozzle);
     fireIcon->raycastTarget = false;
-    UiLabel("FireCaption", fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}, "SPRAY", 36, kInk,
-            TextAnchor::MiddleCenter, true);
+    UiLabel("FireCaption", {fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}}, "SPRAY", style::Strong.Size(36));
     ui->fireButtonImage = fireIcon;
     ui->foamFireSprite = ui->waterfireSprite = ui->dryerFireSprite = ic.nozzle;
     fire->onDown.AddListener([u = rs::Ref(ui)] {
@@ -172,10 +168,9 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
             rs::Button* b = UiButton(prefix[k] + std::to_string(n + 1), card->transform(), {0.5f, 0.5f},
                                      {static_cast<float>(k - 1) * 370, -40}, {330, 240}, Color::White(), "");
             UiImage("Stripe", b->transform(), {0.5f, 1}, {0, -30}, {290, 24}, kinds[k], ic.pill)->raycastTarget = false;
-            UiLabel("Kind", b->transform(), {0.5f, 0.5f}, {0, 20}, {300, 60}, kKindTitle[k], 46, kInk,
-                    TextAnchor::MiddleCenter, true);
-            UiLabel("Model", b->transform(), {0.5f, 0}, {0, 50}, {300, 50}, WashTool(k, n).title, 32, kInk,
-                    TextAnchor::MiddleCenter);
+            UiLabel("Kind", {b->transform(), {0.5f, 0.5f}, {0, 20}, {300, 60}}, kKindTitle[k], style::Heading.In(kInk));
+            UiLabel("Model", {b->transform(), {0.5f, 0}, {0, 50}, {300, 50}}, WashTool(k, n).title,
+                    style::Body.Size(32));
             Bound(b, [g = rs::Ref(gm), k] {
                 if (g) g->ChangeGun(k);
             });
@@ -200,10 +195,9 @@ GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
         false;
     rs::Image* badge = UiImage("Badge", picture->transform(), {1, 1}, {-10, -10}, {58, 58}, kInk, ic.circle);
     badge->raycastTarget = false;
-    UiLabel("Level", badge->transform(), {0.5f, 0.5f}, {0, 0}, {58, 58}, std::to_string(n + 1), 34, Color::White(),
-            TextAnchor::MiddleCenter, true);
-    UiLabel("Name", b->transform(), {0.5f, 1}, {0, -240}, {340, 60}, info.title, 36, kInk, TextAnchor::MiddleCenter,
-            true);
+    UiLabel("Level", {badge->transform(), {0.5f, 0.5f}, {0, 0}, {58, 58}}, std::to_string(n + 1),
+            style::Heading.Size(34));
+    UiLabel("Name", {b->transform(), {0.5f, 1}, {0, -240}, {340, 60}}, info.title, style::Strong.Size(36));
     auto* stats = b->gameObject()->AddComponent<GunStats>();
     stats->_guntype = static_cast<GunType>(kind);
     stats->_name = info.name;
@@ -213,16 +207,16 @@ GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
     stats->selectSprite = ic.panel;
     stats->deselectSprite = ic.panel;
     rs::GameObject* buy = UiRect("Buy", b->transform(), {0.5f, 0}, {0, 40}, {320, 120}, {0.5f, 0});
-    stats->gunpriceText = UiLabel("Price", buy->transform(), {0.5f, 1}, {0, -5}, {320, 60}, "", 44, kGreen,
-                                  TextAnchor::MiddleCenter, true);
-    UiLabel("BuyCaption", buy->transform(), {0.5f, 0}, {0, 5}, {320, 50}, "BUY", 38, kInk, TextAnchor::MiddleCenter, true);
+    stats->gunpriceText =
+        UiLabel("Price", {buy->transform(), {0.5f, 1}, {0, -5}, {320, 60}}, "", style::Heading.Size(44).In(kGreen));
+    UiLabel("BuyCaption", {buy->transform(), {0.5f, 0}, {0, 5}, {320, 50}}, "BUY", style::Strong.Size(38));
     stats->buyText = buy;
-    stats->selectText = UiLabel("SelectCaption", b->transform(), {0.5f, 0}, {0, 60}, {320, 60}, "SELECT", 40, kBlue,
-                                TextAnchor::MiddleCenter, true)
-                            ->gameObject();
-    stats->selectedText = UiLabel("SelectedCaption", b->transform(), {0.5f, 0}, {0, 60}, {320, 60}, "IN USE", 40,
-                                  kGreen, TextAnchor::MiddleCenter, true)
-                              ->gameObject();
+    stats->selectText =
+        UiLabel("SelectCaption", {b->transform(), {0.5f, 0}, {0, 60}, {320, 60}}, "SELECT", style::Strong.In(kBlue))
+            ->gameObject();
+    stats->selectedText =
+        UiLabel("SelectedCaption", {b->transform(), {0.5f, 0}, {0, 60}, {320, 60}}, "IN USE", style::Strong.In(kGreen))
+            ->gameObject();
     Bound(b, [s = rs::Ref(stats)] {
         PlaySound("tap");
         if (s) s->OnClickButton();
@@ -239,9 +233,8 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     shop->AddComponent<rs::Image>()->color = kScreen;
     ui->monitorShopPanel = shop;
     rs::Transform* s = shop->transform();
-    UiLabel("ShopTitle", s, {0.5f, 1}, {0, -60}, {1000, 80}, "WASH TOOLS", 60, kAccent, TextAnchor::MiddleCenter, true);
-    rs::Text* money = UiLabel("ShopMoney", s, {0, 1}, {60, -60}, {400, 80}, "", 50, Color::White(),
-                              TextAnchor::MiddleLeft, true);
+    UiLabel("ShopTitle", {s, {0.5f, 1}, {0, -60}, {1000, 80}}, "WASH TOOLS", style::Title.In(kAccent));
+    rs::Text* money = UiLabel("ShopMoney", {s, {0, 1}, {60, -60}, {400, 80}}, "", style::Line.Size(50));
     auto* mirror = shop->AddComponent<MirrorText>();
     mirror->from = ui->dollerText;
     mirror->to = money;
@@ -367,8 +360,8 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         Title(card, "Car washed!", -50, 900);
         ui->washedCarImage =
             UiImage("WashedCarImage", card->transform(), {0.5f, 0.5f}, {0, 40}, {420, 260}, Color::White());
-        UiLabel("WashReward", card->transform(), {0.5f, 0}, {0, 200}, {900, 70}, "+$150", 56, kGreen,
-                TextAnchor::MiddleCenter, true);
+        UiLabel("WashReward", {card->transform(), {0.5f, 0}, {0, 200}, {900, 70}}, "+$150",
+                style::Title.Size(56).In(kGreen));
         Bound(UiButton("WashCompleteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 120}, kBlue,
                        "BACK TO THE STATION", 42),
               [u = rs::Ref(ui)] {
@@ -394,14 +387,15 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
             UiRect("DollerRewardFlight", panel->transform(), {0, 1}, moneyLands - flightEnd, {0, 0})->transform();
         rs::Transform* xpFrom =
             UiRect("XpRewardFlight", panel->transform(), {0, 1}, xpLands - flightEnd, {0, 0})->transform();
-        rs::Text* m = UiLabel("DollerReward", moneyFrom, {0.5f, 0.5f}, moneyStarts - (moneyLands - flightEnd),
-                              {300, 90}, "0", 72, kGreen, TextAnchor::MiddleCenter, true);
+        rs::Text* m =
+            UiLabel("DollerReward", {moneyFrom, {0.5f, 0.5f}, moneyStarts - (moneyLands - flightEnd), {300, 90}}, "0",
+                    style::Display.In(kGreen));
         UiImage("Coin", m->transform(), {0.5f, 0.5f}, {-112, 0}, {64, 64}, Color::White(), ic.coin)->raycastTarget =
             false;
-        rs::Text* x = UiLabel("XpReward", xpFrom, {0.5f, 0.5f}, xpStarts - (xpLands - flightEnd), {300, 90}, "0", 72,
-                              kAccent, TextAnchor::MiddleCenter, true);
-        UiLabel("XpCaption", x->transform(), {0.5f, 0.5f}, {100, -6}, {80, 50}, "RP", 40, kAccent,
-                TextAnchor::MiddleLeft, true);
+        rs::Text* x = UiLabel("XpReward", {xpFrom, {0.5f, 0.5f}, xpStarts - (xpLands - flightEnd), {300, 90}}, "0",
+                              style::Display.In(kAccent));
+        UiLabel("XpCaption", {x->transform(), {0.5f, 0.5f}, {100, -6}, {80, 50}}, "RP",
+                style::Strong.In(kAccent).Aligned(TextAnchor::MiddleLeft));
         ui->dollerRewardText = m;
         ui->xpRewardText = x;
         ui->dollerRewardRect = m->gameObject()->GetComponent<rs::RectTransform>();

@@ -62,20 +62,19 @@ void Title(rs::Transform* root) {
     sign->raycastTarget = false;
     UiImage("SignFuel", sign->transform(), {0.5f, 0.5f}, {-80, 0}, {100, 100}, Color::White(), ic.fuel)->raycastTarget =
         false;
-    UiLabel("SignText", sign->transform(), {0.5f, 0.5f}, {50, 0}, {170, 120}, "GAS\nFOOD", 40, kInk,
-            TextAnchor::MiddleCenter, true);
+    UiLabel("SignText", {sign->transform(), {0.5f, 0.5f}, {50, 0}, {170, 120}}, "GAS\nFOOD", style::Strong);
 
     // The name: the player's station name once it has one.
     std::string name = rs::PlayerPrefs::GetString(keys::username);
-    rs::Text* title = UiLabel("TitleText", root, {0.5f, 1}, {0, -70}, {1500, 170}, name.empty() ? "ROADSIDE" : name,
-                              130, Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* title = UiLabel("TitleText", {root, {0.5f, 1}, {0, -70}, {1500, 170}}, name.empty() ? "ROADSIDE" : name,
+                              style::Display.Size(130));
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 48;
     title->resizeTextMaxSize = 130;
     title->raycastTarget = false;
-    UiLabel("TitleTagline", root, {0.5f, 1}, {0, -250}, {1400, 60},
-            name.empty() ? "Fuel station  \xc2\xb7  Shop  \xc2\xb7  Car wash" : "Your roadside station", 40,
-            Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter)
+    UiLabel("TitleTagline", {root, {0.5f, 1}, {0, -250}, {1400, 60}},
+            name.empty() ? "Fuel station  \xc2\xb7  Shop  \xc2\xb7  Car wash" : "Your roadside station",
+            style::Strong.In(Color(1, 1, 1, 0.85f)).Plain())
         ->raycastTarget = false;
 }
 
@@ -84,8 +83,8 @@ rs::Dropdown* UiDropdown(const std::string& name, rs::Transform* parent, Vec2 po
     rs::Image* bg = UiImage(name, parent, {0.5f, 0.5f}, position, size, Color::White(), UiIcons().panel);
     auto* d = bg->gameObject()->AddComponent<rs::Dropdown>();
     d->targetGraphic = bg;
-    d->captionText = UiLabel(name + "Label", bg->transform(), {0.5f, 0.5f}, {-18, 0}, {size.x - 80, size.y - 10},
-                             placeholder, 40, kInk, TextAnchor::MiddleCenter, true);
+    d->captionText = UiLabel(name + "Label", {bg->transform(), {0.5f, 0.5f}, {-18, 0}, {size.x - 80, size.y - 10}},
+                             placeholder, style::Strong);
     d->captionText->raycastTarget = false;
     rs::Image* arrow = UiImage(name + "Arrow", bg->transform(), {1, 0.5f}, {-24, 0}, {34, 34}, Color::Hex(0x8a8f96),
                                UiIcons().arrowUp);
@@ -107,10 +106,9 @@ void AgePanel(rs::Transform* root, AdManager* am) {
     // Halfway between the screen's foot and the tagline, so the title stays in view up to 21:9.
     card->GetComponent<rs::RectTransform>()->anchoredPosition = {0, -145};
     UiImage("CoppaStripe", card->transform(), {0.5f, 1}, {0, -10}, {1180, 12}, kAccent)->raycastTarget = false;
-    UiLabel("CoppaTitle", card->transform(), {0.5f, 1}, {0, -80}, {1100, 80}, "When were you born?", 60, kInk,
-            TextAnchor::MiddleCenter, true);
-    UiLabel("CoppaText", card->transform(), {0.5f, 1}, {0, -170}, {1100, 90},
-            "We ask once, to show ads that suit your age.", 38, Color::Hex(0x5b6168), TextAnchor::MiddleCenter);
+    UiLabel("CoppaTitle", {card->transform(), {0.5f, 1}, {0, -80}, {1100, 80}}, "When were you born?", style::Title);
+    UiLabel("CoppaText", {card->transform(), {0.5f, 1}, {0, -170}, {1100, 90}},
+            "We ask once, to show ads that suit your age.", style::Body.Size(38).In(Color::Hex(0x5b6168)));
 
     static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                     "July",    "August",   "September", "October", "November", "December"};
@@ -153,8 +151,8 @@ LoadingPanel* Loading(rs::Transform* root) {
                                  Color(0.05f, 0.07f, 0.1f, 0.55f), UiIcons().panel);
     backing->rectTransform()->pivot = {0.5f, 0};
     backing->raycastTarget = false;
-    UiLabel("LoadingText", panel->transform(), {0.5f, 0}, {0, 330}, {1000, 70}, "Opening the station\xe2\x80\xa6", 46,
-            Color::White(), TextAnchor::MiddleCenter, true)
+    UiLabel("LoadingText", {panel->transform(), {0.5f, 0}, {0, 330}, {1000, 70}}, "Opening the station\xe2\x80\xa6",
+            style::Heading)
         ->raycastTarget = false;
     lp->loadingFiller = UiBar("LoadingFiller", panel->transform(), {0.5f, 0}, {0, 245}, {1100, 52}, kAccent);
     lp->loadingPanel = panel;
@@ -182,11 +180,11 @@ void Promotions(rs::Transform* root) {
         UiImage("PromoIcon" + std::to_string(i), card->transform(), {0, 0.5f}, {20, 0}, {100, 100}, Color::White(),
                 cards[i].icon)
             ->raycastTarget = false;
-        UiLabel("PromoTitle" + std::to_string(i), card->transform(), {0, 0.5f}, {140, 22}, {310, 60}, cards[i].title,
-                34, Color::White(), TextAnchor::MiddleCenter, true)
+        UiLabel("PromoTitle" + std::to_string(i), {card->transform(), {0, 0.5f}, {140, 22}, {310, 60}}, cards[i].title,
+                style::Heading.Size(34))
             ->raycastTarget = false;
-        UiLabel("PromoMore" + std::to_string(i), card->transform(), {0, 0.5f}, {140, -30}, {310, 44},
-                "More from us \xe2\x80\xba", 28, Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter)
+        UiLabel("PromoMore" + std::to_string(i), {card->transform(), {0, 0.5f}, {140, -30}, {310, 44}},
+                "More from us \xe2\x80\xba", style::Body.Size(28).In(Color(1, 1, 1, 0.85f)))
             ->raycastTarget = false;
         auto* b = card->gameObject()->AddComponent<rs::Button>();
         b->targetGraphic = card;

@@ -30,8 +30,8 @@ using panels::kAccent;
 void IntervalOverlay(rs::Transform* root) {
     rs::GameObject* panel = UiRect("AdLoadingPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rs::GameObject* card = UiCard(panel, {900, 300}, kCard);
-    UiLabel("AdLoadingText", card->transform(), {0.5f, 1}, {0, -80}, {820, 70}, "A short break\xe2\x80\xa6", 52, kInk,
-            TextAnchor::MiddleCenter, true);
+    UiLabel("AdLoadingText", {card->transform(), {0.5f, 1}, {0, -80}, {820, 70}}, "A short break\xe2\x80\xa6",
+            style::Title.Size(52));
     auto* ia = rs::NewGameObject("IntervalAds")->AddComponent<IntervalAds>();
     ia->_fillerImage = UiBar("AdLoadingFiller", card->transform(), {0.5f, 0}, {0, 70}, {760, 46}, kAccent);
     ia->loadingPanel = panel;
@@ -46,10 +46,10 @@ void RatingPanel(rs::Transform* root) {
     rs::GameObject* panel = UiRect("RatingPanel", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rs::GameObject* card = UiCard(panel, {1100, 600}, kCard);
     UiImage("RatingStripe", card->transform(), {0.5f, 1}, {0, -10}, {1040, 12}, kAccent)->raycastTarget = false;
-    UiLabel("RatingTitle", card->transform(), {0.5f, 1}, {0, -90}, {1000, 80}, "Enjoying your station?", 60, kInk,
-            TextAnchor::MiddleCenter, true);
-    UiLabel("RatingText", card->transform(), {0.5f, 1}, {0, -180}, {1000, 60}, "Tap a star to rate the game.", 38,
-            Color::Hex(0x5b6168), TextAnchor::MiddleCenter);
+    UiLabel("RatingTitle", {card->transform(), {0.5f, 1}, {0, -90}, {1000, 80}}, "Enjoying your station?",
+            style::Title);
+    UiLabel("RatingText", {card->transform(), {0.5f, 1}, {0, -180}, {1000, 60}}, "Tap a star to rate the game.",
+            style::Body.Size(38).In(Color::Hex(0x5b6168)));
     rs::Ref<MyReviewManager> ref(rm);
     for (int i = 0; i < 5; ++i) {
         std::string name = "Star" + std::to_string(i + 1);

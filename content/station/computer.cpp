@@ -107,8 +107,7 @@ rs::Button* TabButton(const std::string& name, rs::Transform* parent, float x, c
     img->sprite = StationInterfaceIcons().tabDeselected;
     img->color = kBlue;
     UiImage("Icon", b->transform(), {0, 0.5f}, {28, 0}, {64, 64}, Color::White(), icon)->raycastTarget = false;
-    UiLabel("Caption", b->transform(), {0, 0.5f}, {108, 0}, {210, 70}, caption, 42, Color::White(),
-            TextAnchor::MiddleLeft, true);
+    UiLabel("Caption", {b->transform(), {0, 0.5f}, {108, 0}, {210, 70}}, caption, style::Line.Size(42));
     ui->shopButtons.emplace_back(img);
     return b;
 }
@@ -127,30 +126,30 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     box->raycastTarget = false;
     UiImage("FuelIcon", box->transform(), {0.5f, 1}, {0, -40}, {150, 150}, Color::White(), ic.fuel)->raycastTarget =
         false;
-    UiLabel("ReserveCaption", box->transform(), {0.5f, 1}, {0, -210}, {500, 56}, "IN THE RESERVE", 38,
-            Color(1, 1, 1, 0.75f), TextAnchor::MiddleCenter, true);
-    rs::Text* litres = UiLabel("MonitorReserveText", box->transform(), {0.5f, 1}, {0, -280}, {520, 90}, "0L", 60,
-                               Color::White(), TextAnchor::MiddleCenter, true);
+    UiLabel("ReserveCaption", {box->transform(), {0.5f, 1}, {0, -210}, {500, 56}}, "IN THE RESERVE",
+            style::Strong.Size(38).In(Color(1, 1, 1, 0.75f)));
+    rs::Text* litres = UiLabel("MonitorReserveText", {box->transform(), {0.5f, 1}, {0, -280}, {520, 90}}, "0L",
+                               style::Title.In(Color::White()));
     litres->resizeTextForBestFit = true;
     litres->resizeTextMinSize = 36;
     litres->resizeTextMaxSize = 60;
     box->gameObject()->AddComponent<MonitorReserve>()->litres = litres;
     // The bar fills toward the capacity written at its end.
     gc->monitorGasFiller = UiBar("MonitorGasFiller", box->transform(), {0.5f, 1}, {-70, -400}, {340, 54}, kAccent);
-    ui->tankSizeText = UiLabel("TankSizeText", box->transform(), {0.5f, 1}, {180, -400}, {130, 54}, "300L", 36,
-                               Color::White(), TextAnchor::MiddleLeft, true);
+    ui->tankSizeText =
+        UiLabel("TankSizeText", {box->transform(), {0.5f, 1}, {180, -400}, {130, 54}}, "300L", style::Line);
     ui->tankSizeText->resizeTextForBestFit = true;
     ui->tankSizeText->resizeTextMinSize = 20;
     ui->tankSizeText->resizeTextMaxSize = 36;
-    UiLabel("TankerNote", box->transform(), {0.5f, 0}, {0, 40}, {500, 100},
-            "A tanker brings every order and fills the reserve.", 30, Color(1, 1, 1, 0.7f), TextAnchor::MiddleCenter);
+    UiLabel("TankerNote", {box->transform(), {0.5f, 0}, {0, 40}, {500, 100}},
+            "A tanker brings every order and fills the reserve.", style::Note.Aligned(TextAnchor::MiddleCenter));
 
     // The order, right.
     rs::Image* order = UiImage("OrderBox", page, {1, 0.5f}, {-20, 0}, {860, 600}, kMuted, ic.panel);
     order->raycastTarget = false;
     rs::Transform* o = order->transform();
-    UiLabel("OrderCaption", o, {0.5f, 1}, {0, -40}, {800, 60}, "ORDER FUEL  ($1.50 a litre)", 40, Color(1, 1, 1, 0.8f),
-            TextAnchor::MiddleCenter, true);
+    UiLabel("OrderCaption", {o, {0.5f, 1}, {0, -40}, {800, 60}}, "ORDER FUEL  ($1.50 a litre)",
+            style::Strong.In(Color(1, 1, 1, 0.8f)));
     rs::Button* minus = UiButton("DecreaseGasButton", o, {0.5f, 1}, {-260, -130}, {150, 150}, kRed, "-", 90);
     rs::Button* plus = UiButton("IncreaseGasButton", o, {0.5f, 1}, {260, -130}, {150, 150}, kGreen, "+", 90);
     Bound(minus, [u] {
@@ -161,12 +160,12 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     });
     ui->decreaseGasButton = minus;
     ui->increaseGasButotn = plus;
-    ui->gasAmountPurchaseText = UiLabel("GasAmountPurchaseText", o, {0.5f, 1}, {0, -135}, {300, 130}, "0", 96,
-                                        Color::White(), TextAnchor::MiddleCenter, true);
-    UiLabel("LitresCaption", o, {0.5f, 1}, {0, -268}, {300, 50}, "litres", 36, Color(1, 1, 1, 0.7f),
-            TextAnchor::MiddleCenter);
-    ui->gasAmountPriceText = UiLabel("GasAmountPriceText", o, {0.5f, 1}, {0, -340}, {760, 70}, "Total Price: 0", 50,
-                                     Color::Hex(0xffd23f), TextAnchor::MiddleCenter, true);
+    ui->gasAmountPurchaseText =
+        UiLabel("GasAmountPurchaseText", {o, {0.5f, 1}, {0, -135}, {300, 130}}, "0", style::Display.Size(96));
+    UiLabel("LitresCaption", {o, {0.5f, 1}, {0, -268}, {300, 50}}, "litres",
+            style::Body.Size(36).In(Color(1, 1, 1, 0.7f)));
+    ui->gasAmountPriceText = UiLabel("GasAmountPriceText", {o, {0.5f, 1}, {0, -340}, {760, 70}}, "Total Price: 0",
+                                     style::Heading.Size(50).In(Color::Hex(0xffd23f)));
     rs::Button* buy = UiButton("BuyFuelButton", o, {0.5f, 0}, {0, 50}, {480, 130}, kGreen, "BUY FUEL", 52);
     Bound(buy, [u] {
         if (u) u->OnClickRefillButton();
@@ -181,8 +180,8 @@ void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
     rs::GameObject* card = Modal("MonitorPanel", canvas, {1560, 900}, kScreen);
     ui->monitorPanel = card->transform()->parent()->gameObject();
     rs::Ref<UIManagerGas> u(ui);
-    rs::Text* title = UiLabel("MonitorTitle", card->transform(), {1, 1}, {-140, -40}, {330, 90}, "STATION COMPUTER", 30,
-                              Color(1, 1, 1, 0.6f), TextAnchor::MiddleRight, true);
+    rs::Text* title = UiLabel("MonitorTitle", {card->transform(), {1, 1}, {-140, -40}, {330, 90}}, "STATION COMPUTER",
+                              style::Note.In(Color(1, 1, 1, 0.6f)).Aligned(TextAnchor::MiddleRight).Bold());
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 20;
     title->resizeTextMaxSize = 30;
@@ -242,8 +241,7 @@ void Shortcuts(GameController* gc, UIManagerGas* ui) {
                                 Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
     UiImage("Icon", fuel->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), UiIcons().fuel)->raycastTarget =
         false;
-    UiLabel("Caption", fuel->transform(), {0, 0.5f}, {84, 0}, {150, 60}, "FUEL", 36, Color::White(),
-            TextAnchor::MiddleLeft, true);
+    UiLabel("Caption", {fuel->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "FUEL", style::Line);
     Bound(fuel, [u] {
         if (u) u->MainMenuFuelButton();
     });
@@ -251,8 +249,7 @@ void Shortcuts(GameController* gc, UIManagerGas* ui) {
                                   Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
     UiImage("Icon", market->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), StationInterfaceIcons().basket)
         ->raycastTarget = false;
-    UiLabel("Caption", market->transform(), {0, 0.5f}, {84, 0}, {150, 60}, "MARKET", 36, Color::White(),
-            TextAnchor::MiddleLeft, true);
+    UiLabel("Caption", {market->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "MARKET", style::Line);
     Bound(market, [u] {
         if (u) u->MainMenuMarketButton();
     });

@@ -39,15 +39,14 @@ void DecorPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         rs::Transform* b = box->transform();
         UiImage("Picture", b, {0.5f, 1}, {0, -30}, {200, 200}, Color::White(), StationInterfaceIcons().shelf)
             ->raycastTarget = false;
-        UiLabel("Name", b, {0.5f, 1}, {0, -255}, {400, 60}, "Shelf " + std::to_string(i + 1), 46, Color::White(),
-                TextAnchor::MiddleCenter, true);
-        UiLabel("Price", b, {0.5f, 1}, {0, -315}, {400, 56},
-                "$" + std::to_string(GameController::ShelfPrice(shelfKeys[i])), 44, Color::Hex(0xffd23f),
-                TextAnchor::MiddleCenter, true);
+        UiLabel("Name", {b, {0.5f, 1}, {0, -255}, {400, 60}}, "Shelf " + std::to_string(i + 1), style::Heading);
+        UiLabel("Price", {b, {0.5f, 1}, {0, -315}, {400, 56}},
+                "$" + std::to_string(GameController::ShelfPrice(shelfKeys[i])),
+                style::Heading.Size(44).In(Color::Hex(0xffd23f)));
         std::string name = "BuyShelf" + std::to_string(i + 1) + "Button";
         rs::Button* buy = UiButton(name, b, {0.5f, 0}, {0, 40}, {340, 120}, kGreen, "", 46);
-        rs::Text* label = UiLabel("Caption", buy->transform(), {0.5f, 0.5f}, {0, 0}, {320, 100}, "BUY", 46,
-                                  Color::White(), TextAnchor::MiddleCenter, true);
+        rs::Text* label =
+            UiLabel("Caption", {buy->transform(), {0.5f, 0.5f}, {0, 0}, {320, 100}}, "BUY", style::Heading);
         std::string key(shelfKeys[i]);
         Bound(buy, [g, key] {
             if (g) g->PurchaseShelves(key);
@@ -79,29 +78,26 @@ void MarketPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         rs::Transform* b = box->transform();
         UiImage("Picture", b, {0, 1}, {20, -20}, {130, 130}, Color::White(), item->itemImageSprite)->raycastTarget =
             false;
-        rs::Text* name = UiLabel("Name", b, {0, 1}, {165, -25}, {280, 56}, item->itemName, 36, Color::White(),
-                                 TextAnchor::MiddleLeft, true);
+        rs::Text* name = UiLabel("Name", {b, {0, 1}, {165, -25}, {280, 56}}, item->itemName, style::Line);
         name->resizeTextForBestFit = true;
         name->resizeTextMinSize = 24;
         name->resizeTextMaxSize = 36;
-        UiLabel("Each", b, {0, 1}, {165, -78}, {280, 44}, "$" + std::to_string(item->pricePerPiece) + " each", 30,
-                Color(1, 1, 1, 0.7f), TextAnchor::MiddleLeft);
+        UiLabel("Each", {b, {0, 1}, {165, -78}, {280, 44}}, "$" + std::to_string(item->pricePerPiece) + " each",
+                style::Note);
         auto* stock = box->gameObject()->AddComponent<StockLabel>();
         stock->item = item;
         stock->label =
-            UiLabel("InStock", b, {0, 1}, {165, -122}, {280, 44}, "", 28, Color::Hex(0x9fe0a8), TextAnchor::MiddleLeft);
+            UiLabel("InStock", {b, {0, 1}, {165, -122}, {280, 44}}, "", style::Note.Size(28).In(Color::Hex(0x9fe0a8)));
         auto* entry = box->gameObject()->AddComponent<ScanksItemButton>();
         entry->item = item;
         rs::Ref<ScanksItemButton> e(entry);
         rs::Button* minus = UiButton("MarketMinus_" + item->_name, b, {0, 0}, {20, 20}, {90, 90}, kRed, "-", 60);
-        entry->itemInTotalUnitText =
-            UiLabel("Units", b, {0, 0}, {115, 20}, {80, 90}, "1", 48, Color::White(), TextAnchor::MiddleCenter, true);
+        entry->itemInTotalUnitText = UiLabel("Units", {b, {0, 0}, {115, 20}, {80, 90}}, "1", style::Heading.Size(48));
         rs::Button* plus = UiButton("MarketPlus_" + item->_name, b, {0, 0}, {200, 20}, {90, 90}, kGreen, "+", 60);
         rs::Button* buy = UiButton("MarketBuy_" + item->_name, b, {1, 0}, {-20, 20}, {150, 90}, kAccent, "", 40);
-        UiLabel("Buy", buy->transform(), {0.5f, 1}, {0, -4}, {140, 34}, "BUY", 26, Color::White(),
-                TextAnchor::MiddleCenter, true);
-        entry->itemInTotalPriceText = UiLabel("Caption", buy->transform(), {0.5f, 0}, {0, 4}, {140, 52}, "$0", 38,
-                                              Color::White(), TextAnchor::MiddleCenter, true);
+        UiLabel("Buy", {buy->transform(), {0.5f, 1}, {0, -4}, {140, 34}}, "BUY", style::Heading.Size(26));
+        entry->itemInTotalPriceText =
+            UiLabel("Caption", {buy->transform(), {0.5f, 0}, {0, 4}, {140, 52}}, "$0", style::Heading.Size(38));
         Bound(minus, [e] {
             if (e) e->UnitChange(false);
         });

@@ -29,8 +29,8 @@ void BuildFuelPanel(StationControllers& c) {
     rs::Image* card =
         UiImage("FuelCard", root, {0.5f, 0}, {0, 40}, {1100, 520}, Color(0.07f, 0.09f, 0.12f, 0.86f), ic.panel);
     card->raycastTarget = false;
-    UiLabel("FuelTitle", card->transform(), {0.5f, 1}, {0, -40}, {1000, 60}, "FUEL PUMP", 44, kAccent,
-            TextAnchor::MiddleCenter, true);
+    UiLabel("FuelTitle", {card->transform(), {0.5f, 1}, {0, -40}, {1000, 60}}, "FUEL PUMP",
+            style::Heading.Size(44).In(kAccent));
     // The gauge: the order's needle (red) and the fuel given (white).
     rs::Image* dial = UiImage("Gauge", card->transform(), {0, 0.5f}, {60, -20}, {380, 380}, Color::White(), ic.dial);
     dial->raycastTarget = false;
@@ -47,26 +47,24 @@ void BuildFuelPanel(StationControllers& c) {
         ->raycastTarget = false;
     // The player's money, top right, behind a coin.
     UiImage("Coin", card->transform(), {1, 1}, {-256, -40}, {56, 56}, Color::White(), ic.coin)->raycastTarget = false;
-    c.gc->dollerText2 = UiLabel("DollerText2", card->transform(), {1, 1}, {-40, -40}, {204, 60}, "0", 40,
-                                Color::White(), TextAnchor::MiddleLeft, true);
+    c.gc->dollerText2 =
+        UiLabel("DollerText2", {card->transform(), {1, 1}, {-40, -40}, {204, 60}}, "0", style::Line.Size(40));
     // Given and ordered.
-    UiLabel("GivenCaption", card->transform(), {0, 1}, {480, -120}, {300, 50}, "FUEL GIVEN", 30, Color(1, 1, 1, 0.7f),
-            TextAnchor::MiddleLeft, true);
+    UiLabel("GivenCaption", {card->transform(), {0, 1}, {480, -120}, {300, 50}}, "FUEL GIVEN", style::Note.Bold());
     // A gap before ORDERED: a long hold shrinks the figure inside its box rather than running on.
-    c.ui->currentFuelGiveText = UiLabel("CurrentFuelGiveText", card->transform(), {0, 1}, {480, -180}, {276, 80},
-                                        "0.00", 64, Color::White(), TextAnchor::MiddleLeft, true);
-    UiLabel("OrderedCaption", card->transform(), {0, 1}, {780, -120}, {280, 50}, "ORDERED", 30, Color(1, 1, 1, 0.7f),
-            TextAnchor::MiddleLeft, true);
-    c.ui->orderedFuelText = UiLabel("OrderedFuelText", card->transform(), {0, 1}, {780, -180}, {280, 80}, "0.00", 64,
-                                    kRed, TextAnchor::MiddleLeft, true);
+    c.ui->currentFuelGiveText = UiLabel("CurrentFuelGiveText", {card->transform(), {0, 1}, {480, -180}, {276, 80}},
+                                        "0.00", style::Line.Size(64));
+    UiLabel("OrderedCaption", {card->transform(), {0, 1}, {780, -120}, {280, 50}}, "ORDERED", style::Note.Bold());
+    c.ui->orderedFuelText = UiLabel("OrderedFuelText", {card->transform(), {0, 1}, {780, -180}, {280, 80}}, "0.00",
+                                    style::Line.Size(64).In(kRed));
     // The hold-to-fill button.
     rs::Button* fill = UiButton("FullButton", card->transform(), {0, 0}, {480, 50}, {560, 170}, kGreen, "");
     UiImage("FillIcon", fill->transform(), {0, 0.5f}, {40, 0}, {110, 110}, Color::White(), ic.nozzle)->raycastTarget =
         false;
-    UiLabel("FillCaption", fill->transform(), {0, 0.5f}, {170, 14}, {370, 70}, "HOLD TO FILL", 46, Color::White(),
-            TextAnchor::MiddleLeft, true);
-    rs::Text* counter = UiLabel("GasCounter", fill->transform(), {0, 0.5f}, {170, -40}, {370, 44}, "0.00", 30,
-                                Color(1, 1, 1, 0.8f), TextAnchor::MiddleLeft, false);
+    UiLabel("FillCaption", {fill->transform(), {0, 0.5f}, {170, 14}, {370, 70}}, "HOLD TO FILL",
+            style::Heading.Aligned(TextAnchor::MiddleLeft));
+    rs::Text* counter = UiLabel("GasCounter", {fill->transform(), {0, 0.5f}, {170, -40}, {370, 44}}, "0.00",
+                                style::Note.In(Color(1, 1, 1, 0.8f)));
     auto* fb = fill->gameObject()->AddComponent<FullButton>();
     fb->gasCounter = counter;
     rs::Ref<FullButton> fbr(fb);

@@ -39,9 +39,9 @@ void BuildHud(StationControllers& c) {
     c.gc->dollerText = MoneyBox("MoneyPill", root, {0, 1}, {210, -34}, {300, 76}, 44);
     rs::Image* level = UiImage("LevelBadge", root, {0, 1}, {30, -34}, {160, 76}, kAccent, ic.pill);
     level->raycastTarget = false;
-    c.gc->levelText = UiLabel("LevelText", level->transform(), {0.5f, 0.5f}, {0, 0}, {150, 60}, "Lv. 1", 40, kInk,
-                              TextAnchor::MiddleCenter, true);
-    UiLabel("RpCaption", root, {0, 1}, {30, -124}, {80, 40}, "RP", 30, Color::White(), TextAnchor::MiddleLeft, true);
+    c.gc->levelText =
+        UiLabel("LevelText", {level->transform(), {0.5f, 0.5f}, {0, 0}, {150, 60}}, "Lv. 1", style::Strong);
+    UiLabel("RpCaption", {root, {0, 1}, {30, -124}, {80, 40}}, "RP", style::Line.Size(30));
     c.gc->rpFiller = UiBar("RpFiller", root, {0, 1}, {80, -122}, {430, 34}, Color::Hex(0x7bd3ff));
 
     // The fuel reserve, top right.
@@ -50,8 +50,8 @@ void BuildHud(StationControllers& c) {
     UiImage("FuelIcon", reserve->transform(), {0, 0.5f}, {12, 0}, {56, 56}, Color::White(), ic.fuel)->raycastTarget =
         false;
     c.gc->mainMenuGasFiller = UiBar("MainMenuGasFiller", reserve->transform(), {0, 0.5f}, {80, 0}, {200, 30}, kAccent);
-    c.ui->currentReservedGasText = UiLabel("ReserveText", reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}, "0L",
-                                           34, Color::White(), TextAnchor::MiddleRight, true);
+    c.ui->currentReservedGasText = UiLabel("ReserveText", {reserve->transform(), {1, 0.5f}, {-18, 0}, {120, 50}}, "0L",
+                                           style::Line.Size(34).Aligned(TextAnchor::MiddleRight));
 
     // A small dot where the use key aims, with a dark rim so it shows on the sky and on white walls.
     UiImage("CrosshairRim", root, {0.5f, 0.5f}, {0, 0}, {24, 24}, Color(0, 0, 0, 0.45f), ic.circle)->raycastTarget =
@@ -64,8 +64,8 @@ void BuildHud(StationControllers& c) {
     box->raycastTarget = false;
     UiImage("InstructionStripe", box->transform(), {0, 0.5f}, {0, 0}, {14, 80}, kAccent)->raycastTarget = false;
     c.gc->instructionPanel = box->gameObject();
-    rs::Text* instruction = UiLabel("InstructionText", box->transform(), {0.5f, 0.5f}, {10, 0}, {840, 84}, "", 38, kInk,
-                                    TextAnchor::MiddleCenter, true);
+    rs::Text* instruction =
+        UiLabel("InstructionText", {box->transform(), {0.5f, 0.5f}, {10, 0}, {840, 84}}, "", style::Strong.Size(38));
     instruction->resizeTextForBestFit = true;
     instruction->resizeTextMinSize = 24;
     instruction->resizeTextMaxSize = 38;
@@ -95,8 +95,7 @@ void BuildHud(StationControllers& c) {
     use->raycastTarget = false;
     UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
         false;
-    UiLabel("UseCaption", use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}, "USE", 38, Color::White(),
-            TextAnchor::MiddleCenter, true);
+    UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
     use->gameObject()->SetActive(false);
     c.hands->clickButton = use->gameObject();

@@ -49,8 +49,8 @@ void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
         PlaySound("tap");
         if (u) u->AgreeMorgage();
     });
-    rs::Text* signedMark = UiLabel("SignedMark", page->transform(), {0.5f, 0}, {0, 70}, {700, 90}, "Signed", 60, kBlue,
-                                   TextAnchor::MiddleCenter, true);
+    rs::Text* signedMark =
+        UiLabel("SignedMark", {page->transform(), {0.5f, 0}, {0, 70}, {700, 90}}, "Signed", style::Title.In(kBlue));
     signedMark->fontStyle = rs::FontStyle::Bold;
     CloseButton("MorgageNoticeCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
@@ -74,12 +74,11 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
                                   Color::White(), UiIcons().panel);
     auto* field = fieldBox->gameObject()->AddComponent<rs::InputField>();
     field->targetGraphic = fieldBox;
-    rs::Text* typed = UiLabel("Text", fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}, "", 48, kInk,
-                              TextAnchor::MiddleLeft, true);
+    rs::Text* typed = UiLabel("Text", {fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}}, "",
+                              style::Strong.Size(48).Aligned(TextAnchor::MiddleLeft));
     typed->horizontalOverflow = rs::HorizontalWrapMode::Overflow;
-    rs::Text* hint =
-        UiLabel("Placeholder", fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}, "Press here and type a name",
-                44, Color(0.11f, 0.15f, 0.19f, 0.45f), TextAnchor::MiddleLeft);
+    rs::Text* hint = UiLabel("Placeholder", {fieldBox->transform(), {0.5f, 0.5f}, {0, 0}, {940, 100}},
+                             "Press here and type a name", style::Note.Size(44).In(Color(0.11f, 0.15f, 0.19f, 0.45f)));
     fieldBox->gameObject()->AddComponent<rs::RectMask2D>();
     fieldBox->gameObject()->AddComponent<FieldTail>()->text = typed;
     field->textComponent = typed;
@@ -88,8 +87,7 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
     ui->display = field;
 
     // The logos.
-    UiLabel("LogoCaption", card->transform(), {0.5f, 1}, {0, -330}, {1000, 60}, "Pick a logo", 40, kInk,
-            TextAnchor::MiddleCenter, true);
+    UiLabel("LogoCaption", {card->transform(), {0.5f, 1}, {0, -330}, {1000, 60}}, "Pick a logo", style::Strong);
     for (int i = 0; i < 4; ++i) {
         float x = -405.0f + static_cast<float>(i) * 270.0f;
         rs::Button* logo = UiButton("LogoButton" + std::to_string(i), card->transform(), {0.5f, 1}, {x, -410},
@@ -129,10 +127,9 @@ void Quality(UIManagerGas* ui, rs::Transform* canvas) {
         float x = -400.0f + static_cast<float>(i) * 400.0f;
         rs::Button* b = UiButton("QualityButton" + std::to_string(i), card->transform(), {0.5f, 0.5f}, {x, -20},
                                  {340, 200}, kBlue, "", 40);
-        UiLabel("Caption", b->transform(), {0.5f, 0.5f}, {0, 26}, {320, 70}, captions[i], 46, Color::White(),
-                TextAnchor::MiddleCenter, true);
-        UiLabel("Note", b->transform(), {0.5f, 0.5f}, {0, -40}, {320, 50}, notes[i], 32, Color(1, 1, 1, 0.8f),
-                TextAnchor::MiddleCenter);
+        UiLabel("Caption", {b->transform(), {0.5f, 0.5f}, {0, 26}, {320, 70}}, captions[i], style::Heading);
+        UiLabel("Note", {b->transform(), {0.5f, 0.5f}, {0, -40}, {320, 50}}, notes[i],
+                style::Body.Size(32).In(Color(1, 1, 1, 0.8f)));
         Bound(b, [u, i] {
             if (u) u->SetQuality(i);
         });
@@ -156,8 +153,8 @@ void Sign(UIManagerGas* ui) {
     canvas->renderMode = rs::RenderMode::WorldSpace;
     canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {560, 70};
     canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    rs::Text* name = UiLabel("GasStationNameText", canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {560, 70}, "ROADSIDE",
-                             70, Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* name = UiLabel("GasStationNameText", {canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {560, 70}},
+                             "ROADSIDE", style::Display.Size(70));
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 18;
     name->resizeTextMaxSize = 70;

@@ -35,8 +35,8 @@ void SaveNoticePanel() {
     rs::Image* box =
         UiImage("SaveNoticePanel", root, {0.5f, 1}, {0, -160}, {1100, 150}, Color(0.55f, 0.12f, 0.1f, 0.92f), ic.panel);
     box->raycastTarget = false;
-    rs::Text* text = UiLabel("SaveNoticeText", box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}, "", 32,
-                             Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* text =
+        UiLabel("SaveNoticeText", {box->transform(), {0.5f, 0.5f}, {0, 0}, {1040, 134}}, "", style::Heading.Size(32));
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 20;
     text->resizeTextMaxSize = 32;
@@ -51,11 +51,10 @@ void NotEnoughGasPanel(rs::Transform* root, StationControllers& c) {
     // Top to bottom: icon, title, two lines of message, and the button clear of them.
     rs::GameObject* card = UiCard(panel, {900, 520}, kCard);
     UiImage("Icon", card->transform(), {0.5f, 1}, {0, -36}, {120, 120}, Color::White(), ic.fuel);
-    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -166}, {820, 70}, "Not enough fuel!", 54, kRed,
-            TextAnchor::MiddleCenter, true);
-    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -246}, {820, 100},
-            "The reserve cannot fill this car. Order fuel on the station computer.", 34, kInk,
-            TextAnchor::MiddleCenter);
+    UiLabel("Title", {card->transform(), {0.5f, 1}, {0, -166}, {820, 70}}, "Not enough fuel!",
+            style::Title.Size(54).In(kRed));
+    UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -246}, {820, 100}},
+            "The reserve cannot fill this car. Order fuel on the station computer.", style::Body);
     rs::Button* ok =
         UiButton("NotEnoughGasOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46);
     rs::Ref<rs::GameObject> p(panel);
@@ -69,10 +68,9 @@ void NotEnoughGasPanel(rs::Transform* root, StationControllers& c) {
 void StartGasPanel(rs::Transform* root, StationControllers& c) {
     rs::GameObject* panel = rs::NewUiObject("StartGasPanel", root);
     rs::GameObject* card = UiCard(panel, {900, 440}, kCard);
-    UiLabel("Title", card->transform(), {0.5f, 1}, {0, -80}, {820, 70}, "Open the station?", 54, kInk,
-            TextAnchor::MiddleCenter, true);
-    UiLabel("Message", card->transform(), {0.5f, 1}, {0, -170}, {820, 90}, "Cars will start to arrive at the pump.", 34,
-            kInk, TextAnchor::MiddleCenter);
+    UiLabel("Title", {card->transform(), {0.5f, 1}, {0, -80}, {820, 70}}, "Open the station?", style::Title.Size(54));
+    UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -170}, {820, 90}}, "Cars will start to arrive at the pump.",
+            style::Body);
     rs::Button* start = UiButton("StartGasStationServiceButton", card->transform(), {0.5f, 0}, {0, 40}, {560, 110},
                                  kGreen, "Start Gas Station Service", 36);
     rs::Ref<GameController> gcr(c.gc);
@@ -93,10 +91,9 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     panel->AddComponent<rs::Image>()->color = Color(0, 0, 0, 0.35f);
     rs::Image* card =
         UiImage("LevelCard", panel->transform(), {0.5f, 0.5f}, {0, 0}, {620, 620}, Color::White(), ic.starLarge);
-    UiLabel("LevelUpTitle", card->transform(), {0.5f, 0}, {0, -40}, {700, 90}, "LEVEL UP!", 72, Color::White(),
-            TextAnchor::MiddleCenter, true);
-    rs::Text* number = UiLabel("LevelUpUIText", card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}, "1", 150,
-                               Color::Hex(0x8a4b00), TextAnchor::MiddleCenter, true);
+    UiLabel("LevelUpTitle", {card->transform(), {0.5f, 0}, {0, -40}, {700, 90}}, "LEVEL UP!", style::Display);
+    rs::Text* number = UiLabel("LevelUpUIText", {card->transform(), {0.5f, 0.5f}, {0, -20}, {300, 200}}, "1",
+                               style::Display.Size(150).In(Color::Hex(0x8a4b00)));
     auto* lu = panel->AddComponent<LevelUp>();
     lu->levelUpUIText = number;
     auto* anim = panel->AddComponent<LevelUpAnimation>();
@@ -106,8 +103,8 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     // The money after the level's reward, with a coin to say what the number is.
     UiImage("Coin", panel->transform(), {0.5f, 0}, {-150, 80}, {60, 60}, Color::White(), ic.coin)->raycastTarget =
         false;
-    c.gc->dollerText3 = UiLabel("DollerText3", panel->transform(), {0.5f, 0}, {80, 80}, {380, 60}, "0", 44,
-                                Color::White(), TextAnchor::MiddleLeft, true);
+    c.gc->dollerText3 =
+        UiLabel("DollerText3", {panel->transform(), {0.5f, 0}, {80, 80}, {380, 60}}, "0", style::Line.Size(44));
     panel->SetActive(false);
 }
 
@@ -119,8 +116,7 @@ void FloatingRewardPanel(rs::Transform* root, StationControllers& c) {
         rs::Image* img = UiImage(name, panel->transform(), {0.5f, 0.5f}, at, {300, 96}, bg, ic.pill);
         img->raycastTarget = false;
         UiImage("Icon", img->transform(), {0, 0.5f}, {10, 0}, {76, 76}, Color::White(), icon)->raycastTarget = false;
-        label = UiLabel("Amount", img->transform(), {0, 0.5f}, {100, 0}, {190, 80}, "0", 50, Color::White(),
-                        TextAnchor::MiddleLeft, true);
+        label = UiLabel("Amount", {img->transform(), {0, 0.5f}, {100, 0}, {190, 80}}, "0", style::Line.Size(50));
         return img->gameObject()->GetComponent<rs::RectTransform>();
     };
     // They start left of the level-up star (620 wide at the centre) and fly up-left from there,

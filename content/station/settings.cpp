@@ -42,15 +42,15 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     rs::Ref<UIManagerGas> u(ui);
     rs::GameObject* card = Modal("SettingsPanel", canvas, {1000, 760});
     Title(card, "Settings", -50, 900);
-    UiLabel("PausedNote", card->transform(), {0.5f, 1}, {0, -125}, {900, 50}, "The game is paused.", 34,
-            Color(0.11f, 0.15f, 0.19f, 0.6f), TextAnchor::MiddleCenter);
+    UiLabel("PausedNote", {card->transform(), {0.5f, 1}, {0, -125}, {900, 50}}, "The game is paused.",
+            style::Body.In(Color(0.11f, 0.15f, 0.19f, 0.6f)));
     // The sound switch: one press turns it off, the next on again.
     rs::Image* track =
         UiImage("SoundToggle", card->transform(), {0.5f, 1}, {0, -240}, {600, 120}, kBlue, UiIcons().pill);
     auto* toggle = track->gameObject()->AddComponent<rs::Toggle>();
     toggle->targetGraphic = track;
-    rs::Text* caption = UiLabel("Caption", track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 90}, "SOUND: ON", 46,
-                                Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* caption =
+        UiLabel("Caption", {track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 90}}, "SOUND: ON", style::Heading);
     rs::Ref<rs::Text> cap(caption);
     rs::Ref<rs::Image> trackRef(track);
     toggle->onValueChanged.AddListener([u, cap, trackRef](bool on) {
@@ -96,8 +96,8 @@ void Loan(GameController* gc, rs::Transform* hud) {
     Title(card, "Station loan", -170, 1000);
     Message(card, "An instalment of $2000 is paid toward the $100000 you borrowed for the station.", -250, {960, 100});
     gc->loanPaidFiller = UiBar("LoanPaidFiller", card->transform(), {0.5f, 1}, {0, -380}, {900, 56}, kGreen);
-    rs::Text* amount = UiLabel("LoanPaidText", card->transform(), {0.5f, 1}, {0, -450}, {900, 56}, "", 36, kInk,
-                               TextAnchor::MiddleCenter, true);
+    rs::Text* amount =
+        UiLabel("LoanPaidText", {card->transform(), {0.5f, 1}, {0, -450}, {900, 56}}, "", style::Strong.Size(36));
     panel->AddComponent<LoanAmountLabel>()->label = amount;
     Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
           [g] {

@@ -367,8 +367,8 @@ void Panels(GameController* gc, UIManagerGas* ui) {
                                  Color(0.99f, 0.97f, 0.9f, 0.95f), ic.panel);
         box->raycastTarget = false;
         UiImage("HintStripe", box->transform(), {0, 0.5f}, {0, 0}, {14, 90}, kAccent)->raycastTarget = false;
-        rs::Text* text = UiLabel("CustomerInstructionText", box->transform(), {0.5f, 0.5f}, {10, 0}, {940, 96}, "", 42,
-                                 kInk, TextAnchor::MiddleCenter, true);
+        rs::Text* text = UiLabel("CustomerInstructionText", {box->transform(), {0.5f, 0.5f}, {10, 0}, {940, 96}}, "",
+                                 style::Strong.Size(42));
         gc->customerInstructionCanvas = box->gameObject();
         gc->customerInstructionText = text;
         box->gameObject()->SetActive(false);
@@ -377,15 +377,15 @@ void Panels(GameController* gc, UIManagerGas* ui) {
     {
         rs::GameObject* panel = rs::NewUiObject("OutOfStockPanel", root);
         rs::GameObject* card = UiCard(panel, {980, 600}, kCard);
-        UiLabel("Title", card->transform(), {0.5f, 1}, {0, -60}, {900, 70}, "Out of stock!", 58, kRed,
-                TextAnchor::MiddleCenter, true);
+        UiLabel("Title", {card->transform(), {0.5f, 1}, {0, -60}, {900, 70}}, "Out of stock!",
+                style::Title.Size(58).In(kRed));
         rs::Image* picture =
             UiImage("OutOfStockItemImage", card->transform(), {0.5f, 1}, {0, -215}, {170, 170}, Color::White());
         picture->preserveAspect = true;
-        rs::Text* name = UiLabel("OutOfStockItemName", card->transform(), {0.5f, 1}, {0, -330}, {900, 60}, "", 44, kInk,
-                                 TextAnchor::MiddleCenter, true);
-        UiLabel("Message", card->transform(), {0.5f, 1}, {0, -395}, {900, 50},
-                "The customer wants this, but the shelves are empty.", 32, kInk, TextAnchor::MiddleCenter);
+        rs::Text* name = UiLabel("OutOfStockItemName", {card->transform(), {0.5f, 1}, {0, -330}, {900, 60}}, "",
+                                 style::Strong.Size(44));
+        UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -395}, {900, 50}},
+                "The customer wants this, but the shelves are empty.", style::Body.Size(32));
         rs::Button* refuse =
             UiButton("RefuseCustomerButton", card->transform(), {0.5f, 0}, {-230, 50}, {400, 110}, kRed, "Refuse", 44);
         rs::Button* ad = UiButton("WatchAdForItemButton", card->transform(), {0.5f, 0}, {230, 50}, {400, 110}, kGreen,

@@ -49,8 +49,7 @@ void Panel(UIManagerGas* ui, rs::Transform* canvas) {
     rs::Image* tag = UiImage("FloatingWasteDoller", canvas, {0.5f, 0.5f}, {0, -200}, {360, 120},
                              Color(0.55f, 0.12f, 0.1f, 0.92f), UiIcons().pill);
     tag->raycastTarget = false;
-    UiLabel("Paid", tag->transform(), {0.5f, 0.5f}, {0, 0}, {340, 100}, "-$500", 72, Color::White(),
-            TextAnchor::MiddleCenter, true);
+    UiLabel("Paid", {tag->transform(), {0.5f, 0.5f}, {0, 0}, {340, 100}}, "-$500", style::Display);
     tag->gameObject()->AddComponent<RiseAndHide>();
     tag->gameObject()->SetActive(false);
     ui->floatingWasteDoller = tag->gameObject();
