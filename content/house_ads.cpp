@@ -4,6 +4,7 @@
 
 #include "ads/house_ad_view.h"
 #include "content/icons.h"
+#include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/services/ad_client.h"
 #include "platform/ui/button.h"
@@ -110,16 +111,12 @@ void Present(const rs::HouseAdCard& card) {
                                  Color::Hex(0x1d2630), card.format == rs::AdFormat::Rewarded ? "COLLECT" : "CLOSE", 46);
     UiImage("AdCloseIcon", close->transform(), {0, 0.5f}, {40, 0}, {56, 56}, Color::White(), ic.cross)->raycastTarget =
         false;
-    close->onClick.AddListener([ref] {
-        if (ref) ref->Close();
-    });
+    close->onClick.AddListener(panels::Calls(ref, &HouseAdView::Close));
     view->closeButton = close->gameObject();
     rs::Button* skip = UiButton(kAdSkipButton, frame->transform(), {1, 0}, {-40, 36}, {260, 84}, Color(0, 0, 0, 0.4f),
                                 "Skip", 34);
     skip->rectTransform()->pivot = {1, 0};
-    skip->onClick.AddListener([ref] {
-        if (ref) ref->Close();
-    });
+    skip->onClick.AddListener(panels::Calls(ref, &HouseAdView::Close));
     view->skipButton = skip->gameObject();
     close->gameObject()->SetActive(card.countdown <= 0);
     skip->gameObject()->SetActive(card.format == rs::AdFormat::Rewarded && card.countdown > 0);

@@ -21,6 +21,8 @@ rs::Button* WhileAdReady(rs::Button* button) {
     return button;
 }
 
+void PlayTap() { PlaySound("tap"); }
+
 rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder) {
     return rs::NewCanvas(name, sortingOrder);
 }

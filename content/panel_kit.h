@@ -27,6 +27,33 @@ rs::GameObject* Modal(const std::string& name, rs::Transform* canvas, rs::Vec2 s
 rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick);
 // A button whose press runs `onClick` (the handler plays its own sound).
 rs::Button* Bound(rs::Button* button, std::function<void()> onClick);
+// The tap sound of a pressed control.
+void PlayTap();
+// What a press does when it calls one method of a controller: `method` of `target` while the
+// target lives (a press after it is gone does nothing); TapThenCalls plays the tap sound first,
+// whether or not the target is still there.
+template <class T>
+std::function<void()> Calls(const rs::Ref<T>& target, void (T::*method)()) {
+    return [target, method] {
+        if (T* t = target.get()) (t->*method)();
+    };
+}
+template <class T>
+std::function<void()> Calls(T* target, void (T::*method)()) {
+    return Calls(rs::Ref<T>(target), method);
+}
+template <class T>
+std::function<void()> TapThenCalls(const rs::Ref<T>& target, void (T::*method)()) {
+    return [call = Calls(target, method)] {
+        PlayTap();
+        call();
+    };
+}
+template <class T>
+std::function<void()> TapThenCalls(T* target, void (T::*method)()) {
+    return TapThenCalls(rs::Ref<T>(target), method);
+}
+
 // A button that hides `panel` with a tap.
 rs::Button* Hides(rs::Button* button, rs::GameObject* panel);
 // Keeps `button` pressable only while a rewarded ad is ready to be shown, so an ad button never

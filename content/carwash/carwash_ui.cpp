@@ -78,21 +78,14 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     readout->gameObject()->SetActive(false);
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
 
-    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44), [u = rs::Ref(ui)] {
-        PlaySound("tap");
-        if (u) u->OnClickPause();
-    });
+    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44), TapThenCalls(ui, &UIManagerCar::OnClickPause));
     // The shop under the money it spends: at the right it stood over the wash buttons' column,
     // which on wide, short windows reaches up to the top.
     rs::Button* inv =
-        Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40), [u = rs::Ref(ui)] {
-            if (u) u->OnClickInventoryButton();
-        });
+        Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40), Calls(ui, &UIManagerCar::OnClickInventoryButton));
     ui->inventoryButton = inv->gameObject();
     inv->gameObject()->SetActive(false);
-    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48), [u = rs::Ref(ui)] {
-        if (u) u->OnClickEyeButton();
-    });
+    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48), Calls(ui, &UIManagerCar::OnClickEyeButton));
 
     // Walking stick bottom left, look area on the right, the use button (the hint) bottom right.
     rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
@@ -115,14 +108,10 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     rs::GameObject* wash = UiRect("CarWashButtons", root, {1, 0}, {0, 0}, {10, 10}, {1, 0});
     ui->carWashButtons = wash;
     White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-230, 770}, {240, 110}, kInk, "TOOLS", 42),
-                [u = rs::Ref(ui)] {
-                    if (u) u->OnClickToolSelectionPanel();
-                }));
+                Calls(ui, &UIManagerCar::OnClickToolSelectionPanel)));
     rs::Button* start = Bound(UiButton("StartCleaningButton", root, {1, 0}, {-230, 770}, {240, 110}, kGreen,
                                        "START WASH", 36),
-                              [u = rs::Ref(ui)] {
-                                  if (u) u->OnClickStartCleaning();
-                              });
+                              Calls(ui, &UIManagerCar::OnClickStartCleaning));
     start->gameObject()->SetActive(false);
     auto* offer = root->gameObject()->AddComponent<StartCleaningOffer>();
     offer->gm = gm;
@@ -137,18 +126,12 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     UiLabel("FireCaption", {fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}}, "SPRAY", style::Strong.Size(36));
     ui->fireButtonImage = fireIcon;
     ui->foamFireSprite = ui->waterfireSprite = ui->dryerFireSprite = ic.nozzle;
-    fire->onDown.AddListener([u = rs::Ref(ui)] {
-        if (u) u->OnClickEnableSpray();
-    });
-    fire->onUp.AddListener([u = rs::Ref(ui)] {
-        if (u) u->OnClickDisableSpray();
-    });
+    fire->onDown.AddListener(Calls(ui, &UIManagerCar::OnClickEnableSpray));
+    fire->onUp.AddListener(Calls(ui, &UIManagerCar::OnClickDisableSpray));
     // With a mouse, E holds the spray while the right button aims (F is the use key).
     UiKeyHold(fire, rs::ToInt(rs::KeyCode::E), "E");
     Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-230, 660}, {230, 90}, kInk, "JET / FAN", 34),
-          [u = rs::Ref(ui)] {
-              if (u) u->ChangeSpray();
-          });
+          Calls(ui, &UIManagerCar::ChangeSpray));
     spray->SetActive(false);
     wash->SetActive(false);
 
@@ -217,10 +200,7 @@ GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
     stats->selectedText =
         UiLabel("SelectedCaption", {b->transform(), {0.5f, 0}, {0, 60}, {320, 60}}, "IN USE", style::Strong.In(kGreen))
             ->gameObject();
-    Bound(b, [s = rs::Ref(stats)] {
-        PlaySound("tap");
-        if (s) s->OnClickButton();
-    });
+    Bound(b, TapThenCalls(stats, &GunStats::OnClickButton));
     std::vector<rs::Ref<rs::Button>>* lists[3] = {&ui->foamGuns, &ui->waterGuns, &ui->dryerGuns};
     lists[kind]->push_back(b);
     return stats;
@@ -239,10 +219,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     mirror->from = ui->dollerText;
     mirror->to = money;
     rs::Button* close = Bound(UiButton("ShopCloseButton", s, {1, 1}, {-80, -70}, {120, 100}, kRed, "X", 50),
-                              [u = rs::Ref(ui)] {
-                                  PlaySound("tap");
-                                  if (u) u->TestMonitorButton();
-                              });
+                              TapThenCalls(ui, &UIManagerCar::TestMonitorButton));
     {
         rs::Image* box = UiImage("ShopInstruction", s, {0.5f, 0}, {0, 40}, {1300, 90}, kHud, ic.pill);
         box->raycastTarget = false;
@@ -278,10 +255,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
                 if (a != b) a->relatedGuns.push_back(b);
     rs::Button* next = Bound(UiButton("NextSectionButton", equip->transform(), {1, 1}, {-60, -50}, {110, 90}, kAccent,
                                       ">", 50),
-                             [u = rs::Ref(ui)] {
-                                 PlaySound("tap");
-                                 if (u) u->OnClickNextEquipt();
-                             });
+                             TapThenCalls(ui, &UIManagerCar::OnClickNextEquipt));
     ui->otherShopButtons = {close, next};
     for (int k = 0; k < 3; ++k)
         ui->toolTitles.insert(ui->toolTitles.end(), {WashTool(k, 0).title, WashTool(k, 1).title, WashTool(k, 2).title,
@@ -294,9 +268,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         Title(card, "Buy this tool?", -50, 900);
         ui->purchaseCaption = Message(card, "", -150, {880, 110});
         Bound(UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
-              [u = rs::Ref(ui)] {
-                  if (u) u->OnClickProceedPurchase();
-              });
+              Calls(ui, &UIManagerCar::OnClickProceedPurchase));
         Hides(UiButton("CancelPurchaseButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
               panel);
         ui->gunPurchasePanel = panel;
@@ -307,9 +279,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         Title(card, "Use this tool?", -50, 900);
         ui->selectCaption = Message(card, "", -150, {880, 110});
         Bound(UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
-              [u = rs::Ref(ui)] {
-                  if (u) u->OnClickSelectGun();
-              });
+              Calls(ui, &UIManagerCar::OnClickSelectGun));
         Hides(UiButton("CancelSelectButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
               panel);
         ui->gunSelectPanel = panel;
@@ -322,13 +292,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         // Both pressable whether or not an ad is ready: with none, the first closes the panel and
         // pays nothing, the second does nothing at all.
         Bound(UiButton("Get100Button", card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}, kGreen, "WATCH: $100", 42),
-              [u = rs::Ref(ui)] {
-                  if (u) u->OnClickGet100Doller();
-              });
+              Calls(ui, &UIManagerCar::OnClickGet100Doller));
         Bound(UiButton("GetAdsButton", card->transform(), {0.5f, 0}, {230, 60}, {420, 120}, kAccent, "FREE CASH", 42),
-              [u = rs::Ref(ui)] {
-                  if (u) u->GetAds500();
-              });
+              Calls(ui, &UIManagerCar::GetAds500));
         CloseButton("NotEnoughCashCloseButton", card, [p = rs::Ref(panel)] {
             if (p) p->SetActive(false);
         });
@@ -364,10 +330,7 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
                 style::Title.Size(56).In(kGreen));
         Bound(UiButton("WashCompleteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 120}, kBlue,
                        "BACK TO THE STATION", 42),
-              [u = rs::Ref(ui)] {
-                  PlaySound("tap");
-                  if (u) u->OnClickWashComplete();
-              });
+              TapThenCalls(ui, &UIManagerCar::OnClickWashComplete));
         ui->carWashCompletePanel = panel;
     }
     {

@@ -167,9 +167,7 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     ui->gasAmountPriceText = UiLabel("GasAmountPriceText", {o, {0.5f, 1}, {0, -340}, {760, 70}}, "Total Price: 0",
                                      style::Heading.Size(50).In(Color::Hex(0xffd23f)));
     rs::Button* buy = UiButton("BuyFuelButton", o, {0.5f, 0}, {0, 50}, {480, 130}, kGreen, "BUY FUEL", 52);
-    Bound(buy, [u] {
-        if (u) u->OnClickRefillButton();
-    });
+    Bound(buy, Calls(u, &UIManagerGas::OnClickRefillButton));
     rs::GameObject* hand = Pointer("GasTutorialHand", o, {0.5f, 0}, {320, 115}, PointerDirection::Left);
     hand->SetActive(false);
     ui->gasTotutialHand = hand;
@@ -225,9 +223,7 @@ void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     // nothing.
     Bound(UiButton("Get100DollerButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue, "+$100 FOR AN AD",
                    36),
-          [u] {
-              if (u) u->OnClickGet100Doller();
-          });
+          Calls(u, &UIManagerGas::OnClickGet100Doller));
     ui->notHaveEnoughCashPanel = panel;
 }
 
@@ -242,17 +238,13 @@ void Shortcuts(GameController* gc, UIManagerGas* ui) {
     UiImage("Icon", fuel->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), UiIcons().fuel)->raycastTarget =
         false;
     UiLabel("Caption", {fuel->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "FUEL", style::Line);
-    Bound(fuel, [u] {
-        if (u) u->MainMenuFuelButton();
-    });
+    Bound(fuel, Calls(u, &UIManagerGas::MainMenuFuelButton));
     rs::Button* market = UiButton("MainMenuMarketButton", group->transform(), {0, 1}, {0, -104}, {240, 88},
                                   Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
     UiImage("Icon", market->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), StationInterfaceIcons().basket)
         ->raycastTarget = false;
     UiLabel("Caption", {market->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "MARKET", style::Line);
-    Bound(market, [u] {
-        if (u) u->MainMenuMarketButton();
-    });
+    Bound(market, Calls(u, &UIManagerGas::MainMenuMarketButton));
     // Shown from the start: during the guided first play a press only taps (the computer is
     // reached in the shop then, step by step).
 }

@@ -104,9 +104,7 @@ void MarketPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         Bound(plus, [e] {
             if (e) e->UnitChange(true);
         });
-        Bound(buy, [e] {
-            if (e) e->BuyButton();
-        });
+        Bound(buy, Calls(e, &ScanksItemButton::BuyButton));
         if (i == 0) {
             // Over the buy button's right end, clear of its caption and of the labels to the left.
             rs::GameObject* hand = Pointer("MarketTutorialHand", page, {0, 1}, {x + 422.0f, y - 128.0f});

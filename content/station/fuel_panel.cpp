@@ -68,12 +68,8 @@ void BuildFuelPanel(StationControllers& c) {
     auto* fb = fill->gameObject()->AddComponent<FullButton>();
     fb->gasCounter = counter;
     rs::Ref<FullButton> fbr(fb);
-    fill->onDown.AddListener([fbr] {
-        if (fbr) fbr->OnClick();
-    });
-    fill->onUp.AddListener([fbr] {
-        if (fbr) fbr->OnRelease();
-    });
+    fill->onDown.AddListener(Calls(fbr, &FullButton::OnClick));
+    fill->onUp.AddListener(Calls(fbr, &FullButton::OnRelease));
     // With a keyboard, E holds it too (F is the use key, Space jumps).
     UiKeyHold(fill, rs::ToInt(rs::KeyCode::E), "E");
     c.hands->fullButton = fb;

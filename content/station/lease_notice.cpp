@@ -45,10 +45,7 @@ void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
             -170, {1000, 460}, 36);
     rs::Button* agree =
         UiButton("AgreeMorgageButton", page->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "SIGN AND AGREE", 44);
-    Bound(agree, [u] {
-        PlaySound("tap");
-        if (u) u->AgreeMorgage();
-    });
+    Bound(agree, TapThenCalls(u, &UIManagerGas::AgreeMorgage));
     rs::Text* signedMark =
         UiLabel("SignedMark", {page->transform(), {0.5f, 0}, {0, 70}, {700, 90}}, "Signed", style::Title.In(kBlue));
     signedMark->fontStyle = rs::FontStyle::Bold;
@@ -107,10 +104,7 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
     }
     rs::Button* done =
         UiButton("NamingDoneButton", card->transform(), {0.5f, 0}, {0, 50}, {560, 130}, kGreen, "OPEN MY STATION", 44);
-    Bound(done, [u] {
-        PlaySound("tap");
-        if (u) u->DoneNaming();
-    });
+    Bound(done, TapThenCalls(u, &UIManagerGas::DoneNaming));
     ui->stationStickerPanel = panel;
 }
 

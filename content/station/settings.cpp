@@ -69,15 +69,9 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
           });
     Bound(
         UiButton("SettingsCloseButton", card->transform(), {0.5f, 0}, {0, 50}, {460, 120}, kGreen, "BACK TO PLAY", 44),
-        [u] {
-            PlaySound("tap");
-            if (u) u->CloseSettings();
-        });
+        TapThenCalls(u, &UIManagerGas::CloseSettings));
     ui->settingsPanel = card->transform()->parent()->gameObject();
-    Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear), [u] {
-        PlaySound("tap");
-        if (u) u->OpenSettings();
-    });
+    Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear), TapThenCalls(u, &UIManagerGas::OpenSettings));
 }
 
 // Not a modal panel: when the bell opens it with its close button disabled, the player can still
@@ -100,15 +94,9 @@ void Loan(GameController* gc, rs::Transform* hud) {
         UiLabel("LoanPaidText", {card->transform(), {0.5f, 1}, {0, -450}, {900, 56}}, "", style::Strong.Size(36));
     panel->AddComponent<LoanAmountLabel>()->label = amount;
     Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
-          [g] {
-              PlaySound("tap");
-              if (g) g->PayLoan();
-          });
+          TapThenCalls(g, &GameController::PayLoan));
     WhileAdReady(Bound(
-        UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46), [g] {
-            PlaySound("tap");
-            if (g) g->OncLickAdsLoan();
-        }));
+        UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46), TapThenCalls(g, &GameController::OncLickAdsLoan)));
     rs::Button* close = CloseButton("LoanCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
     });
@@ -120,10 +108,7 @@ void Loan(GameController* gc, rs::Transform* hud) {
     timer->loanPanel = panel;
     timer->loanPanelClose = close;
 
-    Bound(HudButton("LoanButton", hud, {-150, -130}, StationInterfaceIcons().bank), [g] {
-        PlaySound("tap");
-        if (g) g->EnableLoanPaymentPanel();
-    });
+    Bound(HudButton("LoanButton", hud, {-150, -130}, StationInterfaceIcons().bank), TapThenCalls(g, &GameController::EnableLoanPaymentPanel));
 }
 
 void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
@@ -135,9 +120,7 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
         Message(card, "Build a car wash beside the station and clean your customers' cars for $10.", -150, {880, 110});
         Bound(
             UiButton("BuyCarWashButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUILD IT", 46),
-            [g] {
-                if (g) g->UnlockCarWash();
-            });
+            Calls(g, &GameController::UnlockCarWash));
         Hides(UiButton("CarWashLaterButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "LATER", 46),
               panel);
         ui->carWashPurchasePanel = panel;

@@ -390,12 +390,8 @@ void Panels(GameController* gc, UIManagerGas* ui) {
             UiButton("RefuseCustomerButton", card->transform(), {0.5f, 0}, {-230, 50}, {400, 110}, kRed, "Refuse", 44);
         rs::Button* ad = UiButton("WatchAdForItemButton", card->transform(), {0.5f, 0}, {230, 50}, {400, 110}, kGreen,
                                   "Watch ad to get it", 34);
-        refuse->onClick.AddListener([gcr] {
-            if (gcr) gcr->OnClickRefuseCustomer();
-        });
-        ad->onClick.AddListener([gcr] {
-            if (gcr) gcr->GetOutOfStockItemWithAd();
-        });
+        refuse->onClick.AddListener(panels::Calls(gcr, &GameController::OnClickRefuseCustomer));
+        ad->onClick.AddListener(panels::Calls(gcr, &GameController::GetOutOfStockItemWithAd));
         ui->outOfStockPanel = panel;
         ui->outOfStockItemImage = picture;
         ui->outOfStockItemName = name;
