@@ -1,8 +1,5 @@
 #include "app/automation.h"
 
-#include "app/frame.h"
-
-#include "app/inspect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +10,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/frame.h"
+#include "app/inspect.h"
+#include "content/content.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
 #include "platform/loop/scene.h"
@@ -453,6 +453,12 @@ std::string Automation::Pointer(const CommandLine& l) {
     pointerAt_ = {static_cast<float>(x), static_cast<float>(y)};
     rs::Input::FeedPointer(pointerAt_.x, pointerAt_.y, w[1] != "up");
     return CommandOk(w[0]).Str("state", w[1]).Raw("at", "[" + rs::JsonNumber(x) + "," + rs::JsonNumber(y) + "]").str();
+}
+
+void Automation::AddSceneProbes() {
+    content::RegisterProbes(commands_, [this](const CommandLine& l, const HeldControl& control) {
+        return HoldWhileSweeping(l, control);
+    });
 }
 
 std::string Automation::HoldWhileSweeping(const CommandLine& l, const HeldControl& control) {

@@ -41,6 +41,9 @@ public:
     void Run(std::istream& in, std::ostream& out);
     bool quit() const { return quit_; }
 
+    // Adds what the scenes answer (content::RegisterProbes: state, shop, carwash, spray, ...).
+    void AddSceneProbes();
+
     // The control a command holds down, found when the command runs; null with the reason in
     // `why` when it is not there.
     using HeldControl = std::function<rs::GameObject*(std::string& why)>;

@@ -78,9 +78,7 @@ void SetUpServices(const Options& o) {
 
 // Answers the commands of `path` ("-": standard input); 2 when the file cannot be read.
 int RunScript(Automation& automation, const std::string& path) {
-    content::RegisterProbes(automation.commands(), [&automation](const rs::CommandLine& l, const auto& control) {
-        return automation.HoldWhileSweeping(l, control);
-    });
+    automation.AddSceneProbes();
     if (path == "-") {
         automation.Run(std::cin, std::cout);
         return 0;

@@ -259,7 +259,7 @@ TEST_F(CarWashE2E, TheSprayCleansAsFastAtAnyFrameRate) {
         SCOPED_TRACE(fps);
         rs::Loop::Reset();
         automation_ = std::make_unique<app::Automation>(1.0f / static_cast<float>(fps), app::Automation::Hooks{});
-        content::RegisterProbes(automation_->commands());
+        automation_->AddSceneProbes();
         OpenCarWash({{"MonitorTutorialFinished", 1},
                      {"TutorialFinishedCar", 1},
                      {"foamgun1purchase", 1},

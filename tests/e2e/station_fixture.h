@@ -33,9 +33,7 @@ public:
         ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
         content::RegisterScenes();
         automation_ = std::make_unique<app::Automation>(1.0f / 60.0f, app::Automation::Hooks{});
-        content::RegisterProbes(automation_->commands(), [this](const rs::CommandLine& l, const auto& control) {
-            return automation_->HoldWhileSweeping(l, control);
-        });
+        automation_->AddSceneProbes();
     }
 
 protected:
