@@ -34,6 +34,13 @@ rs::GameObject* Modal(const std::string& name, rs::Transform* canvas, rs::Vec2 s
     return c;
 }
 
+Dialog MakeDialog(const std::string& name, rs::Transform* canvas, rs::Vec2 size, const std::string& title,
+                  rs::Color card) {
+    rs::GameObject* c = Modal(name, canvas, size, card);
+    if (!title.empty()) Title(c, title, -50, size.x - 100);
+    return {c->transform()->parent()->gameObject(), c};
+}
+
 rs::Button* Bound(rs::Button* button, std::function<void()> onClick) {
     button->onClick.AddListener(std::move(onClick));
     return button;

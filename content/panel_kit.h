@@ -23,6 +23,14 @@ rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder);
 // A hidden full-screen panel called `name` with a card of `size` in its middle; returns the card
 // (its parent is the panel).
 rs::GameObject* Modal(const std::string& name, rs::Transform* canvas, rs::Vec2 size, rs::Color card = kCard);
+// A dialog: Modal's hidden full-screen panel and the card in its middle, with `title` across the
+// card's top (50 below its edge, 100 narrower than the card) when one is given.
+struct Dialog {
+    rs::GameObject* panel;  // what is shown and hidden
+    rs::GameObject* card;   // what the dialog's words and buttons go on
+};
+Dialog MakeDialog(const std::string& name, rs::Transform* canvas, rs::Vec2 size, const std::string& title = {},
+                  rs::Color card = kCard);
 // A round X in the top-right corner of `card`; `onClick` runs after the tap.
 rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick);
 // A button whose press runs `onClick` (the handler plays its own sound).

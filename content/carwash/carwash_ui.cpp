@@ -136,8 +136,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     wash->SetActive(false);
 
     // Tool selection: one icon per kind, the selected model's.
-    rs::GameObject* card = Modal("ToolSelectionPanel", root, {1200, 460});
-    rs::GameObject* tools = card->transform()->parent()->gameObject();
+    auto [tools, card] = MakeDialog("ToolSelectionPanel", root, {1200, 460});
     ui->toolSelectionPanel = tools;
     Title(card, "Take a tool", -40, 1100);
     CloseButton("ToolSelectionCloseButton", card, [p = rs::Ref(tools)] {
@@ -263,9 +262,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
 
     // Confirmations and the not-enough-cash panel, over the shop.
     {
-        rs::GameObject* card = Modal("GunPurchasePanel", s, {1000, 520});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Buy this tool?", -50, 900);
+        auto [panel, card] = MakeDialog("GunPurchasePanel", s, {1000, 520}, "Buy this tool?");
         ui->purchaseCaption = Message(card, "", -150, {880, 110});
         Bound(UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
               Calls(ui, &UIManagerCar::OnClickProceedPurchase));
@@ -274,9 +271,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         ui->gunPurchasePanel = panel;
     }
     {
-        rs::GameObject* card = Modal("GunSelectPanel", s, {1000, 520});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Use this tool?", -50, 900);
+        auto [panel, card] = MakeDialog("GunSelectPanel", s, {1000, 520}, "Use this tool?");
         ui->selectCaption = Message(card, "", -150, {880, 110});
         Bound(UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
               Calls(ui, &UIManagerCar::OnClickSelectGun));
@@ -285,9 +280,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         ui->gunSelectPanel = panel;
     }
     {
-        rs::GameObject* card = Modal("NotEnoughCashPanel", s, {1000, 600});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Not enough cash", -50, 900);
+        auto [panel, card] = MakeDialog("NotEnoughCashPanel", s, {1000, 600}, "Not enough cash");
         Message(card, "Watch a short video and get $100.", -150, {880, 100});
         // Both pressable whether or not an ad is ready: with none, the first closes the panel and
         // pays nothing, the second does nothing at all.
@@ -307,9 +300,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
 void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     const Icons& ic = UiIcons();
     {
-        rs::GameObject* card = Modal("AllSetPanel", root, {1000, 560});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "All set!", -50, 900);
+        auto [panel, card] = MakeDialog("AllSetPanel", root, {1000, 560}, "All set!");
         Message(card, "You have a foam gun, a water gun and a dryer. Your first car is on its way into the bay.",
                 -150, {880, 160});
         Bound(UiButton("AllSetButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "BRING IT IN", 44),
@@ -321,9 +312,7 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         ui->allSetPanel = panel;
     }
     {
-        rs::GameObject* card = Modal("CarWashCompletePanel", root, {1000, 720});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Car washed!", -50, 900);
+        auto [panel, card] = MakeDialog("CarWashCompletePanel", root, {1000, 720}, "Car washed!");
         ui->washedCarImage =
             UiImage("WashedCarImage", card->transform(), {0.5f, 0.5f}, {0, 40}, {420, 260}, Color::White());
         UiLabel("WashReward", {card->transform(), {0.5f, 0}, {0, 200}, {900, 70}}, "+$150",
@@ -367,9 +356,7 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         panel->SetActive(false);
     }
     {
-        rs::GameObject* card = Modal("PausePanel", root, {900, 560});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Paused", -50, 800);
+        auto [panel, card] = MakeDialog("PausePanel", root, {900, 560}, "Paused");
         Bound(UiButton("SoundOnButton", card->transform(), {0.5f, 0.5f}, {-200, 0}, {340, 110}, kGreen, "SOUND ON", 40),
               [u = rs::Ref(ui)] {
                   if (u) u->OnClickSoundOnOff(true);

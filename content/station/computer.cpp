@@ -175,8 +175,8 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
 
 void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
     const InterfaceIcons& ii = StationInterfaceIcons();
-    rs::GameObject* card = Modal("MonitorPanel", canvas, {1560, 900}, kScreen);
-    ui->monitorPanel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("MonitorPanel", canvas, {1560, 900}, {}, kScreen);
+    ui->monitorPanel = panel;
     rs::Ref<UIManagerGas> u(ui);
     rs::Text* title = UiLabel("MonitorTitle", {card->transform(), {1, 1}, {-140, -40}, {330, 90}}, "STATION COMPUTER",
                               style::Note.In(Color(1, 1, 1, 0.6f)).Aligned(TextAnchor::MiddleRight).Bold());
@@ -211,8 +211,7 @@ void Monitor(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
 
 void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     // Coin, title and message stacked above the buttons' row, clear of it.
-    rs::GameObject* card = Modal("NotHaveEnoughCashPanel", canvas, {900, 500});
-    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("NotHaveEnoughCashPanel", canvas, {900, 500});
     UiImage("Coin", card->transform(), {0.5f, 1}, {0, -36}, {120, 120}, Color::White(), UiIcons().coin);
     Title(card, "Not enough money!", -164, 820, kRed);
     Message(card, "Serve more cars and customers, then try again.", -248, {800, 90});

@@ -29,8 +29,7 @@ using rs::TextAnchor;
 using rs::Vec2;
 
 void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
-    rs::GameObject* card = Modal("MorgageNoticePanel", canvas, {1180, 900}, Color::Hex(0xfbf3dc));
-    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("MorgageNoticePanel", canvas, {1180, 900}, {}, Color::Hex(0xfbf3dc));
     rs::Ref<UIManagerGas> u(ui);
     // The page with the agree button; the card itself is the paper behind it.
     rs::GameObject* page = UiFill("MorgageNoticePage", card->transform());
@@ -62,8 +61,7 @@ void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
 
 void Naming(UIManagerGas* ui, rs::Transform* canvas) {
     const InterfaceIcons& ii = StationInterfaceIcons();
-    rs::GameObject* card = Modal("StationStickerPanel", canvas, {1240, 880});
-    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("StationStickerPanel", canvas, {1240, 880});
     rs::Ref<UIManagerGas> u(ui);
     Title(card, "Name your station", -50, 1100);
     // The name field.
@@ -109,8 +107,7 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
 }
 
 void Quality(UIManagerGas* ui, rs::Transform* canvas) {
-    rs::GameObject* card = Modal("QualityPanel", canvas, {1300, 760});
-    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("QualityPanel", canvas, {1300, 760});
     rs::Ref<UIManagerGas> u(ui);
     Title(card, "Picture quality", -50, 1200);
     Message(card, "Choose how finely the station is drawn. A faster picture suits older devices.", -140, {1100, 100},

@@ -40,8 +40,7 @@ rs::Button* HudButton(const std::string& name, rs::Transform* hud, Vec2 at, cons
 
 void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     rs::Ref<UIManagerGas> u(ui);
-    rs::GameObject* card = Modal("SettingsPanel", canvas, {1000, 760});
-    Title(card, "Settings", -50, 900);
+    auto [panel, card] = MakeDialog("SettingsPanel", canvas, {1000, 760}, "Settings");
     UiLabel("PausedNote", {card->transform(), {0.5f, 1}, {0, -125}, {900, 50}}, "The game is paused.",
             style::Body.In(Color(0.11f, 0.15f, 0.19f, 0.6f)));
     // The sound switch: one press turns it off, the next on again.
@@ -70,7 +69,7 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     Bound(
         UiButton("SettingsCloseButton", card->transform(), {0.5f, 0}, {0, 50}, {460, 120}, kGreen, "BACK TO PLAY", 44),
         TapThenCalls(u, &UIManagerGas::CloseSettings));
-    ui->settingsPanel = card->transform()->parent()->gameObject();
+    ui->settingsPanel = panel;
     Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear), TapThenCalls(u, &UIManagerGas::OpenSettings));
 }
 
@@ -114,9 +113,7 @@ void Loan(GameController* gc, rs::Transform* hud) {
 void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
     rs::Ref<GameController> g(gc);
     {
-        rs::GameObject* card = Modal("CarWashPurchasePanel", canvas, {1000, 560});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Open a car wash", -50, 900);
+        auto [panel, card] = MakeDialog("CarWashPurchasePanel", canvas, {1000, 560}, "Open a car wash");
         Message(card, "Build a car wash beside the station and clean your customers' cars for $10.", -150, {880, 110});
         Bound(
             UiButton("BuyCarWashButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUILD IT", 46),
@@ -126,18 +123,14 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
         ui->carWashPurchasePanel = panel;
     }
     {
-        rs::GameObject* card = Modal("CarWashPurchasePanelNoLevel", canvas, {1000, 480});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Car wash", -50, 900);
+        auto [panel, card] = MakeDialog("CarWashPurchasePanelNoLevel", canvas, {1000, 480}, "Car wash");
         Message(card, "Reach level 3 to build a car wash here.", -150, {880, 90});
         Hides(UiButton("CarWashNoLevelOkButton", card->transform(), {0.5f, 0}, {0, 50}, {320, 110}, kAccent, "OK", 46),
               panel);
         ui->carWashPurchasePanelNoLevel = panel;
     }
     {
-        rs::GameObject* card = Modal("WashStartCleaningPanel", canvas, {1000, 640});
-        rs::GameObject* panel = card->transform()->parent()->gameObject();
-        Title(card, "Wash this car?", -50, 900);
+        auto [panel, card] = MakeDialog("WashStartCleaningPanel", canvas, {1000, 640}, "Wash this car?");
         ui->washStartImage =
             UiImage("WashStartImage", card->transform(), {0.5f, 0.5f}, {0, 20}, {420, 260}, Color::White());
         Bound(UiButton("WashStartButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "START WASH", 46),

@@ -29,8 +29,7 @@ using rs::TextAnchor;
 using rs::Vec3;
 
 void Panel(UIManagerGas* ui, rs::Transform* canvas) {
-    rs::GameObject* card = Modal("WastePanel", canvas, {1000, 620});
-    rs::GameObject* panel = card->transform()->parent()->gameObject();
+    auto [panel, card] = MakeDialog("WastePanel", canvas, {1000, 620});
     rs::Ref<UIManagerGas> u(ui);
     UiImage("Bag", card->transform(), {0.5f, 1}, {0, -40}, {140, 140}, Color::White(), StationInterfaceIcons().bag);
     Title(card, "Waste removal", -190, 900);
