@@ -456,9 +456,8 @@ std::string Automation::Pointer(const CommandLine& l) {
 }
 
 void Automation::AddSceneProbes() {
-    content::RegisterProbes(commands_, [this](const CommandLine& l, const HeldControl& control) {
-        return HoldWhileSweeping(l, control);
-    });
+    content::RegisterProbes(
+        commands_, [this](const CommandLine& l, const HeldControl& control) { return HoldWhileSweeping(l, control); });
 }
 
 std::string Automation::HoldWhileSweeping(const CommandLine& l, const HeldControl& control) {

@@ -3,5 +3,7 @@
 #include "platform/loop/loop.h"
 
 namespace app {
-void GameFrame(float dt) { rs::Loop::Frame(dt); }
+void GameFrame(float dt) {
+    rs::Loop::Frame(dt);
+}
 }  // namespace app

@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <filesystem>
 
 #include "app/automation.h"
@@ -173,8 +173,13 @@ void SaveUserScreenshot(const Options& o) {
 class HostFrame {
 public:
     HostFrame(const Options& o, StartupTimes& times, rs::Window* window, bool fixedStep)
-        : o_(o), times_(times), window_(window), fixedStep_(fixedStep), pace_(window && o.offscreen && !fixedStep),
-          demo_(o), last_(std::chrono::steady_clock::now()) {}
+        : o_(o),
+          times_(times),
+          window_(window),
+          fixedStep_(fixedStep),
+          pace_(window && o.offscreen && !fixedStep),
+          demo_(o),
+          last_(std::chrono::steady_clock::now()) {}
     // False once the window was closed or the game was asked to stop.
     bool Run() {
         auto began = std::chrono::steady_clock::now();

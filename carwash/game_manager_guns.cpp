@@ -2,10 +2,10 @@
 // layer of the car accepts paint.
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
-#include "progress/pref_keys.h"
 #include "platform/paint/paintable.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
 
 namespace {

@@ -36,9 +36,7 @@ void RegisterScenes() {
 
 void RegisterProbes(rs::CommandTable& commands, HoldWhileSweeping sweep) {
     RegisterStationProbes(commands);
-    commands.Add("spray", [sweep = std::move(sweep)](const rs::CommandLine& l) {
-        return sweep(l, CarWashFireButton);
-    });
+    commands.Add("spray", [sweep = std::move(sweep)](const rs::CommandLine& l) { return sweep(l, CarWashFireButton); });
     // The start scene's and the car wash's probes are lists of fields, answered as one object each.
     auto fields = [](ProbeFields (*probe)()) {
         return [probe](const rs::CommandLine& l) {

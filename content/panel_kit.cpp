@@ -5,10 +5,12 @@
 #include "ads/ad_ready_button.h"
 #include "content/icons.h"
 #include "content/interface_icons.h"
+#include "platform/input/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/stick_knob.h"
 #include "platform/ui/text.h"
 #include "scenes/bob.h"
 #include "scenes/sound_manager.h"
@@ -21,7 +23,9 @@ rs::Button* WhileAdReady(rs::Button* button) {
     return button;
 }
 
-void PlayTap() { PlaySound("tap"); }
+void PlayTap() {
+    PlaySound("tap");
+}
 
 rs::Canvas* PanelCanvas(const std::string& name, int sortingOrder) {
     return rs::NewCanvas(name, sortingOrder);
@@ -117,6 +121,45 @@ std::function<rs::Rect()> ScreenArea(rs::GameObject* g) {
         rs::Vec2 b = c->CanvasToScreen({r.x + r.width, r.y + r.height});
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     };
+}
+
+rs::GameObject* TouchControls(rs::Transform* root, const TouchControlsSpec& spec) {
+    const Icons& ic = UiIcons();
+    rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
+    look->AddComponent<rs::LookArea>()->areaSource = ScreenArea(look);
+    rs::Image* stickBase =
+        UiImage("WalkStick", root, {0, 0}, {110, 90}, {300, 300}, rs::Color(1, 1, 1, 0.18f), ic.circle);
+    stickBase->raycastTarget = false;
+    rs::Image* knob = nullptr;
+    if (spec.knob) {
+        knob = UiImage("WalkStickKnob", stickBase->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130},
+                       rs::Color(1, 1, 1, 0.55f), ic.circle);
+        knob->raycastTarget = false;
+    }
+    auto* stick = stickBase->gameObject()->AddComponent<rs::WalkStick>();
+    stick->areaSource = ScreenArea(stickBase->gameObject());
+    if (knob) {
+        auto* knobDriver = stickBase->gameObject()->AddComponent<rs::StickKnob>();
+        knobDriver->stick = stick;
+        knobDriver->knob = knob->gameObject()->GetComponent<rs::RectTransform>();
+    }
+    if (spec.jump) {
+        rs::Image* jump =
+            UiImage("JumpButton", root, {1, 0}, {-60, 70}, {130, 130}, rs::Color(1, 1, 1, 0.25f), ic.circle);
+        jump->raycastTarget = false;
+        UiImage("JumpIcon", jump->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}, rs::Color::White(), ic.arrowUp)
+            ->raycastTarget = false;
+        jump->gameObject()->AddComponent<rs::JumpButton>()->areaSource = ScreenArea(jump->gameObject());
+    }
+    rs::Image* use =
+        UiImage(spec.useName, root, {1, 0}, {-230, 170}, {210, 210}, rs::Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
+    use->raycastTarget = false;
+    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, rs::Color::White(), ic.hand)
+        ->raycastTarget = false;
+    UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
+    use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
+    use->gameObject()->SetActive(false);
+    return use->gameObject();
 }
 
 }  // namespace content::panels

@@ -81,6 +81,16 @@ rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Ve
 enum class PointerDirection { Down, Left };
 rs::GameObject* Pointer(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position,
                         PointerDirection direction = PointerDirection::Down);
+// The touch controls of a scene the player walks in: the look area over the right part, the
+// walking stick bottom left (with a knob that follows the thumb when `knob`), a jump button when
+// `jump`, and the use button called `useName` bottom right, returned hidden (it shows while the
+// aim rests on something usable).
+struct TouchControlsSpec {
+    bool knob = false;
+    bool jump = false;
+    std::string useName = "UseButton";
+};
+rs::GameObject* TouchControls(rs::Transform* root, const TouchControlsSpec& spec);
 // An element's rectangle on the screen, asked for each frame (the touch kit's control areas follow
 // the layout as the window changes).
 std::function<rs::Rect()> ScreenArea(rs::GameObject* element);

@@ -36,13 +36,13 @@ struct TextStyle {
 };
 
 namespace style {
-inline const TextStyle Display{72, rs::Color::White()};                                  // a big figure
-inline const TextStyle Title{60, panels::kInk};                                          // a card's title
-inline const TextStyle Heading{46, rs::Color::White()};                                  // a name on a box
-inline const TextStyle Strong{40, panels::kInk};                                         // a value on a card
-inline const TextStyle Line{36, rs::Color::White(), rs::TextAnchor::MiddleLeft};         // a HUD or list line
-inline const TextStyle Body{34, panels::kInk, rs::TextAnchor::MiddleCenter, false};      // a card's words
-inline const TextStyle Note{30, panels::kFaint, rs::TextAnchor::MiddleLeft, false};      // a faint remark
+inline const TextStyle Display{72, rs::Color::White()};                              // a big figure
+inline const TextStyle Title{60, panels::kInk};                                      // a card's title
+inline const TextStyle Heading{46, rs::Color::White()};                              // a name on a box
+inline const TextStyle Strong{40, panels::kInk};                                     // a value on a card
+inline const TextStyle Line{36, rs::Color::White(), rs::TextAnchor::MiddleLeft};     // a HUD or list line
+inline const TextStyle Body{34, panels::kInk, rs::TextAnchor::MiddleCenter, false};  // a card's words
+inline const TextStyle Note{30, panels::kFaint, rs::TextAnchor::MiddleLeft, false};  // a faint remark
 }  // namespace style
 
 }  // namespace content

@@ -6,8 +6,8 @@
 #include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
-#include "progress/whole_numbers.h"
 #include "progress/wallet.h"
+#include "progress/whole_numbers.h"
 #include "scenes/sound_manager.h"
 
 void LevelUp::FirstTransition() {

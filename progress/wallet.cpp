@@ -25,17 +25,33 @@ int Put(std::string_view key, int value) {
 
 }  // namespace
 
-int Wallet::Money() { return PlayerPrefs::GetInt(keys::Doller); }
-int Wallet::MoneyOr(int firstRun) { return Or(keys::Doller, firstRun); }
-int Wallet::AddMoney(int amount) { return Put(keys::Doller, ClampedSum(Money(), amount)); }
+int Wallet::Money() {
+    return PlayerPrefs::GetInt(keys::Doller);
+}
+int Wallet::MoneyOr(int firstRun) {
+    return Or(keys::Doller, firstRun);
+}
+int Wallet::AddMoney(int amount) {
+    return Put(keys::Doller, ClampedSum(Money(), amount));
+}
 int Wallet::TakeMoney(int amount, int floor) {
     return Put(keys::Doller, std::max(floor, ClampedDifference(Money(), amount)));
 }
 
-int Wallet::Points() { return PlayerPrefs::GetInt(keys::RP); }
-int Wallet::PointsOr(int firstRun) { return Or(keys::RP, firstRun); }
-int Wallet::AddPoints(int amount) { return Put(keys::RP, ClampedSum(Points(), amount)); }
-int Wallet::TakePoints(int amount) { return Put(keys::RP, ClampedDifference(Points(), amount)); }
-void Wallet::ClearPoints() { PlayerPrefs::SetInt(keys::RP, 0); }
+int Wallet::Points() {
+    return PlayerPrefs::GetInt(keys::RP);
+}
+int Wallet::PointsOr(int firstRun) {
+    return Or(keys::RP, firstRun);
+}
+int Wallet::AddPoints(int amount) {
+    return Put(keys::RP, ClampedSum(Points(), amount));
+}
+int Wallet::TakePoints(int amount) {
+    return Put(keys::RP, ClampedDifference(Points(), amount));
+}
+void Wallet::ClearPoints() {
+    PlayerPrefs::SetInt(keys::RP, 0);
+}
 
 }  // namespace game

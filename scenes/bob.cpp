@@ -11,5 +11,6 @@ void Bob::Start() {
 
 void Bob::LateUpdate() {
     float s = 14.0f * std::sin(rs::Time::unscaledTime * 5.0f);
-    if (auto* rt = GetComponent<rs::RectTransform>()) rt->anchoredPosition = {home_.x + axis.x * s, home_.y + axis.y * s};
+    if (auto* rt = GetComponent<rs::RectTransform>())
+        rt->anchoredPosition = {home_.x + axis.x * s, home_.y + axis.y * s};
 }

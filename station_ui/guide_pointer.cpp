@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/settings.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "progress/pref_keys.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"
 

@@ -9,7 +9,6 @@
 #include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/input/key_code.h"
-#include "platform/input/touch_controls.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -78,30 +77,19 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     readout->gameObject()->SetActive(false);
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
 
-    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44), TapThenCalls(ui, &UIManagerCar::OnClickPause));
+    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44),
+          TapThenCalls(ui, &UIManagerCar::OnClickPause));
     // The shop under the money it spends: at the right it stood over the wash buttons' column,
     // which on wide, short windows reaches up to the top.
-    rs::Button* inv =
-        Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40), Calls(ui, &UIManagerCar::OnClickInventoryButton));
+    rs::Button* inv = Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40),
+                            Calls(ui, &UIManagerCar::OnClickInventoryButton));
     ui->inventoryButton = inv->gameObject();
     inv->gameObject()->SetActive(false);
-    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48), Calls(ui, &UIManagerCar::OnClickEyeButton));
+    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48),
+          Calls(ui, &UIManagerCar::OnClickEyeButton));
 
     // Walking stick bottom left, look area on the right, the use button (the hint) bottom right.
-    rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
-    look->AddComponent<rs::LookArea>()->areaSource = ScreenArea(look);
-    rs::Image* stick = UiImage("WalkStick", root, {0, 0}, {110, 90}, {300, 300}, Color(1, 1, 1, 0.18f), ic.circle);
-    stick->raycastTarget = false;
-    stick->gameObject()->AddComponent<rs::WalkStick>()->areaSource = ScreenArea(stick->gameObject());
-    rs::Image* use =
-        UiImage("GrabHand", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
-    use->raycastTarget = false;
-    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
-        false;
-    UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
-    use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
-    ui->grabHand = use->gameObject();
-    use->gameObject()->SetActive(false);
+    ui->grabHand = TouchControls(root, {.useName = "GrabHand"});
 
     // The wash buttons in a column at the right edge above the use button, the tool button at the
     // top, then the spray controls shown once a tool is taken, the fire button under the thumb.
@@ -109,9 +97,9 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     ui->carWashButtons = wash;
     White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-230, 770}, {240, 110}, kInk, "TOOLS", 42),
                 Calls(ui, &UIManagerCar::OnClickToolSelectionPanel)));
-    rs::Button* start = Bound(UiButton("StartCleaningButton", root, {1, 0}, {-230, 770}, {240, 110}, kGreen,
-                                       "START WASH", 36),
-                              Calls(ui, &UIManagerCar::OnClickStartCleaning));
+    rs::Button* start =
+        Bound(UiButton("StartCleaningButton", root, {1, 0}, {-230, 770}, {240, 110}, kGreen, "START WASH", 36),
+              Calls(ui, &UIManagerCar::OnClickStartCleaning));
     start->gameObject()->SetActive(false);
     auto* offer = root->gameObject()->AddComponent<StartCleaningOffer>();
     offer->gm = gm;
@@ -252,9 +240,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         for (GunStats* a : list)
             for (GunStats* b : list)
                 if (a != b) a->relatedGuns.push_back(b);
-    rs::Button* next = Bound(UiButton("NextSectionButton", equip->transform(), {1, 1}, {-60, -50}, {110, 90}, kAccent,
-                                      ">", 50),
-                             TapThenCalls(ui, &UIManagerCar::OnClickNextEquipt));
+    rs::Button* next =
+        Bound(UiButton("NextSectionButton", equip->transform(), {1, 1}, {-60, -50}, {110, 90}, kAccent, ">", 50),
+              TapThenCalls(ui, &UIManagerCar::OnClickNextEquipt));
     ui->otherShopButtons = {close, next};
     for (int k = 0; k < 3; ++k)
         ui->toolTitles.insert(ui->toolTitles.end(), {WashTool(k, 0).title, WashTool(k, 1).title, WashTool(k, 2).title,
@@ -264,8 +252,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     {
         auto [panel, card] = MakeDialog("GunPurchasePanel", s, {1000, 520}, "Buy this tool?");
         ui->purchaseCaption = Message(card, "", -150, {880, 110});
-        Bound(UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
-              Calls(ui, &UIManagerCar::OnClickProceedPurchase));
+        Bound(
+            UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
+            Calls(ui, &UIManagerCar::OnClickProceedPurchase));
         Hides(UiButton("CancelPurchaseButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
               panel);
         ui->gunPurchasePanel = panel;
@@ -273,8 +262,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     {
         auto [panel, card] = MakeDialog("GunSelectPanel", s, {1000, 520}, "Use this tool?");
         ui->selectCaption = Message(card, "", -150, {880, 110});
-        Bound(UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
-              Calls(ui, &UIManagerCar::OnClickSelectGun));
+        Bound(
+            UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
+            Calls(ui, &UIManagerCar::OnClickSelectGun));
         Hides(UiButton("CancelSelectButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
               panel);
         ui->gunSelectPanel = panel;

@@ -11,12 +11,10 @@
 #include "content/station/station_parts.h"
 #include "content/ui_build.h"
 #include "core/game_controller.h"
-#include "platform/input/touch_controls.h"
 #include "platform/object/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/stick_knob.h"
 #include "platform/ui/text.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/guide_pointer.h"
@@ -72,33 +70,7 @@ void BuildHud(StationControllers& c) {
     c.ui->instructionText = instruction;
 
     // Walking stick, bottom left; look area over the right part; jump and use, bottom right.
-    rs::GameObject* look = UiRect("LookArea", root, {1, 0}, {0, 0}, {1100, 880}, {1, 0});
-    auto* lookArea = look->AddComponent<rs::LookArea>();
-    lookArea->areaSource = ScreenArea(look);
-    rs::Image* stickBase = UiImage("WalkStick", root, {0, 0}, {110, 90}, {300, 300}, Color(1, 1, 1, 0.18f), ic.circle);
-    stickBase->raycastTarget = false;
-    rs::Image* knob = UiImage("WalkStickKnob", stickBase->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130},
-                              Color(1, 1, 1, 0.55f), ic.circle);
-    knob->raycastTarget = false;
-    auto* stick = stickBase->gameObject()->AddComponent<rs::WalkStick>();
-    stick->areaSource = ScreenArea(stickBase->gameObject());
-    auto* knobDriver = stickBase->gameObject()->AddComponent<rs::StickKnob>();
-    knobDriver->stick = stick;
-    knobDriver->knob = knob->gameObject()->GetComponent<rs::RectTransform>();
-    rs::Image* jump = UiImage("JumpButton", root, {1, 0}, {-60, 70}, {130, 130}, Color(1, 1, 1, 0.25f), ic.circle);
-    jump->raycastTarget = false;
-    UiImage("JumpIcon", jump->transform(), {0.5f, 0.5f}, {0, 0}, {70, 70}, Color::White(), ic.arrowUp)->raycastTarget =
-        false;
-    jump->gameObject()->AddComponent<rs::JumpButton>()->areaSource = ScreenArea(jump->gameObject());
-    rs::Image* use =
-        UiImage("UseButton", root, {1, 0}, {-230, 170}, {210, 210}, Color(0.96f, 0.62f, 0.05f, 0.92f), ic.circle);
-    use->raycastTarget = false;
-    UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, Color::White(), ic.hand)->raycastTarget =
-        false;
-    UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
-    use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
-    use->gameObject()->SetActive(false);
-    c.hands->clickButton = use->gameObject();
+    c.hands->clickButton = TouchControls(root, {.knob = true, .jump = true});
 }
 
 void BuildGuidePointer(StationControllers& c) {

@@ -18,8 +18,8 @@
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
-#include "station_ui/ui_manager_gas.h"
 #include "station_ui/panel_readouts.h"
+#include "station_ui/ui_manager_gas.h"
 
 namespace content {
 namespace {

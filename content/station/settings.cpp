@@ -16,8 +16,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "scenes/sound_manager.h"
-#include "station_ui/ui_manager_gas.h"
 #include "station_ui/panel_readouts.h"
+#include "station_ui/ui_manager_gas.h"
 
 namespace content {
 namespace {
@@ -70,7 +70,8 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
         UiButton("SettingsCloseButton", card->transform(), {0.5f, 0}, {0, 50}, {460, 120}, kGreen, "BACK TO PLAY", 44),
         TapThenCalls(u, &UIManagerGas::CloseSettings));
     ui->settingsPanel = panel;
-    Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear), TapThenCalls(u, &UIManagerGas::OpenSettings));
+    Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear),
+          TapThenCalls(u, &UIManagerGas::OpenSettings));
 }
 
 // Not a modal panel: when the bell opens it with its close button disabled, the player can still
@@ -94,8 +95,9 @@ void Loan(GameController* gc, rs::Transform* hud) {
     panel->AddComponent<LoanAmountLabel>()->label = amount;
     Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
           TapThenCalls(g, &GameController::PayLoan));
-    WhileAdReady(Bound(
-        UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46), TapThenCalls(g, &GameController::OncLickAdsLoan)));
+    WhileAdReady(
+        Bound(UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46),
+              TapThenCalls(g, &GameController::OncLickAdsLoan)));
     rs::Button* close = CloseButton("LoanCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
     });
@@ -107,7 +109,8 @@ void Loan(GameController* gc, rs::Transform* hud) {
     timer->loanPanel = panel;
     timer->loanPanelClose = close;
 
-    Bound(HudButton("LoanButton", hud, {-150, -130}, StationInterfaceIcons().bank), TapThenCalls(g, &GameController::EnableLoanPaymentPanel));
+    Bound(HudButton("LoanButton", hud, {-150, -130}, StationInterfaceIcons().bank),
+          TapThenCalls(g, &GameController::EnableLoanPaymentPanel));
 }
 
 void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {

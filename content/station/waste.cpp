@@ -18,8 +18,8 @@
 #include "station/item.h"
 #include "station/player_controller_gas.h"
 #include "station/waste_container.h"
-#include "station_ui/ui_manager_gas.h"
 #include "station_ui/panel_readouts.h"
+#include "station_ui/ui_manager_gas.h"
 
 namespace content {
 namespace {

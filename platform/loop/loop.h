@@ -21,9 +21,9 @@ enum class Phase { Input, Physics, Animation, Draw, Output };
 // order reads in one place and never depends on which service happened to be used first.
 enum class Slot {
     // Phase::Input
-    InputLatch,   // keys and pointers latched: everything after reads this frame's state
-    UiInput,      // pointer presses, drags and releases handed to the interface controls
-    Executor,     // actions other threads (advertising, analytics, web opener) left for this one
+    InputLatch,  // keys and pointers latched: everything after reads this frame's state
+    UiInput,     // pointer presses, drags and releases handed to the interface controls
+    Executor,    // actions other threads (advertising, analytics, web opener) left for this one
     // Phase::Physics
     Physics,     // bodies moved, trigger and collision events sent
     Navigation,  // agents steered on the nav mesh, from where the bodies now stand

@@ -49,9 +49,8 @@ void World::Enlist(std::vector<Ref<Component>>& pass, Component* c) {
     int order = c->updateOrder_;
     auto at = pass.end();
     if (!pass.empty() && (!pass.back() || pass.back()->updateOrder_ > order))
-        at = std::upper_bound(pass.begin(), pass.end(), order, [](int o, const Ref<Component>& r) {
-            return r && o < r->updateOrder_;
-        });
+        at = std::upper_bound(pass.begin(), pass.end(), order,
+                              [](int o, const Ref<Component>& r) { return r && o < r->updateOrder_; });
     pass.insert(at, Ref<Component>(c));
 }
 

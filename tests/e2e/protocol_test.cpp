@@ -1,10 +1,10 @@
-#include "station_fixture.h"
 #include "core/game_controller.h"
-#include "progress/pref_keys.h"
-#include "platform/object/world.h"
 #include "platform/loop/scene.h"
+#include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/utf8.h"
+#include "progress/pref_keys.h"
+#include "station_fixture.h"
 
 TEST_F(StationE2E, BadCommandsAnswerAnErrorAndTheRunGoesOn) {
     StartStation();

@@ -18,10 +18,12 @@ private:
 
 TEST_F(EngineTest, HooksRunBySlotNotByTheOrderTheyWereAdded) {
     const std::vector<std::pair<Slot, std::string>> slots = {
-        {Slot::InputLatch, "InputLatch"}, {Slot::UiInput, "UiInput"},     {Slot::Executor, "Executor"},
-        {Slot::Physics, "Physics"},       {Slot::Navigation, "Navigation"}, {Slot::Tweens, "Tweens"},
-        {Slot::Animators, "Animators"},   {Slot::Particles, "Particles"},   {Slot::Paint, "Paint"},
-        {Slot::Draw, "Draw"},         {Slot::Audio, "Audio"},           {Slot::StoreCommit, "StoreCommit"},
+        {Slot::InputLatch, "InputLatch"}, {Slot::UiInput, "UiInput"},
+        {Slot::Executor, "Executor"},     {Slot::Physics, "Physics"},
+        {Slot::Navigation, "Navigation"}, {Slot::Tweens, "Tweens"},
+        {Slot::Animators, "Animators"},   {Slot::Particles, "Particles"},
+        {Slot::Paint, "Paint"},           {Slot::Draw, "Draw"},
+        {Slot::Audio, "Audio"},           {Slot::StoreCommit, "StoreCommit"},
     };
     // Added last slot first, and the physics slot twice: the pair keeps the order it was added in.
     std::vector<int> ids;
@@ -40,10 +42,11 @@ TEST_F(EngineTest, HooksRunBySlotNotByTheOrderTheyWereAdded) {
 
     Loop::Frame(kDt);
     for (int id : ids) Loop::RemoveHook(id);
-    EXPECT_EQ((std::vector<std::string>{"InputLatch", "UiInput", "Executor", "Physics", "Physics2", "Navigation",
-                                        "Update", "doomed.Update", "Tweens", "Animators", "Particles", "LateUpdate",
-                                        "Paint", "Draw", "doomed.OnDisable", "doomed.OnDestroy", "Audio", "StoreCommit"}),
-              j.lines);
+    EXPECT_EQ(
+        (std::vector<std::string>{"InputLatch", "UiInput", "Executor", "Physics", "Physics2", "Navigation", "Update",
+                                  "doomed.Update", "Tweens", "Animators", "Particles", "LateUpdate", "Paint", "Draw",
+                                  "doomed.OnDisable", "doomed.OnDestroy", "Audio", "StoreCommit"}),
+        j.lines);
 }
 
 namespace {

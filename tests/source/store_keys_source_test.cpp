@@ -28,9 +28,8 @@ std::string Read(const fs::path& p) {
 // Every source of the game, the host, the demo player and the benchmarks; tests may spell keys out (that is how they check them).
 std::vector<fs::path> GameSources() {
     std::vector<fs::path> out;
-    for (const char* dir :
-         {"app", "content", "core", "progress", "fuel", "station", "station_ui", "shop", "carwash", "ads", "scenes", "platform",
-          "demo", "bench"}) {
+    for (const char* dir : {"app", "content", "core", "progress", "fuel", "station", "station_ui", "shop", "carwash",
+                            "ads", "scenes", "platform", "demo", "bench"}) {
         if (!fs::exists(kRoot / dir)) continue;
         for (const auto& e : fs::recursive_directory_iterator(kRoot / dir)) {
             const auto ext = e.path().extension();
