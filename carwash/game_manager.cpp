@@ -5,6 +5,7 @@
 #include "carwash/ui_manager_car.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/time.h"
+#include "platform/object/singleton.h"
 #include "platform/object/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
@@ -25,15 +26,11 @@ void SetFill(const rs::Ref<rs::Image>& bar, float value) {
 }  // namespace
 
 void GameManager::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    if (!rs::TakeInstance(instance, this)) return;
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    rs::LeaveInstance(instance, this);
 }
 
 void GameManager::Start() {

@@ -1,15 +1,14 @@
 #include "carwash/gun_stats.h"
 
 #include "carwash/ui_manager_car.h"
+#include "platform/object/show.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 }  // namespace
 
 void GunStats::OnEnable() {

@@ -7,6 +7,7 @@
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
 #include "platform/input/input.h"
+#include "platform/object/show.h"
 #include "platform/object/transform.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -16,9 +17,7 @@
 namespace {
 constexpr int kUseKey = 102;  // the virtual use key F
 
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 
 CarSystemChild* ModeOf(rs::GameObject* g) {
     for (rs::Transform* t = g->transform(); t; t = t->parent())

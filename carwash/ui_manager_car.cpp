@@ -5,6 +5,8 @@
 #include "carwash/game_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/loop/settings.h"
+#include "platform/object/show.h"
+#include "platform/object/singleton.h"
 #include "platform/object/transform.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/web_opener.h"
@@ -19,9 +21,7 @@
 #include "scenes/sound_manager.h"
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 void Interstitial() {
     if (AdManager* ads = AdManager::instance) ads->ShowInterstitialAd();
 }
@@ -43,11 +43,7 @@ std::string Number(float v) {
 }  // namespace
 
 void UIManagerCar::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    if (!rs::TakeInstance(instance, this)) return;
     // A watched ad's $100 goes into the stored money; the shop spends its own copy, so it
     // reloads that at once rather than at its next purchase (which it would refuse meanwhile).
     AdRewards::moneyStored = [] {
@@ -56,8 +52,7 @@ void UIManagerCar::Awake() {
 }
 
 void UIManagerCar::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (!rs::LeaveInstance(instance, this)) return;
     AdRewards::moneyStored = nullptr;
 }
 

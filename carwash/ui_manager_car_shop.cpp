@@ -4,6 +4,7 @@
 #include "ads/ad_manager.h"
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
+#include "platform/object/show.h"
 #include "platform/services/web_opener.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
@@ -14,9 +15,7 @@
 #include "scenes/sound_manager.h"
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 void Pressable(const rs::Ref<rs::Button>& b, bool on) {
     if (b) b->interactable = on;
 }

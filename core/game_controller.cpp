@@ -14,6 +14,8 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/scene.h"
 #include "platform/math/random.h"
+#include "platform/object/show.h"
+#include "platform/object/singleton.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics.h"
@@ -31,25 +33,19 @@
 using rs::PlayerPrefs;
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start-up
 
 void GameController::Awake() {
-    if (instace && instace != this && instace->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instace = this;
+    if (!rs::TakeInstance(instace, this)) return;
     AdRewards::inStation = PayAdRewardInStation;  // the ad layer pays here while we live
     gameOver = true;
 }
 
 void GameController::OnDestroy() {
-    if (instace == this) instace = nullptr;
+    rs::LeaveInstance(instace, this);
 }
 
 void GameController::Start() {

@@ -1,6 +1,7 @@
 // The station's side of the car wash: wash customers' cars and the washed car's way out.
 #include "core/demo_car.h"
 #include "core/game_controller.h"
+#include "platform/object/show.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
@@ -9,9 +10,7 @@
 #include "station_ui/ui_manager_gas.h"
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 rs::Transform* Tagged(const char* tag) {
     rs::GameObject* g = rs::FindWithTag(tag);
     return g ? g->transform() : nullptr;

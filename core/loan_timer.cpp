@@ -1,6 +1,7 @@
 #include "core/loan_timer.h"
 
 #include "platform/loop/time.h"
+#include "platform/object/singleton.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/button.h"
 #include "progress/pref_keys.h"
@@ -9,15 +10,11 @@
 using rs::PlayerPrefs;
 
 void LoanTimer::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    if (!rs::TakeInstance(instance, this)) return;
 }
 
 void LoanTimer::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    rs::LeaveInstance(instance, this);
 }
 
 void LoanTimer::Start() {

@@ -1,14 +1,11 @@
 #include "scenes/sound_manager.h"
 
 #include "platform/log/log.h"
+#include "platform/object/singleton.h"
 #include "platform/object/world.h"
 
 void SoundManager::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    if (!rs::TakeInstance(instance, this)) return;
     for (Sound& s : sounds) {
         auto* src = gameObject()->AddComponent<rs::AudioSource>();
         if (!s.clip && s.pending.ready()) s.clip = s.pending.get();
@@ -21,7 +18,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    rs::LeaveInstance(instance, this);
 }
 
 const Sound* SoundManager::Find(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/math/random.h"
 #include "platform/object/camera.h"
+#include "platform/object/show.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/tweens.h"
 #include "progress/pref_keys.h"
@@ -14,9 +15,7 @@
 #include "station_ui/ui_manager_gas.h"
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 }  // namespace
 
 // ---------------------------------------------------------------- the product

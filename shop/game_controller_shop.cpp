@@ -5,6 +5,7 @@
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
 #include "platform/input/first_person_controller.h"
+#include "platform/object/show.h"
 #include "platform/store/player_prefs.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
@@ -18,9 +19,7 @@
 using rs::PlayerPrefs;
 
 namespace {
-void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 bool Owned(std::string_view key) {
     return PlayerPrefs::GetInt(key) == 1;
 }

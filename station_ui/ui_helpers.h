@@ -2,14 +2,13 @@
 // Small helpers the station interface's handlers share.
 #include "platform/object/game_object.h"
 #include "platform/object/ref.h"
+#include "platform/object/show.h"
 #include "platform/ui/button.h"
 
 namespace station_ui {
 
 // Shows or hides a scene object that may be missing from the scene.
-inline void Show(const rs::Ref<rs::GameObject>& g, bool on) {
-    if (g) g->SetActive(on);
-}
+using rs::Show;
 // Makes the button on `g` pressable or not (nothing when `g` carries none).
 inline void SetInteractable(rs::GameObject* g, bool on) {
     if (!g) return;

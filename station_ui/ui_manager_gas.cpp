@@ -4,6 +4,7 @@
 
 #include "platform/loop/settings.h"
 #include "platform/loop/time.h"
+#include "platform/object/singleton.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/rect_transform.h"
@@ -13,11 +14,7 @@
 #include "station_ui/ui_helpers.h"
 
 void UIManagerGas::Awake() {
-    if (instance && instance != this && instance->alive()) {
-        rs::DestroyImmediate(gameObject());
-        return;
-    }
-    instance = this;
+    if (!rs::TakeInstance(instance, this)) return;
     if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
     if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
 }
@@ -35,7 +32,7 @@ void UIManagerGas::Start() {
 }
 
 void UIManagerGas::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    rs::LeaveInstance(instance, this);
     // The panel that held the pause goes with the scene.
     rs::Time::ReleasePause(kSettingsPause);
 }
