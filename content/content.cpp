@@ -15,6 +15,7 @@
 #include "content/station/probes.h"
 #include "content/station/station_parts.h"
 #include "platform/automation/commands.h"
+#include "platform/object/object_refs.h"
 #include "platform/loop/scene.h"
 
 namespace content {
@@ -35,6 +36,22 @@ void RegisterScenes() {
 }
 
 void RegisterProbes(rs::CommandTable& commands, HoldWhileSweeping sweep) {
+    // Objects renamed from the spellings of the first releases, still accepted by their old names
+    // in this release (docs/automation.md).
+    rs::SetFormerNames({
+        {"AgreeMorgageButton", "AgreeMortgageButton"},
+        {"MorgageNoticeCloseButton", "MortgageNoticeCloseButton"},
+        {"MorgageNoticePage", "MortgageNoticePage"},
+        {"MorgageNoticePanel", "MortgageNoticePanel"},
+        {"DollerRewardFlight", "DollarRewardFlight"},
+        {"DollerReward", "DollarReward"},
+        {"DollerText", "DollarText"},
+        {"DollerText2", "DollarText2"},
+        {"DollerText3", "DollarText3"},
+        {"FloatingWasteDoller", "FloatingWasteDollar"},
+        {"Get100DollerButton", "Get100DollarButton"},
+        {"EquiptmentPanel", "EquipmentPanel"},
+    });
     RegisterStationProbes(commands);
     commands.Add("spray", [sweep = std::move(sweep)](const rs::CommandLine& l) { return sweep(l, CarWashFireButton); });
     // The start scene's and the car wash's probes are lists of fields, answered as one object each.

@@ -77,7 +77,7 @@ rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anch
     UiImage("Coin", box->transform(), {0, 0.5f}, {inset, 0}, {coin, coin}, rs::Color::White(), ic.coin)->raycastTarget =
         false;
     const float left = inset + coin + gap;
-    return UiLabel("DollerText", {box->transform(), {0, 0.5f}, {left, 0}, {size.x - left - 16, size.y - 16}}, "0",
+    return UiLabel("DollarText", {box->transform(), {0, 0.5f}, {left, 0}, {size.x - left - 16, size.y - 16}}, "0",
                    style::Line.Size(fontSize));
 }
 

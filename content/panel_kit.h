@@ -68,7 +68,7 @@ rs::Button* Hides(rs::Button* button, rs::GameObject* panel);
 // answers a press with nothing.
 rs::Button* WhileAdReady(rs::Button* button);
 // The money counter of a scene's HUD: a dark pill called `name` with a coin at its left and the
-// number beside it, clear of the coin; the number (returned, named "DollerText") shrinks to fit
+// number beside it, clear of the coin; the number (returned, named "DollarText") shrinks to fit
 // rather than drop digits. The coin's and the number's room follow from `size`.
 rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                    int fontSize);

@@ -48,7 +48,7 @@ public:
         int amount = LabelNumber("GasAmountPurchaseText", 0);
         int reserve = LabelNumber("MonitorReserveText", 0);
         int capacity = LabelNumber("MonitorReserveText", 300, "of");
-        int money = LabelNumber("DollerText", 0);
+        int money = LabelNumber("DollarText", 0);
         int next = amount + kStep;
         if (reserve + next <= capacity && next * kPricePerLitre <= money) {
             Press("IncreaseGasButton");

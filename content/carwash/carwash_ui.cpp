@@ -218,7 +218,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         copy->to = text;
         box->gameObject()->SetActive(false);
     }
-    rs::GameObject* equip = UiRect("EquiptmentPanel", s, {0.5f, 0.5f}, {0, -40}, {1700, 860});
+    rs::GameObject* equip = UiRect("EquipmentPanel", s, {0.5f, 0.5f}, {0, -40}, {1700, 860});
     ui->equiptmentPanel = equip;
     const char* sectionNames[3] = {"FoamSection", "WaterSection", "DryerSection"};
     const char* buttonNames[3] = {"FoamSectionButton", "WaterSectionButton", "DryerSectionButton"};
@@ -326,11 +326,11 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         const Vec2 xpLands = moneyLands + Vec2{0, -25};
         const Vec2 moneyStarts{1320, -450}, xpStarts{1320, -550};  // right of the picture at 1920x1080
         rs::Transform* moneyFrom =
-            UiRect("DollerRewardFlight", panel->transform(), {0, 1}, moneyLands - flightEnd, {0, 0})->transform();
+            UiRect("DollarRewardFlight", panel->transform(), {0, 1}, moneyLands - flightEnd, {0, 0})->transform();
         rs::Transform* xpFrom =
             UiRect("XpRewardFlight", panel->transform(), {0, 1}, xpLands - flightEnd, {0, 0})->transform();
         rs::Text* m =
-            UiLabel("DollerReward", {moneyFrom, {0.5f, 0.5f}, moneyStarts - (moneyLands - flightEnd), {300, 90}}, "0",
+            UiLabel("DollarReward", {moneyFrom, {0.5f, 0.5f}, moneyStarts - (moneyLands - flightEnd), {300, 90}}, "0",
                     style::Display.In(kGreen));
         UiImage("Coin", m->transform(), {0.5f, 0.5f}, {-112, 0}, {64, 64}, Color::White(), ic.coin)->raycastTarget =
             false;

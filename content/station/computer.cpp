@@ -220,7 +220,7 @@ void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     rs::Ref<UIManagerGas> u(ui);
     // Pressable whether or not an ad is ready: with none, the press closes the panel and pays
     // nothing.
-    Bound(UiButton("Get100DollerButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue, "+$100 FOR AN AD",
+    Bound(UiButton("Get100DollarButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue, "+$100 FOR AN AD",
                    36),
           Calls(u, &UIManagerGas::OnClickGet100Doller));
     ui->notHaveEnoughCashPanel = panel;

@@ -48,7 +48,7 @@ void BuildFuelPanel(StationControllers& c) {
     // The player's money, top right, behind a coin.
     UiImage("Coin", card->transform(), {1, 1}, {-256, -40}, {56, 56}, Color::White(), ic.coin)->raycastTarget = false;
     c.gc->dollerText2 =
-        UiLabel("DollerText2", {card->transform(), {1, 1}, {-40, -40}, {204, 60}}, "0", style::Line.Size(40));
+        UiLabel("DollarText2", {card->transform(), {1, 1}, {-40, -40}, {204, 60}}, "0", style::Line.Size(40));
     // Given and ordered.
     UiLabel("GivenCaption", {card->transform(), {0, 1}, {480, -120}, {300, 50}}, "FUEL GIVEN", style::Note.Bold());
     // A gap before ORDERED: a long hold shrinks the figure inside its box rather than running on.

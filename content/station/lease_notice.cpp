@@ -29,10 +29,10 @@ using rs::TextAnchor;
 using rs::Vec2;
 
 void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
-    auto [panel, card] = MakeDialog("MorgageNoticePanel", canvas, {1180, 900}, {}, Color::Hex(0xfbf3dc));
+    auto [panel, card] = MakeDialog("MortgageNoticePanel", canvas, {1180, 900}, {}, Color::Hex(0xfbf3dc));
     rs::Ref<UIManagerGas> u(ui);
     // The page with the agree button; the card itself is the paper behind it.
-    rs::GameObject* page = UiFill("MorgageNoticePage", card->transform());
+    rs::GameObject* page = UiFill("MortgageNoticePage", card->transform());
     Title(page, "MORTGAGE NOTICE", -50, 1000, kInk);
     UiImage("Rule", page->transform(), {0.5f, 1}, {0, -130}, {980, 4}, Color(0.11f, 0.15f, 0.19f, 0.5f))
         ->raycastTarget = false;
@@ -43,12 +43,12 @@ void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
             "The station comes as it is: the gate is shut and the shop needs cleaning.",
             -170, {1000, 460}, 36);
     rs::Button* agree =
-        UiButton("AgreeMorgageButton", page->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "SIGN AND AGREE", 44);
+        UiButton("AgreeMortgageButton", page->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "SIGN AND AGREE", 44);
     Bound(agree, TapThenCalls(u, &UIManagerGas::AgreeMorgage));
     rs::Text* signedMark =
         UiLabel("SignedMark", {page->transform(), {0.5f, 0}, {0, 70}, {700, 90}}, "Signed", style::Title.In(kBlue));
     signedMark->fontStyle = rs::FontStyle::Bold;
-    CloseButton("MorgageNoticeCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
+    CloseButton("MortgageNoticeCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
     });
     auto* signedNotice = panel->AddComponent<SignedNotice>();

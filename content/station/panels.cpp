@@ -104,7 +104,7 @@ void LevelUpPanel(rs::Transform* root, StationControllers& c) {
     UiImage("Coin", panel->transform(), {0.5f, 0}, {-150, 80}, {60, 60}, Color::White(), ic.coin)->raycastTarget =
         false;
     c.gc->dollerText3 =
-        UiLabel("DollerText3", {panel->transform(), {0.5f, 0}, {80, 80}, {380, 60}}, "0", style::Line.Size(44));
+        UiLabel("DollarText3", {panel->transform(), {0.5f, 0}, {80, 80}, {380, 60}}, "0", style::Line.Size(44));
     panel->SetActive(false);
 }
 
@@ -122,7 +122,7 @@ void FloatingRewardPanel(rs::Transform* root, StationControllers& c) {
     // They start left of the level-up star (620 wide at the centre) and fly up-left from there,
     // so they never cover its number.
     c.ui->dollerRewardRect =
-        tag("DollerReward", {480, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), c.ui->dollerRewardText);
+        tag("DollarReward", {480, -260}, ic.coin, Color(0.1f, 0.45f, 0.2f, 0.92f), c.ui->dollerRewardText);
     c.ui->xpRewardRect = tag("XpReward", {480, -372}, ic.star, Color(0.1f, 0.3f, 0.55f, 0.92f), c.ui->xpRewardText);
     c.ui->floatingRewardPanel = panel;
     panel->SetActive(false);

@@ -45,7 +45,7 @@ void Panel(UIManagerGas* ui, rs::Transform* canvas) {
     ui->wastePanel = panel;
     // The money paid, flying up from where the button was (it stays on the canvas when the
     // panel closes).
-    rs::Image* tag = UiImage("FloatingWasteDoller", canvas, {0.5f, 0.5f}, {0, -200}, {360, 120},
+    rs::Image* tag = UiImage("FloatingWasteDollar", canvas, {0.5f, 0.5f}, {0, -200}, {360, 120},
                              Color(0.55f, 0.12f, 0.1f, 0.92f), UiIcons().pill);
     tag->raycastTarget = false;
     UiLabel("Paid", {tag->transform(), {0.5f, 0.5f}, {0, 0}, {340, 100}}, "-$500", style::Display);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/object/game_object.h"
@@ -9,6 +11,20 @@
 
 namespace rs {
 namespace {
+
+std::map<std::string, std::string>& FormerNames() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+// `parts` with each former name read as its new one; empty when none is a former name.
+std::vector<std::string> Renamed(const std::vector<std::string>& parts) {
+    std::vector<std::string> now = parts;
+    bool any = false;
+    for (std::string& p : now)
+        if (auto it = FormerNames().find(p); it != FormerNames().end()) p = it->second, any = true;
+    return any ? now : std::vector<std::string>{};
+}
 
 bool Usable(const GameObject* g) { return g && g->alive() && !g->destroying() && g->activeInHierarchy(); }
 
@@ -65,6 +81,8 @@ std::vector<GameObject*> Matches(const std::vector<std::string>& parts, const Ga
 
 }  // namespace
 
+void SetFormerNames(std::map<std::string, std::string> formerToNow) { FormerNames() = std::move(formerToNow); }
+
 std::string InstanceId(const GameObject* object) {
     return "#" + std::to_string(object->slotIndex()) + "." + std::to_string(object->slotGeneration());
 }
@@ -99,6 +117,9 @@ GameObject* FindByReference(const std::string& ref, std::string& error) {
         ways.push_back({ref});
         if (ref.find('/') != std::string::npos) ways.push_back(SplitPath(ref));
     }
+    // Last, the same with the names objects had before they were renamed.
+    for (size_t i = 0, n = ways.size(); i < n; ++i)
+        if (std::vector<std::string> renamed = Renamed(ways[i]); !renamed.empty()) ways.push_back(renamed);
     for (const std::vector<std::string>& parts : ways) {
         std::vector<GameObject*> found = Matches(parts, anchor);
         if (found.size() == 1) return found[0];

@@ -154,7 +154,7 @@ TEST_F(StationE2E, TheGuidePointerHidesWhileAPanelIsOpen) {
     rs::Vec3 at = GameController::instace->_player->transform()->position();
     Cmd("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z) + " 138 0");  // the paper behind
     Cmd("frames 2");
-    EXPECT_TRUE(HasPanel(State(), "MorgageNoticePanel"));
+    EXPECT_TRUE(HasPanel(State(), "MortgageNoticePanel"));
     EXPECT_FALSE(pointer->shown());
 }
 

@@ -70,13 +70,13 @@ protected:
             Cmd("frames 3");  // read while the key is held
             Cmd("key f up");
             Cmd("frames 1");
-            EXPECT_TRUE(Shown("MorgageNoticePanel"));
-            EXPECT_TRUE(Shown("AgreeMorgageButton"));
+            EXPECT_TRUE(Shown("MortgageNoticePanel"));
+            EXPECT_TRUE(Shown("AgreeMortgageButton"));
         });
         add("agree to the mortgage", "Press on the lease paper", {}, [&] {
-            Cmd("click AgreeMorgageButton");
+            Cmd("click AgreeMortgageButton");
             Cmd("frames 1");
-            EXPECT_FALSE(Shown("MorgageNoticePage"));
+            EXPECT_FALSE(Shown("MortgageNoticePage"));
             EXPECT_TRUE(Shown("StationStickerPanel"));
         });
         add("name the station", "Go to The Shop", {"GateTutorialFinished"}, [&] {
@@ -84,7 +84,7 @@ protected:
             Cmd("click LogoButton2");
             Cmd("click NamingDoneButton");
             Cmd("seconds 1.2");
-            EXPECT_FALSE(Shown("MorgageNoticePanel"));
+            EXPECT_FALSE(Shown("MortgageNoticePanel"));
             EXPECT_FALSE(Shown("StationStickerPanel"));
             EXPECT_TRUE(Shown("FootSteps"));
             EXPECT_NEAR(-71.0f, rs::FindByName("LeftGate")->transform()->eulerAngles().y - 360.0f, 0.5f);

@@ -159,11 +159,11 @@ void ExpectNoOverlapsAtAnyWindowSize(const std::vector<std::string>& hudPanels =
     }
 }
 
-// The money counters' coins (a "Coin" beside a "DollerText") stay clear of the digits drawn.
+// The money counters' coins (a "Coin" beside a "DollarText") stay clear of the digits drawn.
 void ExpectCoinsClearOfTheMoney(const std::string& where) {
     int seen = 0;
     for (auto& o : rs::AllObjects()) {
-        if (!o->alive() || o->name != "DollerText" || !o->activeInHierarchy()) continue;
+        if (!o->alive() || o->name != "DollarText" || !o->activeInHierarchy()) continue;
         rs::Transform* box = o->transform()->parent();
         if (!box) continue;
         for (int i = 0; i < box->childCount(); ++i) {
@@ -304,7 +304,7 @@ protected:
         Named("StartCleaningButton")->SetActive(false);
         Named("InstructionText")->GetComponent<rs::Text>()->SetText("Go to Water Gun Section");
         Named("AimReadout")->GetComponent<rs::Text>()->SetText("Front right wheel \xE2\x80\x94 100 %");
-        Named("DollerReward")->GetComponent<rs::Text>()->SetText("150");
+        Named("DollarReward")->GetComponent<rs::Text>()->SetText("150");
         Named("XpReward")->GetComponent<rs::Text>()->SetText("10");
     }
 };

@@ -30,7 +30,7 @@ void ForEachText(rs::GameObject* g, const std::function<void(rs::Text*)>& fn) {
 
 TEST_F(StationE2E, EveryPanelReadsWholeAndEveryButtonTakesAFinger) {
     StartStation();
-    const char* panels[] = {"QualityPanel",           "MorgageNoticePanel",
+    const char* panels[] = {"QualityPanel",           "MortgageNoticePanel",
                             "StationStickerPanel",    "MonitorPanel",
                             "NotHaveEnoughCashPanel", "WastePanel",
                             "SettingsPanel",          "LoanPanel",

@@ -158,6 +158,33 @@ TEST_F(StationE2E, NamesTakePathsAndIdsAndRefuseAmbiguity) {
     }
 }
 
+// Objects renamed from their first spellings still answer to the old names in this release, in
+// every command that takes a name, paths included; a name that was never anything finds nothing.
+TEST_F(StationE2E, RenamedObjectsStillAnswerToTheirFormerNames) {
+    StartStation();
+    Cmd("frames 2");
+    Cmd("aim LeasePaper");
+    Cmd("key f down");
+    Cmd("frames 2");
+    Cmd("key f up");
+    Cmd("frames 1");
+    struct Case {
+        std::string command, name;
+    };
+    for (const Case& c : std::vector<Case>{{"ui DollerText", "DollarText"},
+                                           {"ui MorgageNoticePanel", "MortgageNoticePanel"},
+                                           {"ui MorgageNoticePanel/MorgageNoticePage", "MortgageNoticePage"},
+                                           {"ui MortgageNoticePage/AgreeMorgageButton", "AgreeMortgageButton"}}) {
+        Json j = Cmd(c.command);
+        EXPECT_TRUE(j["ok"].b) << c.command;
+        EXPECT_EQ(c.name, j["name"].s) << c.command;
+    }
+    EXPECT_TRUE(Cmd("click AgreeMorgageButton")["ok"].b);
+    Cmd("frames 1");
+    EXPECT_TRUE(rs::FindByName("StationStickerPanel")) << "the old name pressed the agree button";
+    EXPECT_FALSE(Json::Parse(Raw("ui DollarTextt"))["ok"].b);
+}
+
 // The probes a tester reads instead of the source: controls, ui, sounds, ray, teleport.
 TEST_F(StationE2E, ProbesTellControlsLabelsSoundsAndTheAimRay) {
     StartStation({{std::string(keys::QualityShowed), 1}});
@@ -216,7 +243,7 @@ TEST_F(StationE2E, TypeEntersTextIntoTheFieldBeingEdited) {
     Cmd("frames 2");
     Cmd("key f up");
     Cmd("frames 1");
-    Cmd("click AgreeMorgageButton");
+    Cmd("click AgreeMortgageButton");
     Cmd("frames 1");
     Cmd("click StationNameField");
     Json typed = Cmd("type \xC3\x96lwerk  7");

@@ -278,7 +278,7 @@ TEST_F(StartE2E, TwoRewardedAdsInARowPayWhatTheirOwnButtonsAskedFor) {
     Cmd("click BuyFuelButton");
     Cmd("frames 2");
     ASSERT_TRUE(HasPanel(State(), "NotHaveEnoughCashPanel")) << Raw("state");
-    Cmd("click Get100DollerButton");
+    Cmd("click Get100DollarButton");
     collect("cash");
     EXPECT_EQ(1, Ads()["lastPaidReward"].i());
     EXPECT_EQ(100, Cmd("store get Doller")["value"].i());

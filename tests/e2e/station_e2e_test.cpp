@@ -126,7 +126,7 @@ TEST_F(StationE2E, TheFloatingRewardShowsTheMoneyCredited) {
         auto shown = [](const char* tag) {
             return rs::FindByName(tag)->transform()->Find("Amount")->gameObject()->GetComponent<rs::Text>()->text();
         };
-        EXPECT_EQ(std::to_string(c.times * order), shown("DollerReward"));
+        EXPECT_EQ(std::to_string(c.times * order), shown("DollarReward"));
         EXPECT_EQ(std::to_string(c.rp), shown("XpReward"));
     }
 }
@@ -465,7 +465,7 @@ TEST_F(StationE2E, TheCashPanelsAdButtonWithNoAdClosesThePanelAndPaysNothing) {
     Cmd("frames 1");
     ASSERT_TRUE(HasPanel(State(), "NotHaveEnoughCashPanel"));
     int taps = Cmd("sounds")["played"]["tap"].i();
-    Cmd("click Get100DollerButton");
+    Cmd("click Get100DollarButton");
     Cmd("frames 1");
     EXPECT_FALSE(HasPanel(State(), "NotHaveEnoughCashPanel"));
     EXPECT_EQ(taps + 1, Cmd("sounds")["played"]["tap"].i());

@@ -23,7 +23,7 @@ protected:
         ui->qualityPanel = qualityPanel = Hidden("QualityPanel");
         ui->qualityButtonDone = qualityDone = Hidden("QualityDone");
         for (int i = 0; i < 3; ++i) ui->qualityButtons.push_back(Hidden("Quality" + std::to_string(i), true));
-        ui->morgageNoticePanel = notice = Hidden("MorgageNoticePanel", true);
+        ui->morgageNoticePanel = notice = Hidden("MortgageNoticePanel", true);
         ui->morgageNoticePanelChild = noticePage = Hidden("NoticePage", true);
         ui->stationStickerPanel = sticker = Hidden("StationStickerPanel");
         ui->display = field = Make<rs::InputField>("NameField");

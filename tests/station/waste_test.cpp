@@ -13,7 +13,7 @@ protected:
         StartInterface();
         rs::BuildScope scope;
         ui->wastePanel = wastePanel = Hidden("WastePanel");
-        ui->floatingWasteDoller = floating = Hidden("FloatingWasteDoller");
+        ui->floatingWasteDoller = floating = Hidden("FloatingWasteDollar");
         gc->customerMissionPoint = computerMarker = Hidden("CustomerMissionPoint");
         rs::GameObject* player = rs::NewGameObject("Player");
         hands = player->AddComponent<PlayerControllerGas>();
