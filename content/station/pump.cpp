@@ -47,8 +47,8 @@ void RoadSignFace(rs::Transform* root, Vec3 at) {
     canvasObj->GetComponent<rs::RectTransform>()->sizeDelta = {220, 300};
     canvasObj->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
     rs::Transform* face = canvasObj->transform();
-    rs::Text* name = UiLabel("RoadSignName", face, {0.5f, 0.5f}, {0, 102}, {200, 70}, "ROADSIDE", 44, rs::Color::White(),
-                             rs::TextAnchor::MiddleCenter, true);
+    rs::Text* name =
+        UiLabel("RoadSignName", {face, {0.5f, 0.5f}, {0, 102}, {200, 70}}, "ROADSIDE", style::Heading.Size(44));
     name->resizeTextForBestFit = true;
     name->resizeTextMinSize = 12;
     name->resizeTextMaxSize = 44;
@@ -61,10 +61,10 @@ void RoadSignFace(rs::Transform* root, Vec3 at) {
     } rows[] = {{"FUEL", "$4.00/L"}, {"SHOP", "OPEN"}};
     for (int i = 0; i < 2; ++i) {
         float y = 25.0f - static_cast<float>(i) * 85.0f;
-        UiLabel(std::string("RoadSignItem") + rows[i].what, face, {0.5f, 0.5f}, {0, y + 14}, {180, 28}, rows[i].what,
-                24, ink, rs::TextAnchor::MiddleCenter, true);
-        UiLabel(std::string("RoadSignPrice") + rows[i].what, face, {0.5f, 0.5f}, {0, y - 12}, {180, 34}, rows[i].price,
-                32, red, rs::TextAnchor::MiddleCenter, true);
+        UiLabel(std::string("RoadSignItem") + rows[i].what, {face, {0.5f, 0.5f}, {0, y + 14}, {180, 28}}, rows[i].what,
+                style::Strong.Size(24).In(ink));
+        UiLabel(std::string("RoadSignPrice") + rows[i].what, {face, {0.5f, 0.5f}, {0, y - 12}, {180, 34}},
+                rows[i].price, style::Strong.Size(32).In(red));
     }
 }
 
