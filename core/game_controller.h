@@ -26,6 +26,9 @@ class Customer;
 
 class GameController : public rs::Component {
 public:
+    // The station's hub starts first: its Start reads the saved progress and places the player
+    // before any other part of the station starts from them.
+    static constexpr int kUpdateOrder = rs::UpdateOrder::Early;
     static inline GameController* instace = nullptr;
 
     // ---- fields, in the station's declaration order (filled by content/station's builders) ----
