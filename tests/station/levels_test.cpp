@@ -37,35 +37,44 @@ TEST_F(StationUnit, RestartAtLevelFiveBeginsAgainAtSeventyFive) {
     EXPECT_EQ("Lv. 5", levelLabel->text());
 }
 
-TEST_F(StationUnit, ReachingTheThresholdShowsThePanelThenTheLevelRises) {
-    struct Case {
-        int startRp;
-        int add;
-        bool levelUp;
-    } cases[] = {{70, 7, true}, {70, 5, true}, {70, 4, false}, {0, 75, true}, {74, 0, false}};
-    for (const Case& c : cases) {
-        SetUp();
-        PlayerPrefs::SetInt("RP", c.startRp);
-        StartController();
-        Frame();
-        gc->AddRP(c.add);
-        EXPECT_EQ(c.startRp + c.add, PlayerPrefs::GetInt("RP"));
-        EXPECT_EQ(c.levelUp, gc->levelUpPanel->activeSelf()) << c.startRp << " + " << c.add;
-        EXPECT_EQ(c.levelUp ? 112 : 75, gc->expectedRp);
-        if (!c.levelUp) continue;
-        levelUp->FirstTransition();
-        EXPECT_EQ("1", levelUpNumber->text()) << "the panel first shows the level being left";
-        levelUp->FinalTransition();
-        EXPECT_EQ(0, PlayerPrefs::GetInt("RP"));
-        EXPECT_EQ(2, PlayerPrefs::GetInt("Level"));
-        EXPECT_EQ("2", levelUpNumber->text());
-        EXPECT_EQ("Lv. 2", levelLabel->text());
-        Frame(59);
-        EXPECT_TRUE(gc->levelUpPanel->activeSelf());
-        Frame(2);
-        EXPECT_FALSE(gc->levelUpPanel->activeSelf()) << "hidden one second after the last event";
-    }
+struct ThresholdCase {
+    const char* name;
+    int startRp;
+    int add;
+    bool levelUp;
+};
+class ReachingTheThreshold : public StationUnit, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(ReachingTheThreshold, ShowsThePanelThenTheLevelRises) {
+    const ThresholdCase& c = GetParam();
+    PlayerPrefs::SetInt("RP", c.startRp);
+    StartController();
+    Frame();
+    gc->AddRP(c.add);
+    EXPECT_EQ(c.startRp + c.add, PlayerPrefs::GetInt("RP"));
+    EXPECT_EQ(c.levelUp, gc->levelUpPanel->activeSelf());
+    EXPECT_EQ(c.levelUp ? 112 : 75, gc->expectedRp);
+    if (!c.levelUp) return;
+    levelUp->FirstTransition();
+    EXPECT_EQ("1", levelUpNumber->text()) << "the panel first shows the level being left";
+    levelUp->FinalTransition();
+    EXPECT_EQ(0, PlayerPrefs::GetInt("RP"));
+    EXPECT_EQ(2, PlayerPrefs::GetInt("Level"));
+    EXPECT_EQ("2", levelUpNumber->text());
+    EXPECT_EQ("Lv. 2", levelLabel->text());
+    Frame(59);
+    EXPECT_TRUE(gc->levelUpPanel->activeSelf());
+    Frame(2);
+    EXPECT_FALSE(gc->levelUpPanel->activeSelf()) << "hidden one second after the last event";
 }
+
+const ThresholdCase kThresholdCases[] = {{"PastIt", 70, 7, true},
+                                         {"ExactlyOnIt", 70, 5, true},
+                                         {"OneShort", 70, 4, false},
+                                         {"InOneGo", 0, 75, true},
+                                         {"NothingAdded", 74, 0, false}};
+INSTANTIATE_TEST_SUITE_P(Cases, ReachingTheThreshold, ::testing::ValuesIn(kThresholdCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StationUnit, MoneyReadsTheStoreAndHasNoLowerBound) {
     PlayerPrefs::SetInt("Doller", 300);

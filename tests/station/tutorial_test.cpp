@@ -8,57 +8,62 @@
 using rs::PlayerPrefs;
 
 // The computer as each stage of the guided play leaves it.
-TEST_F(InterfaceUnit, ComputerLocksFollowTheSavedFlags) {
-    struct Case {
-        std::map<std::string, int> flags;
-        int tab;
-        int onlyPressable;  // -1: every tab
-        int litres;
-        bool plusMinus, backAndShelf3, decorHandsShown, gasHandShown, marketHandShown;
-    } cases[] = {
-        {{}, 0, 0, 0, true, false, true, false, false},
-        {{{"shelves1", 1}}, 0, 0, 0, true, false, true, false, false},
-        {{{"shelvepurchased", 0}, {"gaspurchased", 1}}, 0, 0, 0, true, false, true, false, false},
-        // Started afresh at these steps the back button and the third shelf keep the scene's
-        // state: only the shelf step locks them.
-        {{{"shelvepurchased", 1}}, 1, 1, 70, false, true, false, true, false},
-        {{{"shelvepurchased", 1}, {"gaspurchased", 1}}, 2, 2, 0, true, true, false, false, true},
-        {{{"shelvepurchased", 1}, {"gaspurchased", 1}, {"drinkpurchased", 1}},
-         0,
-         -1,
-         0,
-         true,
-         true,
-         false,
-         false,
-         false},
-        {{{"drinkpurchased", 1}}, 0, -1, 0, true, true, false, false, false},
-        {{{"TutorialFinished", 1}}, 0, -1, 0, true, true, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        for (auto& [k, v] : c.flags) PlayerPrefs::SetInt(k, v);
-        StartInterface();
-        Frame();
-        // What pressing on the computer screen does.
-        ui->CheckMonitor();
-        ui->OpenMonitorPanel();
-        ui->CheckTutorial();
-        std::string what = std::to_string(c.flags.size()) + " flags, tab " + std::to_string(c.tab);
-        EXPECT_TRUE(monitor->activeSelf());
-        EXPECT_EQ(c.tab, ShownTab()) << what;
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(c.onlyPressable < 0 || i == c.onlyPressable, TabPressable(i)) << what << ", tab " << i;
-        EXPECT_EQ(c.litres, ui->gasAmountToPurchase) << what;
-        EXPECT_EQ(c.plusMinus, plus->interactable) << what;
-        EXPECT_EQ(c.plusMinus, minus->interactable) << what;
-        EXPECT_EQ(c.backAndShelf3, back->GetComponent<rs::Button>()->interactable) << what;
-        EXPECT_EQ(c.backAndShelf3, shelf3->GetComponent<rs::Button>()->interactable) << what;
-        EXPECT_EQ(c.decorHandsShown, decorHands->activeSelf()) << what;
-        EXPECT_EQ(c.gasHandShown, gasHand->activeSelf()) << what;
-        EXPECT_EQ(c.marketHandShown, marketHand->activeSelf()) << what;
-    }
+struct LockCase {
+    const char* name;
+    std::map<std::string, int> flags;
+    int tab;
+    int onlyPressable;  // -1: every tab
+    int litres;
+    bool plusMinus, backAndShelf3, decorHandsShown, gasHandShown, marketHandShown;
+};
+class ComputerLocks : public InterfaceUnit, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(ComputerLocks, FollowTheSavedFlags) {
+    const LockCase& c = GetParam();
+    for (auto& [k, v] : c.flags) PlayerPrefs::SetInt(k, v);
+    StartInterface();
+    Frame();
+    // What pressing on the computer screen does.
+    ui->CheckMonitor();
+    ui->OpenMonitorPanel();
+    ui->CheckTutorial();
+    EXPECT_TRUE(monitor->activeSelf());
+    EXPECT_EQ(c.tab, ShownTab());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.onlyPressable < 0 || i == c.onlyPressable, TabPressable(i)) << "tab " << i;
+    EXPECT_EQ(c.litres, ui->gasAmountToPurchase);
+    EXPECT_EQ(c.plusMinus, plus->interactable);
+    EXPECT_EQ(c.plusMinus, minus->interactable);
+    EXPECT_EQ(c.backAndShelf3, back->GetComponent<rs::Button>()->interactable);
+    EXPECT_EQ(c.backAndShelf3, shelf3->GetComponent<rs::Button>()->interactable);
+    EXPECT_EQ(c.decorHandsShown, decorHands->activeSelf());
+    EXPECT_EQ(c.gasHandShown, gasHand->activeSelf());
+    EXPECT_EQ(c.marketHandShown, marketHand->activeSelf());
 }
+
+const LockCase kLockCases[] = {
+    {"NothingBought", {}, 0, 0, 0, true, false, true, false, false},
+    {"AShelfKeyAlone", {{"shelves1", 1}}, 0, 0, 0, true, false, true, false, false},
+    {"FuelFlagWithoutTheShelves", {{"shelvepurchased", 0}, {"gaspurchased", 1}}, 0, 0, 0, true, false, true, false,
+     false},
+    // Started afresh at these steps the back button and the third shelf keep the scene's state:
+    // only the shelf step locks them.
+    {"ShelvesBought", {{"shelvepurchased", 1}}, 1, 1, 70, false, true, false, true, false},
+    {"FuelBought", {{"shelvepurchased", 1}, {"gaspurchased", 1}}, 2, 2, 0, true, true, false, false, true},
+    {"StockBought",
+     {{"shelvepurchased", 1}, {"gaspurchased", 1}, {"drinkpurchased", 1}},
+     0,
+     -1,
+     0,
+     true,
+     true,
+     false,
+     false,
+     false},
+    {"StockFlagAlone", {{"drinkpurchased", 1}}, 0, -1, 0, true, true, false, false, false},
+    {"PlayFinished", {{"TutorialFinished", 1}}, 0, -1, 0, true, true, false, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Stages, ComputerLocks, ::testing::ValuesIn(kLockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InterfaceUnit, FuelStepPreparesSeventyLitresEveryTimeTheComputerOpens) {
     PlayerPrefs::SetInt("shelvepurchased", 1);
