@@ -5,54 +5,60 @@
 
 using rs::PlayerPrefs;
 
-TEST_F(InterfaceUnit, FuelOrderStepsByTenBetweenNothingAndTheTankerSize) {
-    struct Case {
-        std::vector<bool> presses;
-        int litres;
-        const char* priceLine;
-    };
-    auto plusTimes = [](int n) { return std::vector<bool>(static_cast<size_t>(n), true); };
-    std::vector<Case> cases = {
-        {plusTimes(31), 300, "Total Price: $450"}, {{false}, 0, "Total Price: $0"},
-        {plusTimes(7), 70, "Total Price: $105"},   {{true, false, false, true}, 10, "Total Price: $15"},
-        {plusTimes(1), 10, "Total Price: $15"},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        StartInterface();
-        Frame();
-        for (bool up : c.presses) ui->OnClickPurchaseGasAmountButton(up);
-        EXPECT_EQ(c.litres, ui->gasAmountToPurchase);
-        EXPECT_EQ(std::to_string(c.litres), litresLine->text());
-        EXPECT_EQ(c.priceLine, priceLine->text()) << c.presses.size() << " presses";
-    }
+struct OrderCase {
+    const char* name;
+    std::vector<bool> presses;  // + (true) and - (false) in turn
+    int litres;
+    const char* priceLine;
+};
+class FuelOrder : public InterfaceUnit, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(FuelOrder, StepsByTenBetweenNothingAndTheTankerSize) {
+    const OrderCase& c = GetParam();
+    StartInterface();
+    Frame();
+    for (bool up : c.presses) ui->OnClickPurchaseGasAmountButton(up);
+    EXPECT_EQ(c.litres, ui->gasAmountToPurchase);
+    EXPECT_EQ(std::to_string(c.litres), litresLine->text());
+    EXPECT_EQ(c.priceLine, priceLine->text());
 }
 
-TEST_F(InterfaceUnit, BuyingFuelNeedsTheWholePriceAndThenClearsTheOrder) {
-    struct Case {
-        int money;
-        bool bought;
-    } cases[] = {{100, false}, {104, false}, {105, true}, {1000, true}};
-    for (const Case& c : cases) {
-        SetUp();
-        PlayerPrefs::SetInt("Doller", c.money);
-        PlayerPrefs::SetInt("CurrentGasReserved", 20);
-        PlayerPrefs::SetInt("TutorialFinished", 1);
-        StartInterface();
-        Frame();
-        for (int i = 0; i < 7; ++i) ui->OnClickPurchaseGasAmountButton(true);
-        ui->OnClickRefillButton();
-        EXPECT_EQ(!c.bought, cashPanel->activeSelf()) << c.money;
-        EXPECT_EQ(c.bought ? c.money - 105 : c.money, PlayerPrefs::GetInt("Doller")) << c.money;
-        EXPECT_EQ(c.bought ? 90 : 20, PlayerPrefs::GetInt("CurrentGasReserved")) << c.money;
-        EXPECT_EQ(c.bought ? "90L" : "20L", reserveLine->text());
-        EXPECT_EQ(c.bought ? 0 : 70, ui->gasAmountToPurchase) << "a refused order stays as it was";
-        EXPECT_EQ(c.bought ? "Total Price: 0" : "Total Price: $105", priceLine->text());
-        EXPECT_EQ(c.bought, tanker->startFuel);
-        EXPECT_EQ(c.bought, tanker->gameObject()->activeSelf()) << "the tanker comes with the order";
-        EXPECT_EQ(c.bought ? 1 : 0, PlayerPrefs::GetInt("gaspurchased"));
-    }
+const OrderCase kOrderCases[] = {
+    {"PastTheTankerSize", std::vector<bool>(31, true), 300, "Total Price: $450"},
+    {"BelowNothing", {false}, 0, "Total Price: $0"},
+    {"SevenSteps", std::vector<bool>(7, true), 70, "Total Price: $105"},
+    {"UpDownDownUp", {true, false, false, true}, 10, "Total Price: $15"},
+    {"OneStep", {true}, 10, "Total Price: $15"},
+};
+INSTANTIATE_TEST_SUITE_P(Presses, FuelOrder, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class BuyingFuel : public InterfaceUnit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BuyingFuel, NeedsTheWholePriceAndThenClearsTheOrder) {
+    const int money = GetParam();
+    const bool bought = money >= 105;
+    PlayerPrefs::SetInt("Doller", money);
+    PlayerPrefs::SetInt("CurrentGasReserved", 20);
+    PlayerPrefs::SetInt("TutorialFinished", 1);
+    StartInterface();
+    Frame();
+    for (int i = 0; i < 7; ++i) ui->OnClickPurchaseGasAmountButton(true);
+    ui->OnClickRefillButton();
+    EXPECT_EQ(!bought, cashPanel->activeSelf());
+    EXPECT_EQ(bought ? money - 105 : money, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(bought ? 90 : 20, PlayerPrefs::GetInt("CurrentGasReserved"));
+    EXPECT_EQ(bought ? "90L" : "20L", reserveLine->text());
+    EXPECT_EQ(bought ? 0 : 70, ui->gasAmountToPurchase) << "a refused order stays as it was";
+    EXPECT_EQ(bought ? "Total Price: 0" : "Total Price: $105", priceLine->text());
+    EXPECT_EQ(bought, tanker->startFuel);
+    EXPECT_EQ(bought, tanker->gameObject()->activeSelf()) << "the tanker comes with the order";
+    EXPECT_EQ(bought ? 1 : 0, PlayerPrefs::GetInt("gaspurchased"));
 }
+
+// 70 litres cost $105.
+INSTANTIATE_TEST_SUITE_P(Money, BuyingFuel, ::testing::Values(100, 104, 105, 1000),
+                         [](const auto& info) { return "Dollars" + std::to_string(info.param); });
 
 TEST_F(InterfaceUnit, AnEmptyOrderBuysNothing) {
     PlayerPrefs::SetInt("Doller", 500);
@@ -81,17 +87,20 @@ TEST_F(InterfaceUnit, TabsShowOnePageAndLockTheOthers) {
     EXPECT_EQ(-1, ShownTab());
 }
 
-TEST_F(InterfaceUnit, TabsSwitchSilentlyDuringTheGuidedPlay) {
-    for (bool finished : {false, true}) {
-        SetUp();
-        if (finished) PlayerPrefs::SetInt("TutorialFinished", 1);
-        StartInterface();
-        Frame();
-        StopTap();
-        ui->OnClickComputerButtons(1);
-        EXPECT_EQ(finished, TapPlaying());
-    }
+class TabsDuringThePlay : public InterfaceUnit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TabsDuringThePlay, SwitchSilentlyUntilItIsFinished) {
+    const bool finished = GetParam();
+    if (finished) PlayerPrefs::SetInt("TutorialFinished", 1);
+    StartInterface();
+    Frame();
+    StopTap();
+    ui->OnClickComputerButtons(1);
+    EXPECT_EQ(finished, TapPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Play, TabsDuringThePlay, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Finished" : "Guided"; });
 
 TEST_F(InterfaceUnit, MainMenuShortcutsOpenOneLockedTabOnceTheGuidedPlayIsOver) {
     for (bool finished : {false, true}) {
