@@ -1,4 +1,7 @@
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fuel/car_ai.h"
 #include "fuel/full_button.h"
@@ -33,29 +36,36 @@ protected:
 
 }  // namespace
 
-TEST_F(FillingUnit, SettlementTable) {
-    // Exact within one unit of the order, both ends included; everything else pays less.
-    const Settlement table[] = {
-        {-20, 20.0f, 80, 7}, {-20, 19.0f, 80, 7}, {-20, 21.0f, 80, 7}, {-20, 18.9f, 60, 5},
-        {-20, 21.1f, 60, 5}, {-20, 4.0f, 60, 5},  {-27, 0.0f, 81, 5},  {-18, 18.5f, 72, 7},
-    };
-    for (const Settlement& c : table) {
-        StartWithCar();
-        Frame();
-        gc->_currentCar = car;
-        gc->gasRequired = car->gasAmount = c.order;
-        gc->gasGoing = -c.held;
-        button->OnRelease();
-        EXPECT_EQ(1000 + c.money, PlayerPrefs::GetInt("Doller")) << c.order << " held " << c.held;
-        EXPECT_EQ(c.rp, PlayerPrefs::GetInt("RP")) << c.order << " held " << c.held;
-        EXPECT_EQ(100 - std::abs(c.order), PlayerPrefs::GetInt("CurrentGasReserved")) << "the whole order leaves";
-        EXPECT_TRUE(car->gasTook);
-        EXPECT_FALSE(car->gasWaitTimerStart);
-        EXPECT_TRUE(gc->_currentCar == nullptr);
-        EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
-        EXPECT_EQ(1, PlayerPrefs::GetInt("gasCarTuto"));
-    }
+class Settling : public FillingUnit, public ::testing::WithParamInterface<Settlement> {};
+
+TEST_P(Settling, PaysByHowCloseTheHoldCameToTheOrder) {
+    const Settlement& c = GetParam();
+    StartWithCar();
+    Frame();
+    gc->_currentCar = car;
+    gc->gasRequired = car->gasAmount = c.order;
+    gc->gasGoing = -c.held;
+    button->OnRelease();
+    EXPECT_EQ(1000 + c.money, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(c.rp, PlayerPrefs::GetInt("RP"));
+    EXPECT_EQ(100 - std::abs(c.order), PlayerPrefs::GetInt("CurrentGasReserved")) << "the whole order leaves";
+    EXPECT_TRUE(car->gasTook);
+    EXPECT_FALSE(car->gasWaitTimerStart);
+    EXPECT_TRUE(gc->_currentCar == nullptr);
+    EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
+    EXPECT_EQ(1, PlayerPrefs::GetInt("gasCarTuto"));
 }
+
+// Exact within one unit of the order, both ends included; everything else pays less.
+INSTANTIATE_TEST_SUITE_P(Table, Settling,
+                         ::testing::Values(Settlement{-20, 20.0f, 80, 7}, Settlement{-20, 19.0f, 80, 7},
+                                           Settlement{-20, 21.0f, 80, 7}, Settlement{-20, 18.9f, 60, 5},
+                                           Settlement{-20, 21.1f, 60, 5}, Settlement{-20, 4.0f, 60, 5},
+                                           Settlement{-27, 0.0f, 81, 5}, Settlement{-18, 18.5f, 72, 7}),
+                         [](const auto& info) {
+                             std::string held = std::to_string(static_cast<int>(std::lround(info.param.held * 10)));
+                             return "Order" + std::to_string(-info.param.order) + "Held" + held + "Tenths";
+                         });
 
 TEST_F(StationUnit, HoldingRunsTheCounterInScaledTime) {
     StartController();
@@ -70,46 +80,57 @@ TEST_F(StationUnit, HoldingRunsTheCounterInScaledTime) {
     rs::Time::timeScale = 1.0f;
 }
 
-TEST_F(StationUnit, ReserveAndCapacityStartAndDisplay) {
-    struct Case {
-        bool stored;
-        int reserve;
-        float bar;
-    } cases[] = {{false, 0, 0.0f}, {true, 55, 55.0f / 300.0f}, {true, 550, 1.0f}};
-    for (const Case& c : cases) {
-        SetUp();
-        if (c.stored) PlayerPrefs::SetInt("CurrentGasReserved", c.reserve);
-        StartController();
-        auto* bar = Make<rs::Image>("bar");
-        gc->mainMenuGasFiller = bar;
-        Frame();
-        EXPECT_EQ(c.reserve, gc->currentReservedGas);
-        EXPECT_EQ(300, gc->gasTankerSize);
-        EXPECT_EQ(300, PlayerPrefs::GetInt("GasTankerSize"));
-        gc->CheckGasData();
-        EXPECT_FLOAT_EQ(c.bar, bar->fillAmount());
-    }
+struct ReserveCase {
+    const char* name;
+    bool stored;
+    int reserve;
+    float bar;
+};
+class ReserveAtStart : public StationUnit, public ::testing::WithParamInterface<ReserveCase> {};
+
+TEST_P(ReserveAtStart, LoadsAndShowsAgainstTheCapacity) {
+    const ReserveCase& c = GetParam();
+    if (c.stored) PlayerPrefs::SetInt("CurrentGasReserved", c.reserve);
+    StartController();
+    auto* bar = Make<rs::Image>("bar");
+    gc->mainMenuGasFiller = bar;
+    Frame();
+    EXPECT_EQ(c.reserve, gc->currentReservedGas);
+    EXPECT_EQ(300, gc->gasTankerSize);
+    EXPECT_EQ(300, PlayerPrefs::GetInt("GasTankerSize"));
+    gc->CheckGasData();
+    EXPECT_FLOAT_EQ(c.bar, bar->fillAmount());
 }
 
-TEST_F(StationUnit, PumpUpgradeTierPicksTheModel) {
-    struct Case {
-        int tier;  // -1: absent
-        int shown;  // index shown, -1 none
-    } cases[] = {{-1, 1}, {0, 1}, {1, 1}, {2, 2}, {3, -1}};
-    for (const Case& c : cases) {
-        SetUp();
-        if (c.tier >= 0) PlayerPrefs::SetInt("gasup", c.tier);
-        StartController();
-        std::vector<rs::GameObject*> models;
-        for (int i = 0; i < 3; ++i) {
-            models.push_back(rs::NewGameObject("model"));
-            models.back()->SetActive(false);
-            gc->allPumpUpgrades.push_back(models.back());
-        }
-        Frame();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(i == c.shown, models[i]->activeSelf()) << "tier " << c.tier << " model " << i;
+const ReserveCase kReserveCases[] = {
+    {"NoneSaved", false, 0, 0.0f}, {"PartFull", true, 55, 55.0f / 300.0f}, {"OverTheCapacity", true, 550, 1.0f}};
+INSTANTIATE_TEST_SUITE_P(Reserves, ReserveAtStart, ::testing::ValuesIn(kReserveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PumpUpgrade : public StationUnit, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// The stored tier (-1: none stored) and the model shown (-1: none).
+TEST_P(PumpUpgrade, TierPicksTheModel) {
+    const auto [tier, shown] = GetParam();
+    if (tier >= 0) PlayerPrefs::SetInt("gasup", tier);
+    StartController();
+    std::vector<rs::GameObject*> models;
+    for (int i = 0; i < 3; ++i) {
+        models.push_back(rs::NewGameObject("model"));
+        models.back()->SetActive(false);
+        gc->allPumpUpgrades.push_back(models.back());
     }
+    Frame();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(i == shown, models[i]->activeSelf()) << "model " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiers, PumpUpgrade,
+                         ::testing::Values(std::pair{-1, 1}, std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 2},
+                                           std::pair{3, -1}),
+                         [](const auto& info) {
+                             return info.param.first < 0 ? std::string("NoneStored")
+                                                         : "Tier" + std::to_string(info.param.first);
+                         });
 
 TEST_F(FillingUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDividesThem) {
     // Holding one second less or more than the order is still exact; a tenth beyond is not.
