@@ -173,7 +173,7 @@ TEST_F(StationE2E, RenamedObjectsStillAnswerToTheirFormerNames) {
     };
     for (const Case& c : std::vector<Case>{{"ui DollerText", "DollarText"},
                                            {"ui MorgageNoticePanel", "MortgageNoticePanel"},
-                                           {"ui MorgageNoticePanel/MorgageNoticePage", "MortgageNoticePage"},
+                                           {"ui MorgageNoticePanel/Card/MorgageNoticePage", "MortgageNoticePage"},
                                            {"ui MortgageNoticePage/AgreeMorgageButton", "AgreeMortgageButton"}}) {
         Json j = Cmd(c.command);
         EXPECT_TRUE(j["ok"].b) << c.command;
