@@ -266,6 +266,6 @@ void PayAdReward(int no) {
     // reward pays, into the stored money, and the scene that listens reloads its copy at once.
     if (AdRewards::inStation && AdRewards::inStation(no)) return;
     if (no != 1) return;
-    game::Wallet::AddMoney(100);
+    game::wallet::money.Add(100);
     if (AdRewards::moneyStored) AdRewards::moneyStored();
 }

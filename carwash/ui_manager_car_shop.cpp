@@ -42,19 +42,19 @@ std::string_view SelectedKey(GunType t) {
 // ---------------------------------------------------------------- money
 
 void UIManagerCar::CheckDoller() {
-    _doller = game::Wallet::MoneyOr(4500);
+    _doller = game::wallet::money.GetOr(4500);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 
 void UIManagerCar::AddDoller(int amount) {
     CheckDoller();
-    _doller = game::Wallet::AddMoney(amount);
+    _doller = game::wallet::money.Add(amount);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 
 void UIManagerCar::ReduceDoller(int amount) {
     CheckDoller();
-    _doller = game::Wallet::TakeMoney(amount, /*floor=*/0);
+    _doller = game::wallet::money.Take(amount, /*floor=*/0);
     if (dollerText) dollerText->SetText(std::to_string(_doller));
 }
 

@@ -45,6 +45,12 @@ Dialog MakeDialog(const std::string& name, rs::Transform* canvas, rs::Vec2 size,
     return {c->transform()->parent()->gameObject(), c};
 }
 
+void YesNo(const Dialog& dialog, const Answer& yes, std::function<void()> onYes, const Answer& no) {
+    rs::Transform* card = dialog.card->transform();
+    Bound(UiButton(yes.name, card, {0.5f, 0}, {-230, 50}, {420, 120}, yes.color, yes.caption, 46), std::move(onYes));
+    Hides(UiButton(no.name, card, {0.5f, 0}, {230, 50}, {420, 120}, no.color, no.caption, 46), dialog.panel);
+}
+
 rs::Button* Bound(rs::Button* button, std::function<void()> onClick) {
     button->onClick.AddListener(std::move(onClick));
     return button;

@@ -31,6 +31,14 @@ struct Dialog {
 };
 Dialog MakeDialog(const std::string& name, rs::Transform* canvas, rs::Vec2 size, const std::string& title = {},
                   rs::Color card = kCard);
+// A dialog's two answers along its card's foot: the button that does it at the left, running
+// `onYes`, and the one that only closes the dialog at the right.
+struct Answer {
+    std::string name;
+    rs::Color color;
+    std::string caption;
+};
+void YesNo(const Dialog& dialog, const Answer& yes, std::function<void()> onYes, const Answer& no);
 // A round X in the top-right corner of `card`; `onClick` runs after the tap.
 rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick);
 // A button whose press runs `onClick` (the handler plays its own sound).

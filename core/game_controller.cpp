@@ -244,17 +244,17 @@ void GameController::UnlockCarWash() {
 // ---------------------------------------------------------------- money, RP and levels
 
 void GameController::AddDoller(int amount) {
-    doller = game::Wallet::AddMoney(amount);
+    doller = game::wallet::money.Add(amount);
     DollerRpLevelText();
 }
 
 void GameController::ReduceDoller(int amount) {
-    doller = game::Wallet::TakeMoney(amount);
+    doller = game::wallet::money.Take(amount);
     DollerRpLevelText();
 }
 
 void GameController::AddRP(int amount) {
-    rp = game::Wallet::AddPoints(amount);
+    rp = game::wallet::points.Add(amount);
     if (rp >= expectedRp) {
         AddLevel();
         CheckExpectedRP();
@@ -263,7 +263,7 @@ void GameController::AddRP(int amount) {
 }
 
 void GameController::ReduceRP(int amount) {
-    rp = game::Wallet::TakePoints(amount);
+    rp = game::wallet::points.Take(amount);
     DollerRpLevelText();
 }
 
@@ -291,8 +291,8 @@ void GameController::CheckDollerLevelRP() {
         PlayerPrefs::SetInt(key, firstRun);
         return firstRun;
     };
-    doller = game::Wallet::MoneyOr(1250);
-    rp = game::Wallet::PointsOr(0);
+    doller = game::wallet::money.GetOr(1250);
+    rp = game::wallet::points.GetOr(0);
     expectedRp = load(keys::ExpectedRp, 50);
     level = load(keys::Level, 1);
     CheckExpectedRP();

@@ -22,7 +22,7 @@ void LevelUp::FinalTransition() {
     GameController* gc = GameController::instace;
     if (!gc) return;
     gc->rp = 0;
-    game::Wallet::ClearPoints();
+    game::wallet::points.Clear();
     gc->level = game::ClampedSum(gc->level, 1);
     rs::PlayerPrefs::SetInt(keys::Level, gc->level);
     if (levelUpUIText) levelUpUIText->SetText(std::to_string(gc->level));

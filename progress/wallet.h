@@ -5,27 +5,34 @@
 // rewards change them here; the scenes' own fields (`doller`, `rp`, `_doller`) only show what
 // these return.
 #include <climits>
+#include <string_view>
+
+#include "progress/pref_keys.h"
 
 namespace game {
 
-class Wallet {
+// One saved whole-number balance.
+class Balance {
 public:
-    // The money saved; 0 when none is.
-    static int Money();
-    // The money saved, saving `firstRun` first when none is yet.
-    static int MoneyOr(int firstRun);
+    explicit constexpr Balance(std::string_view key) : key_(key) {}
+    // The balance saved; 0 when none is.
+    int Get() const;
+    // The balance saved, saving `firstRun` first when none is yet.
+    int GetOr(int firstRun) const;
     // Adds `amount` and returns the balance.
-    static int AddMoney(int amount);
+    int Add(int amount) const;
     // Takes `amount`, not going below `floor`, and returns the balance.
-    static int TakeMoney(int amount, int floor = INT_MIN);
+    int Take(int amount, int floor = INT_MIN) const;
+    // Starts again from 0.
+    void Clear() const;
 
-    // The same for reputation points.
-    static int Points();
-    static int PointsOr(int firstRun);
-    static int AddPoints(int amount);
-    static int TakePoints(int amount);
-    // Points start again from 0 (a level was reached).
-    static void ClearPoints();
+private:
+    std::string_view key_;
 };
+
+namespace wallet {
+inline constexpr Balance money{keys::Doller};
+inline constexpr Balance points{keys::RP};
+}  // namespace wallet
 
 }  // namespace game

@@ -252,21 +252,15 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     {
         auto [panel, card] = MakeDialog("GunPurchasePanel", s, {1000, 520}, "Buy this tool?");
         ui->purchaseCaption = Message(card, "", -150, {880, 110});
-        Bound(
-            UiButton("ConfirmPurchaseButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUY", 46),
-            Calls(ui, &UIManagerCar::OnClickProceedPurchase));
-        Hides(UiButton("CancelPurchaseButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
-              panel);
+        YesNo({panel, card}, {"ConfirmPurchaseButton", kGreen, "BUY"}, Calls(ui, &UIManagerCar::OnClickProceedPurchase),
+              {"CancelPurchaseButton", kInk, "NOT NOW"});
         ui->gunPurchasePanel = panel;
     }
     {
         auto [panel, card] = MakeDialog("GunSelectPanel", s, {1000, 520}, "Use this tool?");
         ui->selectCaption = Message(card, "", -150, {880, 110});
-        Bound(
-            UiButton("ConfirmSelectButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kBlue, "USE IT", 46),
-            Calls(ui, &UIManagerCar::OnClickSelectGun));
-        Hides(UiButton("CancelSelectButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "NOT NOW", 46),
-              panel);
+        YesNo({panel, card}, {"ConfirmSelectButton", kBlue, "USE IT"}, Calls(ui, &UIManagerCar::OnClickSelectGun),
+              {"CancelSelectButton", kInk, "NOT NOW"});
         ui->gunSelectPanel = panel;
     }
     {

@@ -118,11 +118,8 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
     {
         auto [panel, card] = MakeDialog("CarWashPurchasePanel", canvas, {1000, 560}, "Open a car wash");
         Message(card, "Build a car wash beside the station and clean your customers' cars for $10.", -150, {880, 110});
-        Bound(
-            UiButton("BuyCarWashButton", card->transform(), {0.5f, 0}, {-230, 50}, {420, 120}, kGreen, "BUILD IT", 46),
-            Calls(g, &GameController::UnlockCarWash));
-        Hides(UiButton("CarWashLaterButton", card->transform(), {0.5f, 0}, {230, 50}, {420, 120}, kInk, "LATER", 46),
-              panel);
+        YesNo({panel, card}, {"BuyCarWashButton", kGreen, "BUILD IT"}, Calls(g, &GameController::UnlockCarWash),
+              {"CarWashLaterButton", kInk, "LATER"});
         ui->carWashPurchasePanel = panel;
     }
     {
