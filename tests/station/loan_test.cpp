@@ -1,3 +1,5 @@
+#include <string>
+
 #include "core/loan_timer.h"
 #include "interface_fixture.h"
 #include "platform/loop/time.h"
@@ -30,28 +32,36 @@ protected:
 
 }  // namespace
 
-TEST_F(LoanUnit, AnInstalmentTakesTwoThousandDollarsOrNothing) {
-    struct Case {
-        int money, paidBefore;
-        bool paid;
-        float bar;
-    } cases[] = {{1999, 0, false, 0.0f}, {2000, 0, true, 0.02f}, {5000, 98000, true, 1.0f}, {2500, 100000, true, 1.0f}};
-    for (const Case& c : cases) {
-        SetUp();
-        PlayerPrefs::SetInt("Doller", c.money);
-        if (c.paidBefore) PlayerPrefs::SetInt("LoanPaidAmount", c.paidBefore);
-        StartLoans();
-        Frame();
-        gc->EnableLoanPaymentPanel();
-        EXPECT_TRUE(payPanel->activeSelf());
-        gc->PayLoan();
-        EXPECT_EQ(c.paid ? c.money - 2000 : c.money, PlayerPrefs::GetInt("Doller")) << c.money;
-        EXPECT_EQ(c.paid ? c.money - 2000 : c.money, gc->doller);
-        EXPECT_EQ(c.paidBefore + (c.paid ? 2000 : 0), PlayerPrefs::GetInt("LoanPaidAmount")) << c.money;
-        EXPECT_EQ(c.paid || c.paidBefore, PlayerPrefs::HasKey("LoanPaidAmount")) << "a refused payment writes nothing";
-        EXPECT_FLOAT_EQ(c.bar, bar->fillAmount()) << c.money;
-    }
+struct InstalmentCase {
+    const char* name;
+    int money, paidBefore;
+    bool paid;
+    float bar;
+};
+class Instalment : public LoanUnit, public ::testing::WithParamInterface<InstalmentCase> {};
+
+TEST_P(Instalment, TakesTwoThousandDollarsOrNothing) {
+    const InstalmentCase& c = GetParam();
+    PlayerPrefs::SetInt("Doller", c.money);
+    if (c.paidBefore) PlayerPrefs::SetInt("LoanPaidAmount", c.paidBefore);
+    StartLoans();
+    Frame();
+    gc->EnableLoanPaymentPanel();
+    EXPECT_TRUE(payPanel->activeSelf());
+    gc->PayLoan();
+    EXPECT_EQ(c.paid ? c.money - 2000 : c.money, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(c.paid ? c.money - 2000 : c.money, gc->doller);
+    EXPECT_EQ(c.paidBefore + (c.paid ? 2000 : 0), PlayerPrefs::GetInt("LoanPaidAmount"));
+    EXPECT_EQ(c.paid || c.paidBefore, PlayerPrefs::HasKey("LoanPaidAmount")) << "a refused payment writes nothing";
+    EXPECT_FLOAT_EQ(c.bar, bar->fillAmount());
 }
+
+const InstalmentCase kInstalmentCases[] = {{"OneDollarShort", 1999, 0, false, 0.0f},
+                                           {"JustEnough", 2000, 0, true, 0.02f},
+                                           {"TheLast", 5000, 98000, true, 1.0f},
+                                           {"PastTheWholeLoan", 2500, 100000, true, 1.0f}};
+INSTANTIATE_TEST_SUITE_P(Payments, Instalment, ::testing::ValuesIn(kInstalmentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoanUnit, StartUpShowsTheRepaidShareOnTheBar) {
     PlayerPrefs::SetInt("LoanPaidAmount", 26000);
@@ -92,26 +102,29 @@ TEST_F(LoanUnit, AClockPastTheReminderTimeRingsAtOnce) {
     EXPECT_FLOAT_EQ(75.0f, StoredClock());
 }
 
-TEST_F(LoanUnit, PayingWithTheAlarmUpFreesThePanelAndRestartsTheClock) {
-    for (bool byAd : {true, false}) {
-        SetUp();
-        PlayerPrefs::SetFloat("totalTime", 75.0f);
-        PlayerPrefs::SetInt("Doller", 3000);
-        StartLoans(60.0f);
-        Frame();
-        ASSERT_FALSE(close->interactable);
-        if (byAd)
-            gc->RewardLOanPay();
-        else
-            gc->PayLoan();
-        EXPECT_TRUE(close->interactable) << (byAd ? "ad" : "money");
-        EXPECT_TRUE(PlayerPrefs::HasKey("totalTime"));
-        EXPECT_FLOAT_EQ(0.0f, StoredClock());
-        EXPECT_FLOAT_EQ(0.0f, timer->totalTime);
-        EXPECT_EQ(2000, PlayerPrefs::GetInt("LoanPaidAmount"));
-        EXPECT_EQ(byAd ? 3000 : 1000, PlayerPrefs::GetInt("Doller")) << "an ad payment costs no money";
-    }
+class PayingWithTheAlarmUp : public LoanUnit, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PayingWithTheAlarmUp, FreesThePanelAndRestartsTheClock) {
+    const bool byAd = GetParam();
+    PlayerPrefs::SetFloat("totalTime", 75.0f);
+    PlayerPrefs::SetInt("Doller", 3000);
+    StartLoans(60.0f);
+    Frame();
+    ASSERT_FALSE(close->interactable);
+    if (byAd)
+        gc->RewardLOanPay();
+    else
+        gc->PayLoan();
+    EXPECT_TRUE(close->interactable);
+    EXPECT_TRUE(PlayerPrefs::HasKey("totalTime"));
+    EXPECT_FLOAT_EQ(0.0f, StoredClock());
+    EXPECT_FLOAT_EQ(0.0f, timer->totalTime);
+    EXPECT_EQ(2000, PlayerPrefs::GetInt("LoanPaidAmount"));
+    EXPECT_EQ(byAd ? 3000 : 1000, PlayerPrefs::GetInt("Doller")) << "an ad payment costs no money";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PayingWithTheAlarmUp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByAd" : "WithMoney"; });
 
 TEST_F(LoanUnit, TheClockStandsStillWhileTheGameIsPaused) {
     PlayerPrefs::SetFloat("totalTime", 10.0f);

@@ -119,35 +119,44 @@ TEST_F(SettingsUnit, OnlyTheLastLogoIsTickedAndStored) {
     EXPECT_TRUE(logoDone->interactable);
 }
 
-TEST_F(SettingsUnit, NamingStoresTheNameExactlyAndOpensTheGate) {
-    const std::string names[] = {"", "Route 66 Fuel", "Ölwerk Åsa – 加油站 🚗",
-                                 std::string(500, 'W') + " the longest station name anyone will type"};
-    for (const std::string& name : names) {
-        SetUp();
-        StartSettings();
-        Frame();
-        ui->AgreeMorgage();
-        EXPECT_FALSE(noticePage->activeSelf());
-        EXPECT_TRUE(sticker->activeSelf());
-        field->SetText(name);
-        ui->DoneNaming();
-        EXPECT_EQ(name, PlayerPrefs::GetString("username"));
-        EXPECT_EQ(name, sign->text());
-        EXPECT_TRUE(PlayerPrefs::HasKey("logo"));
-        EXPECT_EQ(0, PlayerPrefs::GetInt("logo")) << "confirming without a logo stores logo 0";
-        EXPECT_FALSE(sticker->activeSelf());
-        EXPECT_FALSE(notice->activeSelf());
-        EXPECT_TRUE(footsteps->activeSelf());
-        EXPECT_EQ(1, PlayerPrefs::GetInt("GateTutorialFinished"));
-        EXPECT_EQ("Go to The Shop", instruction->text());
+struct NameCase {
+    const char* label;
+    std::string name;
+};
+class Naming : public SettingsUnit, public ::testing::WithParamInterface<NameCase> {};
 
-        // The next start shows the stored name on the sign.
-        rs::Loop::Reset();
-        StartSettings();
-        Frame();
-        EXPECT_EQ(name, sign->text());
-    }
+TEST_P(Naming, StoresTheNameExactlyAndOpensTheGate) {
+    const std::string& name = GetParam().name;
+    StartSettings();
+    Frame();
+    ui->AgreeMorgage();
+    EXPECT_FALSE(noticePage->activeSelf());
+    EXPECT_TRUE(sticker->activeSelf());
+    field->SetText(name);
+    ui->DoneNaming();
+    EXPECT_EQ(name, PlayerPrefs::GetString("username"));
+    EXPECT_EQ(name, sign->text());
+    EXPECT_TRUE(PlayerPrefs::HasKey("logo"));
+    EXPECT_EQ(0, PlayerPrefs::GetInt("logo")) << "confirming without a logo stores logo 0";
+    EXPECT_FALSE(sticker->activeSelf());
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_TRUE(footsteps->activeSelf());
+    EXPECT_EQ(1, PlayerPrefs::GetInt("GateTutorialFinished"));
+    EXPECT_EQ("Go to The Shop", instruction->text());
+
+    // The next start shows the stored name on the sign.
+    rs::Loop::Reset();
+    StartSettings();
+    Frame();
+    EXPECT_EQ(name, sign->text());
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, Naming,
+                         ::testing::Values(NameCase{"Empty", ""}, NameCase{"Plain", "Route 66 Fuel"},
+                                           NameCase{"ManyScripts", "Ölwerk Åsa – 加油站 🚗"},
+                                           NameCase{"VeryLong", std::string(500, 'W') +
+                                                                    " the longest station name anyone will type"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SettingsUnit, AChosenLogoIsKeptWhenTheNameIsConfirmed) {
     StartSettings();

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "interface_fixture.h"
 #include "platform/physics/collider.h"
 #include "station/player_controller_gas.h"
@@ -49,20 +51,24 @@ TEST_F(WasteUnit, TheBagOpensThePanelOnlyOnceThePlayerReachedTheContainer) {
     EXPECT_FALSE(bag->activeSelf()) << "the bag goes into the container";
 }
 
-TEST_F(WasteUnit, PayingTakesFiveHundredWhateverTheMoneyAndEndsTheStep) {
-    for (int money : {1250, 300}) {
-        SetUp();
-        PlayerPrefs::SetInt("Doller", money);
-        StartWaste();
-        Frame();
-        hands->currentTrashCount = 5;
-        ui->CleanWaste();
-        EXPECT_EQ(money - 500, PlayerPrefs::GetInt("Doller"));
-        EXPECT_EQ(money - 500, gc->doller);
-        EXPECT_EQ(0, hands->currentTrashCount);
-        EXPECT_EQ(1, PlayerPrefs::GetInt("TranshVanished"));
-        EXPECT_EQ("Go to Shop Computer", instruction->text());
-        EXPECT_TRUE(floating->activeSelf());
-        EXPECT_TRUE(computerMarker->activeSelf());
-    }
+class PayingForTheWaste : public WasteUnit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PayingForTheWaste, TakesFiveHundredWhateverTheMoneyAndEndsTheStep) {
+    const int money = GetParam();
+    PlayerPrefs::SetInt("Doller", money);
+    StartWaste();
+    Frame();
+    hands->currentTrashCount = 5;
+    ui->CleanWaste();
+    EXPECT_EQ(money - 500, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(money - 500, gc->doller);
+    EXPECT_EQ(0, hands->currentTrashCount);
+    EXPECT_EQ(1, PlayerPrefs::GetInt("TranshVanished"));
+    EXPECT_EQ("Go to Shop Computer", instruction->text());
+    EXPECT_TRUE(floating->activeSelf());
+    EXPECT_TRUE(computerMarker->activeSelf());
 }
+
+// The starting money, and less than the price: the station may go into debt for it.
+INSTANTIATE_TEST_SUITE_P(Money, PayingForTheWaste, ::testing::Values(1250, 300),
+                         [](const auto& info) { return "Dollars" + std::to_string(info.param); });
