@@ -71,47 +71,50 @@ protected:
 
 }  // namespace
 
-TEST_F(Stock, OrderingOnAMarketEntry) {
-    // Presses of + and − (and B for buy) on an entry, from a fresh entry at 1 unit.
-    struct Case {
-        const char* presses;
-        int price, money, stockBefore;
-        int units, total;  // what the entry shows after the presses
-        int stockAfter, moneyAfter;
-        bool cashPanel;
-    };
-    const Case cases[] = {
-        {"++B", 7, 100, 4, 1, 7, 7, 79, false},  // 3 units of 7 cost 21, the entry resets to 1
-        {"-", 7, 100, 0, 0, 0, 0, 100, false},   // down to 0 units, $0
-        {"-+", 7, 100, 0, 1, 7, 0, 100, false},  // and back up
-        {"--", 7, 100, 0, 0, 0, 0, 100, false},  // the counter stops at 0
-        {"-B", 5, 100, 2, 1, 5, 2, 100, false},  // ordering nothing costs nothing
-        {"++B", 7, 20, 4, 3, 21, 4, 20, true},   // too little money: nothing changes
-        {"++B", 7, 21, 0, 1, 7, 3, 0, false},    // exactly enough
-        {"+++++++++B", 3, 100, 0, 1, 3, 10, 70, false},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        SetMoney(c.money);
-        SnacksItem* item = Product("water", c.price);
-        PlayerPrefs::SetInt("water", c.stockBefore);
-        ScanksItemButton* entry = Entry(item);
-        Frame();  // the entry starts at 1 unit
-        ASSERT_EQ("1", unitLabel->text());
-        for (const char* p = c.presses; *p; ++p) {
-            if (*p == '+') entry->UnitChange(true);
-            if (*p == '-') entry->UnitChange(false);
-            if (*p == 'B') entry->BuyButton();
-        }
-        SCOPED_TRACE(c.presses + std::string(" at ") + std::to_string(c.price) + ", money " + std::to_string(c.money));
-        EXPECT_EQ(std::to_string(c.units), unitLabel->text());
-        EXPECT_EQ("$" + std::to_string(c.total), priceLabel->text());
-        EXPECT_EQ(c.total, entry->inTotalPrice);
-        EXPECT_EQ(c.stockAfter, PlayerPrefs::GetInt("water"));
-        EXPECT_EQ(c.moneyAfter, PlayerPrefs::GetInt("Doller"));
-        EXPECT_EQ(c.cashPanel, cashPanel->activeSelf());
+// Presses of + and − (and B for buy) on an entry, from a fresh entry at 1 unit.
+struct OrderCase {
+    const char* name;
+    const char* presses;
+    int price, money, stockBefore;
+    int units, total;  // what the entry shows after the presses
+    int stockAfter, moneyAfter;
+    bool cashPanel;
+};
+class OrderingOnAMarketEntry : public Stock, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(OrderingOnAMarketEntry, ShowsAndBuysWhatThePressesSay) {
+    const OrderCase& c = GetParam();
+    SetMoney(c.money);
+    SnacksItem* item = Product("water", c.price);
+    PlayerPrefs::SetInt("water", c.stockBefore);
+    ScanksItemButton* entry = Entry(item);
+    Frame();  // the entry starts at 1 unit
+    ASSERT_EQ("1", unitLabel->text());
+    for (const char* p = c.presses; *p; ++p) {
+        if (*p == '+') entry->UnitChange(true);
+        if (*p == '-') entry->UnitChange(false);
+        if (*p == 'B') entry->BuyButton();
     }
+    EXPECT_EQ(std::to_string(c.units), unitLabel->text());
+    EXPECT_EQ("$" + std::to_string(c.total), priceLabel->text());
+    EXPECT_EQ(c.total, entry->inTotalPrice);
+    EXPECT_EQ(c.stockAfter, PlayerPrefs::GetInt("water"));
+    EXPECT_EQ(c.moneyAfter, PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(c.cashPanel, cashPanel->activeSelf());
 }
+
+const OrderCase kOrderCases[] = {
+    {"ThreeUnitsBought", "++B", 7, 100, 4, 1, 7, 7, 79, false},  // 3 units of 7 cost 21, the entry resets to 1
+    {"DownToNothing", "-", 7, 100, 0, 0, 0, 0, 100, false},      // down to 0 units, $0
+    {"DownAndUp", "-+", 7, 100, 0, 1, 7, 0, 100, false},        // and back up
+    {"StopsAtNothing", "--", 7, 100, 0, 0, 0, 0, 100, false},    // the counter stops at 0
+    {"NothingOrdered", "-B", 5, 100, 2, 1, 5, 2, 100, false},    // ordering nothing costs nothing
+    {"TooLittleMoney", "++B", 7, 20, 4, 3, 21, 4, 20, true},     // too little money: nothing changes
+    {"ExactlyEnough", "++B", 7, 21, 0, 1, 7, 3, 0, false},       // exactly enough
+    {"TenUnits", "+++++++++B", 3, 100, 0, 1, 3, 10, 70, false},
+};
+INSTANTIATE_TEST_SUITE_P(Presses, OrderingOnAMarketEntry, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Stock, FirstOrderCountsEvenForNothingAndOnlyOnce) {
     SetMoney(100);
@@ -172,44 +175,47 @@ TEST_F(Stock, CountsAtTheEndsOfAnIntDoNotWrapRound) {
     EXPECT_EQ(0, PlayerPrefs::GetInt("cola"));
 }
 
-TEST_F(Stock, BuyingShelves) {
-    struct Case {
-        int money;
-        std::vector<const char*> buys;
-        int moneyAfter;
-        bool owned1, owned2, owned3;
-        bool guided;  // "shelvepurchased" written
-    };
-    const Case cases[] = {
-        {250, {"shelves1"}, 250, false, false, false, false},  // too little: nothing, no message
-        {250, {"shelves3"}, 50, false, false, true, false},
-        {600, {"shelves1", "shelves2"}, 0, true, true, false, true},
-        {900, {"shelves1", "shelves1"}, 600, true, false, false, false},  // a bought shelf is not paid twice
-        {100, {"elsewhere"}, 100, false, false, false, false},            // not a shelf: costs 0
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        SetMoney(c.money);
-        rs::GameObject* shelf[3];
-        for (int i = 0; i < 3; ++i) {
-            shelf[i] = rs::NewGameObject("Shelf" + std::to_string(i + 1));
-            shelf[i]->AddComponent<FoodContainer>();
-            shelf[i]->SetActive(false);
-        }
-        gc->shelves1 = shelf[0];
-        gc->shelves2 = shelf[1];
-        gc->shelves3 = shelf[2];
-        for (const char* b : c.buys) gc->PurchaseShelves(b);
-        SCOPED_TRACE(std::to_string(c.money) + " buying " + c.buys.front());
-        EXPECT_EQ(c.moneyAfter, PlayerPrefs::GetInt("Doller"));
-        const bool owned[] = {c.owned1, c.owned2, c.owned3};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(owned[i], shelf[i]->activeSelf()) << i;
-            EXPECT_EQ(owned[i], shelf[i]->GetComponent<FoodContainer>()->unlocked) << i;
-        }
-        EXPECT_EQ(c.guided, PlayerPrefs::GetInt("shelvepurchased") == 1);
+struct ShelfCase {
+    const char* name;
+    int money;
+    std::vector<const char*> buys;
+    int moneyAfter;
+    bool owned1, owned2, owned3;
+    bool guided;  // "shelvepurchased" written
+};
+class BuyingShelves : public Stock, public ::testing::WithParamInterface<ShelfCase> {};
+
+TEST_P(BuyingShelves, PaysOnceForAShelfItCanAfford) {
+    const ShelfCase& c = GetParam();
+    SetMoney(c.money);
+    rs::GameObject* shelf[3];
+    for (int i = 0; i < 3; ++i) {
+        shelf[i] = rs::NewGameObject("Shelf" + std::to_string(i + 1));
+        shelf[i]->AddComponent<FoodContainer>();
+        shelf[i]->SetActive(false);
     }
+    gc->shelves1 = shelf[0];
+    gc->shelves2 = shelf[1];
+    gc->shelves3 = shelf[2];
+    for (const char* b : c.buys) gc->PurchaseShelves(b);
+    EXPECT_EQ(c.moneyAfter, PlayerPrefs::GetInt("Doller"));
+    const bool owned[] = {c.owned1, c.owned2, c.owned3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(owned[i], shelf[i]->activeSelf()) << i;
+        EXPECT_EQ(owned[i], shelf[i]->GetComponent<FoodContainer>()->unlocked) << i;
+    }
+    EXPECT_EQ(c.guided, PlayerPrefs::GetInt("shelvepurchased") == 1);
 }
+
+const ShelfCase kShelfCases[] = {
+    {"TooLittle", 250, {"shelves1"}, 250, false, false, false, false},  // nothing, no message
+    {"TheThirdAlone", 250, {"shelves3"}, 50, false, false, true, false},
+    {"TheFirstTwo", 600, {"shelves1", "shelves2"}, 0, true, true, false, true},
+    {"OneTwice", 900, {"shelves1", "shelves1"}, 600, true, false, false, false},  // a bought shelf is not paid twice
+    {"NotAShelf", 100, {"elsewhere"}, 100, false, false, false, false},          // not a shelf: costs 0
+};
+INSTANTIATE_TEST_SUITE_P(Purchases, BuyingShelves, ::testing::ValuesIn(kShelfCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Stock, ItemCounterCountsBelowZeroAndClosesAtZero) {
     gc->snacksItem = Product("juice", 7);
