@@ -96,6 +96,15 @@ void UIManagerCar::StartCleaning() {
 void UIManagerCar::OnClickStartCleaning() {
     PlaySound("tap");
     Interstitial();
+    // As the use key on the car does: the banner's "Accept the Car!" is done with, and the car
+    // no longer offers USE (a use there would start the wash again and say "Select foam Gun" in
+    // the middle of a later stage).
+    Show(instructionPanel, false);
+    if (GameManager* gm = GameManager::instance)
+        if (CarSystem* car = gm->currentCar.get())
+            for (auto& m : car->carModes)
+                if (m)
+                    if (auto* c = m->GetComponent<CarSystemChild>()) c->cleanStarted = true;
     StartCleaning();
 }
 
@@ -235,4 +244,23 @@ void UIManagerCar::ChangeSpray() {
 void UIManagerCar::OnClickEyeButton() {
     PlaySound("tap");
     if (GameManager* gm = GameManager::instance) gm->EyeGlowCurrentCar();
+    ShowHelp();
+}
+
+UIManagerCar::HelpStep UIManagerCar::CurrentHelpStep() const {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->currentCar) return kHelpShop;
+    if (gm->finalModeDone) return kHelpDone;
+    if (gm->GameOver) return kHelpStart;
+    if (!gm->firstModeDone) return kHelpFoam;
+    if (!gm->secondModeDone) return kHelpWater;
+    return kHelpDryer;
+}
+
+void UIManagerCar::ShowHelp() {
+    if (!helpPanel) return;
+    const HelpStep step = CurrentHelpStep();
+    if (helpTitle) helpTitle->SetText(helpTitles[step]);
+    if (helpText) helpText->SetText(helpSteps[step]);
+    helpPanel->SetActive(true);
 }

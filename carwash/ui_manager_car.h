@@ -46,6 +46,12 @@ public:
     rs::Ref<rs::GameObject> pausePanel;
     rs::Ref<rs::GameObject> inventoryButton;
 
+    // ---- the help card of the ? button: the steps of where the visit stands
+    enum HelpStep { kHelpShop, kHelpStart, kHelpFoam, kHelpWater, kHelpDryer, kHelpDone, kHelpSteps };
+    rs::Ref<rs::GameObject> helpPanel;
+    rs::Ref<rs::Text> helpTitle, helpText;
+    std::string helpTitles[kHelpSteps], helpSteps[kHelpSteps];
+
     // ---- the tool shop
     rs::Ref<rs::GameObject> equiptmentPanel;
     int equptmentPanelCounter = -1;
@@ -85,7 +91,12 @@ public:
     void OnClickEnableSpray();
     void OnClickDisableSpray();
     void ChangeSpray();
+    // Pulses the car's parts and opens the help card on the steps of the running stage.
     void OnClickEyeButton();
+    // Where the visit stands, for the help card: no car yet (the tool shop first), a car waiting
+    // for its wash, one of the three stages, or the wash done.
+    HelpStep CurrentHelpStep() const;
+    void ShowHelp();
     // The aim's use of the monitor: stops the spray, opens the shop (guided on the first visit).
     void OpenMonitor();
     // The shop.

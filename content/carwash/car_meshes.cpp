@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "platform/paint/paint_bake.h"
 #include "platform/render/shapes.h"
@@ -139,27 +141,84 @@ struct Shape {
     Color paint;
 };
 
+// A polyline with its inner corners turned into arcs of up to `radius`; each arc is cut short
+// where it would eat more than `maxCut` of the edges beside it (so a pane laid on an edge still
+// lies on its straight part). The end points stay.
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& pts, float radius, float maxCut, int segments = 4) {
+    if (pts.size() < 3) return pts;
+    std::vector<Vec2> out{pts.front()};
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        Vec2 p = pts[i], a = pts[i - 1] - p, b = pts[i + 1] - p;
+        float la = a.Length(), lb = b.Length();
+        if (la < 1e-4f || lb < 1e-4f) continue;
+        a = a / la;
+        b = b / lb;
+        float cosAngle = std::clamp(a.x * b.x + a.y * b.y, -1.0f, 1.0f);
+        float half = std::acos(cosAngle) * 0.5f;  // half the angle between the two edges
+        if (half > rs::kPi * 0.5f - 0.02f) {      // nearly straight: nothing to round
+            out.push_back(p);
+            continue;
+        }
+        // The fillet meets each edge `cut` from the corner.
+        float cut = std::min({radius / std::tan(half), maxCut, la * 0.45f, lb * 0.45f});
+        Vec2 from = p + a * cut, to = p + b * cut;
+        // A quadratic curve through the corner's two tangent points reads as the arc at this size.
+        for (int k = 0; k <= segments; ++k) {
+            float t = static_cast<float>(k) / static_cast<float>(segments);
+            float u = 1 - t;
+            out.push_back(from * (u * u) + p * (2 * u * t) + to * (t * t));
+        }
+    }
+    out.push_back(pts.back());
+    return out;
+}
+
+// How far in from the bumpers the body's corners start to round in plan, and by how much.
+constexpr float kCornerRun = 0.45f, kCornerIn = 0.16f;
+
 struct Body {
     const Shape& s;
     float halfW() const { return s.width * 0.5f; }
     // Half width at height y: full along the body, narrowing up the greenhouse.
-    float HalfAt(float y) const {
-        return halfW() - s.tumble * std::clamp((y - s.belt) / (s.roof - s.belt), 0.0f, 1.0f);
+    // Half width at height y and z along the car: full along the body, narrowing up the
+    // greenhouse and, in plan, rounding in toward the bumpers' corners.
+    float HalfAt(float y, float z) const {
+        float end = std::max(0.0f, std::fabs(z) - (s.length * 0.5f - kCornerRun)) / kCornerRun;
+        return halfW() - s.tumble * std::clamp((y - s.belt) / (s.roof - s.belt), 0.0f, 1.0f) -
+               kCornerIn * end * end;
     }
     float ArchRadius() const { return s.wheelR + 0.07f; }
 
-    // The outline over the top: front sill, nose, hood, greenhouse, trunk, tail, rear sill.
-    std::vector<Vec2> TopOutline() const {
+    // The profile in three runs, rounded: the nose from the front sill over the bonnet to the
+    // windshield's foot, the greenhouse over the roof to the rear glass's foot, and the tail from
+    // there over the boot down to the rear sill. The feet, where the greenhouse meets the body
+    // at the belt, stay sharp: the body's sides below the belt are cut along the line between
+    // them.
+    std::vector<Vec2> Nose() const {
         float L = s.length * 0.5f;
-        std::vector<Vec2> o = {{L - 0.06f, s.clearance + 0.06f},
-                               {L, s.clearance + 0.3f},
-                               {L - 0.04f, s.noseY - 0.04f},
-                               {L - 0.16f, s.noseY}};
-        o.insert(o.end(), s.upper.begin(), s.upper.end());
-        o.insert(o.end(), {{-L + 0.12f, s.tailY},
-                           {-L, s.tailY - 0.06f},
-                           {-L + 0.02f, s.clearance + 0.3f},
-                           {-L + 0.07f, s.clearance + 0.06f}});
+        return RoundCorners({{L - 0.06f, s.clearance + 0.06f},
+                             {L + 0.02f, s.clearance + 0.26f},
+                             {L - 0.02f, s.noseY - 0.1f},
+                             {L - 0.22f, s.noseY},
+                             s.upper.front()},
+                            0.22f, 0.2f);
+    }
+    std::vector<Vec2> Greenhouse() const { return RoundCorners(s.upper, 0.3f, 0.06f); }
+    std::vector<Vec2> Tail() const {
+        float L = s.length * 0.5f;
+        return RoundCorners({s.upper.back(),
+                             {-L + 0.18f, s.tailY},
+                             {-L - 0.01f, s.tailY - 0.1f},
+                             {-L + 0.02f, s.clearance + 0.28f},
+                             {-L + 0.07f, s.clearance + 0.06f}},
+                            0.18f, 0.16f);
+    }
+    // The outline over the top: front sill, nose, bonnet, greenhouse, boot, tail, rear sill.
+    std::vector<Vec2> TopOutline() const {
+        std::vector<Vec2> nose = Nose(), green = Greenhouse(), tail = Tail();
+        std::vector<Vec2> o(nose.begin(), nose.end() - 1);
+        o.insert(o.end(), green.begin(), green.end());
+        o.insert(o.end(), tail.begin() + 1, tail.end());
         return o;
     }
     // The arch over an axle, from its rear foot over the top to its front foot.
@@ -175,11 +234,10 @@ struct Body {
     // The body side below the belt, as one closed outline (nose to tail over the top, back along
     // the sills with the arches cut in).
     std::vector<Vec2> LowerSide() const {
-        std::vector<Vec2> top = TopOutline();
-        const size_t first = 4, last = 3 + s.upper.size();  // the greenhouse's points in `top`
-        std::vector<Vec2> o;
-        for (size_t i = 0; i < top.size(); ++i)
-            if (i <= first || i >= last) o.push_back(top[i]);  // its inner points sit above the belt
+        // The greenhouse's inner points sit above the belt: the side runs from foot to foot.
+        std::vector<Vec2> nose = Nose(), tail = Tail();
+        std::vector<Vec2> o(nose.begin(), nose.end());
+        o.insert(o.end(), tail.begin(), tail.end());
         // Back along the sills from the tail to the nose, over the arches.
         float c = s.clearance;
         float r = ArchRadius();
@@ -194,18 +252,33 @@ struct Body {
 };
 
 Vec3 SidePoint(const Body& b, Vec2 zy, float side, float out = 0) {
-    return {side * (b.HalfAt(zy.y) + out), zy.y, zy.x};
+    return {side * (b.HalfAt(zy.y, zy.x) + out), zy.y, zy.x};
 }
 
-// A closed outline in (z, y) on one side of the car as triangles of an island.
+std::vector<Vec2> ClipZ(const std::vector<Vec2>& poly, float cut, bool above);
+
+// A closed outline in (z, y) on one side of the car as triangles of an island. It is cut across
+// into slabs where the body rounds in toward its corners, so that the side follows that curve
+// instead of cutting straight through it.
 void SideFace(IslandMesh::Island& is, const Body& b, const std::vector<Vec2>& outline, float side, float out) {
-    std::vector<uint32_t> tris = rs::TriangulatePolygon(outline);
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        Vec2 a = outline[tris[t]], c = outline[tris[t + 1]], d = outline[tris[t + 2]];
-        // Flat coordinates: along the car and up; mirrored on the left so both read the same way.
-        auto flat = [&](Vec2 p) { return Vec2{side * p.x, p.y}; };
-        IslandMesh::Tri(is, SidePoint(b, a, side, out), SidePoint(b, c, side, out), SidePoint(b, d, side, out), flat(a),
-                        flat(c), flat(d), {side, 0, 0});
+    const float L = b.s.length * 0.5f;
+    std::vector<float> cuts;
+    for (int k = 0; k < 3; ++k) cuts.push_back(-L + kCornerRun - 0.15f * static_cast<float>(k));
+    std::reverse(cuts.begin(), cuts.end());
+    for (int k = 0; k < 3; ++k) cuts.push_back(L - kCornerRun + 0.15f * static_cast<float>(k));
+    for (size_t slab = 0; slab <= cuts.size(); ++slab) {
+        std::vector<Vec2> piece = outline;
+        if (slab > 0) piece = ClipZ(piece, cuts[slab - 1], true);
+        if (slab < cuts.size()) piece = ClipZ(piece, cuts[slab], false);
+        if (piece.size() < 3) continue;
+        std::vector<uint32_t> tris = rs::TriangulatePolygon(piece);
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            Vec2 a = piece[tris[t]], c = piece[tris[t + 1]], d = piece[tris[t + 2]];
+            // Flat coordinates: along the car and up; mirrored on the left so both read the same way.
+            auto flat = [&](Vec2 p) { return Vec2{side * p.x, p.y}; };
+            IslandMesh::Tri(is, SidePoint(b, a, side, out), SidePoint(b, c, side, out), SidePoint(b, d, side, out),
+                            flat(a), flat(c), flat(d), {side, 0, 0});
+        }
     }
 }
 
@@ -238,15 +311,14 @@ std::vector<Vec2> Inset(const std::vector<Vec2>& poly, float by) {
     return out;
 }
 
-WashPartMesh BodyPart(const Shape& s) {
+WashPartMesh BodyPart(const Shape& s, int textureSize) {
     Body b{s};
     IslandMesh im;
     // The two sides: the lower body and the greenhouse as one island each side.
     for (float side : {-1.0f, 1.0f}) {
         IslandMesh::Island& is = im.Begin();
         SideFace(is, b, b.LowerSide(), side, 0);
-        std::vector<Vec2> green = s.upper;
-        SideFace(is, b, green, side, 0);
+        SideFace(is, b, b.Greenhouse(), side, 0);
     }
     // Over the top, nose to tail, cut into islands of about 1.7 m.
     std::vector<Vec2> top = b.TopOutline();
@@ -264,7 +336,7 @@ WashPartMesh BodyPart(const Shape& s) {
         Vec2 perp{-d.y, d.x};
         if (perp.x * (mid.x - centre.x) + perp.y * (mid.y - centre.y) < 0) perp = perp * -1.0f;
         Vec3 outward{0, perp.y, perp.x};
-        float wa = b.HalfAt(a.y), wc = b.HalfAt(c.y);
+        float wa = b.HalfAt(a.y, a.x), wc = b.HalfAt(c.y, c.x);
         IslandMesh::Quad(*is, {-wa, a.y, a.x}, {wa, a.y, a.x}, {wc, c.y, c.x}, {-wc, c.y, c.x}, {-wa, along},
                          {wa, along}, {wc, along + len}, {-wc, along + len}, outward);
         along += len;
@@ -294,7 +366,7 @@ WashPartMesh BodyPart(const Shape& s) {
         }
     part.liners = liners;
     part.name = "Body";
-    part.textureSize = 512;
+    part.textureSize = textureSize;
     part.mesh = im.Pack(std::string(s.name) + "-body", part.textureSize, 10, part.metresPerUv);
     const float hw = b.halfW();
     part.coat = Coat(part.mesh, part.textureSize, [&s, hw](Vec3 p, Vec3 n) {
@@ -319,7 +391,7 @@ WashPartMesh BodyPart(const Shape& s) {
     return part;
 }
 
-WashPartMesh GlassPart(const Shape& s) {
+WashPartMesh GlassPart(const Shape& s, int textureSize) {
     Body b{s};
     IslandMesh im;
     const float out = 0.012f;
@@ -336,7 +408,7 @@ WashPartMesh GlassPart(const Shape& s) {
         perp = perp / perp.Length();
         Vec3 outward{0, perp.y, perp.x};
         Vec3 lift = outward * out;
-        float wa = b.HalfAt(a.y) - 0.08f, wc = b.HalfAt(c.y) - 0.08f;
+        float wa = b.HalfAt(a.y, a.x) - 0.08f, wc = b.HalfAt(c.y, c.x) - 0.08f;
         IslandMesh::Island& is = im.Begin();
         IslandMesh::Quad(is, Vec3{-wa, a.y, a.x} + lift, Vec3{wa, a.y, a.x} + lift, Vec3{wc, c.y, c.x} + lift,
                          Vec3{-wc, c.y, c.x} + lift, {-wa, 0}, {wa, 0}, {wc, len}, {-wc, len}, outward);
@@ -347,7 +419,7 @@ WashPartMesh GlassPart(const Shape& s) {
     float pillar = s.doors.size() > 1 ? s.doors[1] : 0.0f;
     for (float side : {-1.0f, 1.0f})
         for (bool front : {true, false}) {
-            std::vector<Vec2> w = ClipZ(s.upper, front ? pillar + 0.05f : pillar - 0.05f, front);
+            std::vector<Vec2> w = ClipZ(b.Greenhouse(), front ? pillar + 0.05f : pillar - 0.05f, front);
             // The greenhouse is closed along the belt; lift the sill line a little.
             for (Vec2& p : w) p.y = std::max(p.y, s.belt + 0.04f);
             w = Inset(w, 0.06f);
@@ -356,7 +428,7 @@ WashPartMesh GlassPart(const Shape& s) {
         }
     WashPartMesh part;
     part.name = "Glass";
-    part.textureSize = 256;
+    part.textureSize = textureSize;
     part.mesh = im.Pack(std::string(s.name) + "-glass", part.textureSize, 8, part.metresPerUv);
     part.coat = Coat(part.mesh, part.textureSize, [](Vec3 p, Vec3) {
         // A faint gradient, darker at the top, as tinted glass reads.
@@ -365,7 +437,7 @@ WashPartMesh GlassPart(const Shape& s) {
     return part;
 }
 
-WashPartMesh WheelPart(const Shape& s, const char* name, float side, float axle) {
+WashPartMesh WheelPart(const Shape& s, const char* name, float side, float axle, int textureSize) {
     const float R = s.wheelR, width = 0.24f;
     const float xOut = side * (s.width * 0.5f - 0.02f), xIn = xOut - side * width;
     const Vec3 centre{xOut, R, axle};
@@ -405,7 +477,7 @@ WashPartMesh WheelPart(const Shape& s, const char* name, float side, float axle)
     }
     WashPartMesh part;
     part.name = name;
-    part.textureSize = 256;
+    part.textureSize = textureSize;
     part.mesh = im.Pack(std::string(s.name) + "-" + name, part.textureSize, 8, part.metresPerUv);
     part.coat = Coat(part.mesh, part.textureSize, [=](Vec3 p, Vec3 n) {
         const Color tyre = Color::Hex(0x1d1e21), rimSilver = Color::Hex(0xc4cad0), rimDark = Color::Hex(0x55595e);
@@ -422,17 +494,20 @@ WashPartMesh WheelPart(const Shape& s, const char* name, float side, float axle)
     return part;
 }
 
-WashCarModel Build(const Shape& s) {
+// `detail` 1 gives the painted parts' textures (the body at 512, the rest at 256); the station's
+// fuel cars, which nobody paints on, take half.
+WashCarModel Build(const Shape& s, int detail = 2) {
     WashCarModel car;
     car.name = s.name;
     car.size = {s.width, s.roof, s.length};
-    car.parts[kWashBody] = BodyPart(s);
+    car.parts[kWashBody] = BodyPart(s, 256 * detail);
     const float hw = 1.0f;
-    car.parts[kWashBackLeft] = WheelPart(s, "BackLeft", -hw, s.rearAxle);
-    car.parts[kWashBackRight] = WheelPart(s, "BackRight", hw, s.rearAxle);
-    car.parts[kWashFrontLeft] = WheelPart(s, "FrontLeft", -hw, s.frontAxle);
-    car.parts[kWashFrontRight] = WheelPart(s, "FrontRight", hw, s.frontAxle);
-    car.parts[kWashGlass] = GlassPart(s);
+    const int small = 128 * detail;
+    car.parts[kWashBackLeft] = WheelPart(s, "BackLeft", -hw, s.rearAxle, small);
+    car.parts[kWashBackRight] = WheelPart(s, "BackRight", hw, s.rearAxle, small);
+    car.parts[kWashFrontLeft] = WheelPart(s, "FrontLeft", -hw, s.frontAxle, small);
+    car.parts[kWashFrontRight] = WheelPart(s, "FrontRight", hw, s.frontAxle, small);
+    car.parts[kWashGlass] = GlassPart(s, small);
     return car;
 }
 
@@ -491,6 +566,29 @@ std::vector<Shape> Shapes() {
 }
 
 }  // namespace
+
+// The fuel customers' bodies: the hatchback and the saloon of the wash a little wider (the
+// nozzle's filler hole sits on the flank at the station's width), and a tall van.
+Shape FuelShape(FuelCarShape which, Color paint) {
+    std::vector<Shape> wash = Shapes();
+    Shape s = which == FuelCarShape::Sedan ? wash[1] : wash[0];
+    if (which == FuelCarShape::Van)
+        s = {"FuelVan", 4.6f, 1.86f, 1.05f, 1.95f, 0.08f, 0.26f, 0.36f, 1.5f, -1.5f, 1.0f, 1.02f,
+             {{1.15f, 1.05f}, {0.45f, 1.9f}, {-1.95f, 1.93f}, {-2.05f, 1.08f}}, {0.75f, -0.4f}, paint};
+    s.width = 1.86f;
+    s.name = which == FuelCarShape::Hatch ? "FuelHatch" : which == FuelCarShape::Sedan ? "FuelSedan" : "FuelVan";
+    s.paint = paint;
+    return s;
+}
+
+const WashCarModel& FuelCarModel(FuelCarShape shape, Color paint) {
+    static std::mutex lock;
+    static std::map<std::pair<int, uint32_t>, std::unique_ptr<WashCarModel>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    auto& slot = made[{static_cast<int>(shape), rs::PackRGBA8(paint)}];
+    if (!slot) slot = std::make_unique<WashCarModel>(Build(FuelShape(shape, paint), 1));
+    return *slot;
+}
 
 const std::vector<WashCarModel>& WashCarModels() {
     static const std::vector<WashCarModel> models = [] {

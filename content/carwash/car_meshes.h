@@ -41,4 +41,9 @@ inline constexpr size_t kWashCarCount = 3;
 // Every wash car, in car-number order; built on first use.
 const std::vector<WashCarModel>& WashCarModels();
 
+// The station's fuel customers are built the same way, in their own paint: a hatchback, a saloon
+// and a van, a little wider than the wash cars. Built on first use for each shape and paint.
+enum class FuelCarShape { Hatch, Sedan, Van };
+const WashCarModel& FuelCarModel(FuelCarShape shape, rs::Color paint);
+
 }  // namespace content

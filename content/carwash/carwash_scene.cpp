@@ -347,8 +347,7 @@ void BuildCarWashScene() {
     rs::GameObject* uiObj = rs::NewGameObject("UIManagerCar");
     auto* ui = uiObj->AddComponent<UIManagerCar>();
     ui->footsteps = bay.footsteps;
-    rs::GameObject* readout = BuildCarWashUi(ui, gm);
-    if (readout) player.root->GetComponent<PlayerControllerCar>()->aimReadout = readout->GetComponent<rs::Text>();
+    BuildCarWashUi(ui, gm, player.root->GetComponent<PlayerControllerCar>());
 }
 
 }  // namespace content

@@ -3,11 +3,15 @@
 #include "carwash/game_manager.h"
 #include "carwash/gun_stats.h"
 #include "carwash/hud_readouts.h"
+#include "carwash/parts_list.h"
+#include "carwash/player_controller_car.h"
 #include "carwash/ui_manager_car.h"
 #include "content/carwash/carwash_scene.h"
+#include "content/carwash/tool_icons.h"
 #include "content/icons.h"
 #include "content/panel_kit.h"
 #include "content/ui_build.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/input/key_code.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -48,8 +52,45 @@ rs::Button* White(rs::Button* b, Color text = kInk) {
     return b;
 }
 
+// The parts of the running stage down the left edge, under the money and the shop button and
+// clear of the walking stick: what is left on each, so a player sees where to spray next.
+PartsList* PartsChips(rs::Transform* root) {
+    const Icons& ic = UiIcons();
+    constexpr float kTop = -265, kWidth = 450, kHeight = 52, kStep = 58;
+    rs::GameObject* list = UiRect("PartsList", root, {0, 1}, {30, kTop}, {kWidth, 50 + 6 * kStep});
+    // On the always-shown root: the list itself is hidden between stages.
+    auto* parts = root->gameObject()->AddComponent<PartsList>();
+    parts->list = list;
+    parts->stageColors[0] = kFoam;
+    parts->stageColors[1] = kWater;
+    parts->stageColors[2] = kDry;
+    parts->heading = UiLabel("PartsHeading", {list->transform(), {0, 1}, {8, 0}, {kWidth, 44}}, "",
+                             style::Line.Size(30));
+    for (int i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i + 1);
+        rs::Image* back = UiImage("PartChip" + n, list->transform(), {0, 1}, {0, -50 - kStep * static_cast<float>(i)},
+                                  {kWidth, kHeight}, parts->idle, ic.pill);
+        back->raycastTarget = false;
+        // The layer left, as a bar along the chip's foot.
+        rs::Image* fill = UiImage("PartLeft", back->transform(), {0, 0}, {18, 6}, {kWidth - 36, 6}, kFoam);
+        fill->type = rs::ImageType::Filled;
+        fill->fillMethod = rs::FillMethod::Horizontal;
+        fill->raycastTarget = false;
+        rs::Text* title = UiLabel("PartTitle", {back->transform(), {0, 0.5f}, {22, 2}, {290, 44}}, "",
+                                  style::Line.Size(28).Bold());
+        title->resizeTextForBestFit = true;
+        title->resizeTextMinSize = 20;
+        title->resizeTextMaxSize = 28;
+        rs::Text* amount = UiLabel("PartAmount", {back->transform(), {1, 0.5f}, {-18, 2}, {116, 44}}, "",
+                                   style::Line.Size(28).Bold().Aligned(TextAnchor::MiddleRight));
+        parts->chips.push_back({back, fill, title, amount});
+    }
+    list->SetActive(false);
+    return parts;
+}
+
 // Returns the label that names the part the aim rests on (hidden until then).
-rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
+rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerControllerCar* player) {
     const Icons& ic = UiIcons();
     ui->dollerText = MoneyBox("MoneyBox", root, {0, 1}, kMoneyBoxAt, kMoneyBoxSize, 46);
     // The stage's progress: how many of the parts it needs are clean.
@@ -75,7 +116,9 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     // What the aim rests on.
     rs::Text* readout = UiLabel("AimReadout", {root, {0.5f, 0.5f}, {0, -90}, {900, 60}}, "", style::Heading.Size(38));
     readout->gameObject()->SetActive(false);
+    if (player) player->aimReadout = readout;
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
+    PartsChips(root)->player = player;
 
     Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44),
           TapThenCalls(ui, &UIManagerCar::OnClickPause));
@@ -109,11 +152,14 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-230, 410}, {230, 230}, Color::White(), "");
     fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;
     rs::Image* fireIcon =
-        UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 14}, {120, 120}, kInk, ic.nozzle);
+        UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 18}, {150, 150}, Color::White(), WashToolKindIcon(0));
     fireIcon->raycastTarget = false;
     UiLabel("FireCaption", {fire->transform(), {0.5f, 0.5f}, {0, -80}, {200, 50}}, "SPRAY", style::Strong.Size(36));
     ui->fireButtonImage = fireIcon;
-    ui->foamFireSprite = ui->waterfireSprite = ui->dryerFireSprite = ic.nozzle;
+    // The kind's own picture once a tool is taken (in its colours, so untinted).
+    ui->foamFireSprite = WashToolKindIcon(0);
+    ui->waterfireSprite = WashToolKindIcon(1);
+    ui->dryerFireSprite = WashToolKindIcon(2);
     fire->onDown.AddListener(Calls(ui, &UIManagerCar::OnClickEnableSpray));
     fire->onUp.AddListener(Calls(ui, &UIManagerCar::OnClickDisableSpray));
     // With a mouse, E holds the spray while the right button aims (F is the use key).
@@ -124,7 +170,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     wash->SetActive(false);
 
     // Tool selection: one icon per kind, the selected model's.
-    auto [tools, card] = MakeDialog("ToolSelectionPanel", root, {1200, 460});
+    auto [tools, card] = MakeDialog("ToolSelectionPanel", root, {1200, 520});
     ui->toolSelectionPanel = tools;
     Title(card, "Take a tool", -40, 1100);
     CloseButton("ToolSelectionCloseButton", card, [p = rs::Ref(tools)] {
@@ -136,11 +182,14 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         for (int n = 0; n < 4; ++n) {
             const char* prefix[3] = {"FoamTool", "WaterTool", "DryerTool"};
             rs::Button* b = UiButton(prefix[k] + std::to_string(n + 1), card->transform(), {0.5f, 0.5f},
-                                     {static_cast<float>(k - 1) * 370, -40}, {330, 240}, Color::White(), "");
-            UiImage("Stripe", b->transform(), {0.5f, 1}, {0, -30}, {290, 24}, kinds[k], ic.pill)->raycastTarget = false;
-            UiLabel("Kind", {b->transform(), {0.5f, 0.5f}, {0, 20}, {300, 60}}, kKindTitle[k], style::Heading.In(kInk));
-            UiLabel("Model", {b->transform(), {0.5f, 0}, {0, 50}, {300, 50}}, WashTool(k, n).title,
-                    style::Body.Size(32));
+                                     {static_cast<float>(k - 1) * 370, -50}, {330, 300}, Color::White(), "");
+            UiImage("Stripe", b->transform(), {0.5f, 1}, {0, -20}, {290, 18}, kinds[k], ic.pill)->raycastTarget = false;
+            UiImage("Picture", b->transform(), {0.5f, 0.5f}, {0, 38}, {170, 170}, Color::White(), WashToolIcon(k, n))
+                ->raycastTarget = false;
+            UiLabel("Kind", {b->transform(), {0.5f, 0}, {0, 62}, {300, 50}}, kKindTitle[k],
+                    style::Heading.In(kInk).Size(40));
+            UiLabel("Model", {b->transform(), {0.5f, 0}, {0, 22}, {300, 40}}, WashTool(k, n).title,
+                    style::Body.Size(28));
             Bound(b, [g = rs::Ref(gm), k] {
                 if (g) g->ChangeGun(k);
             });
@@ -159,11 +208,12 @@ GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
     b->gameObject()->GetComponent<rs::Image>()->sprite = ic.panel;
     const Color kinds[3] = {kFoam, kWater, kDry};
     // The tool's picture: the spray gun on a disc of its kind's colour, its model number on a badge.
-    rs::Image* picture = UiImage("Picture", b->transform(), {0.5f, 1}, {0, -45}, {170, 170}, kinds[kind], ic.circle);
+    rs::Image* picture = UiImage("Picture", b->transform(), {0.5f, 1}, {0, -30}, {200, 200},
+                                 Lerp(kinds[kind], Color::White(), 0.72f), ic.circle);
     picture->raycastTarget = false;
-    UiImage("Tool", picture->transform(), {0.5f, 0.5f}, {0, 0}, {104, 104}, Color::White(), ic.nozzle)->raycastTarget =
-        false;
-    rs::Image* badge = UiImage("Badge", picture->transform(), {1, 1}, {-10, -10}, {58, 58}, kInk, ic.circle);
+    UiImage("Tool", picture->transform(), {0.5f, 0.5f}, {0, 0}, {196, 196}, Color::White(), WashToolIcon(kind, n))
+        ->raycastTarget = false;
+    rs::Image* badge = UiImage("Badge", picture->transform(), {1, 1}, {18, 8}, {58, 58}, kInk, ic.circle);
     badge->raycastTarget = false;
     UiLabel("Level", {badge->transform(), {0.5f, 0.5f}, {0, 0}, {58, 58}}, std::to_string(n + 1),
             style::Heading.Size(34));
@@ -281,6 +331,16 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
 
 }
 
+// The guided visit ends at the computer with the bay behind the player: the car that comes in
+// is turned into view, so that the first thing seen is what to wash.
+void FaceTheCar(GameManager* gm) {
+    CarSystem* car = gm->currentCar.get();
+    rs::GameObject* player = gm->playerController.get();
+    auto* walker = player ? player->GetComponent<rs::FirstPersonController>() : nullptr;
+    if (!car || !walker) return;
+    walker->LookAt(car->transform()->position() + rs::Vec3{0, 0.6f, 0});
+}
+
 void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     const Icons& ic = UiIcons();
     {
@@ -291,7 +351,9 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
               [p = rs::Ref(panel), g = rs::Ref(gm)] {
                   PlaySound("tap");
                   if (p) p->SetActive(false);
-                  if (g) g->SpawnCar();
+                  if (!g) return;
+                  g->SpawnCar();
+                  FaceTheCar(g.get());
               });
         ui->allSetPanel = panel;
     }
@@ -340,6 +402,27 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         panel->SetActive(false);
     }
     {
+        // The ? button's card: the steps of where the visit stands.
+        auto [panel, card] = MakeDialog("HelpPanel", root, {1240, 720});
+        ui->helpTitle = Title(card, "", -40, 1100);
+        ui->helpText = UiLabel("HelpSteps", {card->transform(), {0.5f, 1}, {0, -140}, {1120, 420}}, "",
+                               style::Body.Size(36).Aligned(TextAnchor::UpperLeft));
+        ui->helpText->resizeTextForBestFit = true;
+        ui->helpText->resizeTextMaxSize = 36;
+        ui->helpText->resizeTextMinSize = 24;
+        ui->helpText->lineSpacing = 1.15f;
+        Hides(UiButton("HelpDoneButton", card->transform(), {0.5f, 0}, {0, 40}, {420, 110}, kBlue, "GOT IT", 44), panel);
+        CloseButton("HelpCloseButton", card, [p = rs::Ref(panel)] {
+            if (p) p->SetActive(false);
+        });
+        ui->helpPanel = panel;
+        const WashHelp& help = CarWashHelp();
+        for (int i = 0; i < UIManagerCar::kHelpSteps; ++i) {
+            ui->helpTitles[i] = help.titles[i];
+            ui->helpSteps[i] = help.steps[i];
+        }
+    }
+    {
         auto [panel, card] = MakeDialog("PausePanel", root, {900, 560}, "Paused");
         Bound(UiButton("SoundOnButton", card->transform(), {0.5f, 0.5f}, {-200, 0}, {340, 110}, kGreen, "SOUND ON", 40),
               [u = rs::Ref(ui)] {
@@ -356,9 +439,41 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
 
 }  // namespace
 
-rs::GameObject* BuildCarWashUi(UIManagerCar* ui, GameManager* gm) {
+const WashHelp& CarWashHelp() {
+    static const WashHelp help{
+        {"First, the tools", "Start the wash", "Stage 1 of 3: foam", "Stage 2 of 3: water", "Stage 3 of 3: dry",
+         "Washed!"},
+        {"1. Walk to the computer by the entrance: the footprints lead there.\n"
+         "2. Look at its screen and press F (or USE) to open the tool shop.\n"
+         "3. Buy and use one foam gun, one water gun and one dryer.\n"
+         "4. Press BRING IT IN, and the car comes into the bay.",
+         "1. Look at the car and press F (or USE), or press START WASH.\n"
+         "2. Three stages follow: foam the grime, rinse the foam off, dry the drops.\n"
+         "3. Each stage is over once any 3 of the car's 6 parts are clean.",
+         "1. Press TOOLS and take the FOAM gun.\n"
+         "2. Aim at the car and hold SPRAY (with a mouse: hold E, aim with the right button): the foam covers the "
+         "grime.\n"
+         "3. Sweep each part until the list at the left says CLEAN.\n"
+         "4. For the wheels, walk to the car's side and aim low.\n"
+         "5. Any 3 clean parts finish the stage.",
+         "1. Press TOOLS and take the WATER gun.\n"
+         "2. Aim at the car and hold SPRAY (with a mouse: hold E, aim with the right button): the water rinses the "
+         "foam off.\n"
+         "3. Sweep each part until the list at the left says CLEAN.\n"
+         "4. For the wheels, walk to the car's side and aim low.\n"
+         "5. Any 3 clean parts finish the stage.",
+         "1. Press TOOLS and take the DRYER.\n"
+         "2. Aim at the car and hold SPRAY (with a mouse: hold E, aim with the right button): the air blows the "
+         "drops away.\n"
+         "3. Sweep each part until the list at the left says CLEAN.\n"
+         "4. Any 3 clean parts finish the wash and pay $150.",
+         "The car is clean. Press BACK TO THE STATION: the washed car drives off there."}};
+    return help;
+}
+
+rs::GameObject* BuildCarWashUi(UIManagerCar* ui, GameManager* gm, PlayerControllerCar* player) {
     rs::Canvas* hud = rs::NewCanvas("CarWashCanvas", 0);
-    rs::Text* readout = Hud(ui, gm, hud->transform());
+    rs::Text* readout = Hud(ui, gm, hud->transform(), player);
     rs::Canvas* shop = PanelCanvas("ShopCanvas", 10);
     Shop(ui, shop->transform());
     rs::Canvas* panels = PanelCanvas("CarWashPanelsCanvas", 12);

@@ -1,6 +1,8 @@
 // The car wash end to end through the protocol: a wash car taken from the station's bay, the
 // guided first visit to the tool shop, the three stages sprayed clean with the player's own
 // inputs, the reward, and the washed car driving off back at the station.
+#include <cmath>
+
 #include "platform/loop/scene.h"
 #include "platform/object/world.h"
 #include "station_fixture.h"
@@ -130,6 +132,11 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
     EXPECT_TRUE(HasPanel(s, "AllSetPanel"));
     EXPECT_FALSE(HasPanel(s, "MonitorShopPanel"));
     Click("AllSetButton");
+    // The player stood facing the computer; the car that comes in is turned into view.
+    Cmd("frames 1");
+    Json seen = Cmd("ray");
+    ASSERT_FALSE(seen["hit"].isNull());
+    EXPECT_NE(std::string::npos, seen["hit"]["path"].s.find("Wash")) << seen["hit"]["path"].s;
     StartWash();
     w = Wash();
     EXPECT_EQ("Select foam Gun", w["instruction"].s);
@@ -381,7 +388,12 @@ TEST_F(CarWashE2E, TheAimAndTheStartButtonStartTheWashAndOnlyTheFirstWashIsGuide
         if (c.guided)
             EXPECT_EQ("Select foam Gun", w["instruction"].s);
         else
-            EXPECT_NE("Select foam Gun", w["instruction"].s);
+            EXPECT_EQ(nullptr, rs::FindByName("InstructionPanel")) << "\"Accept the Car!\" is done with";
+        for (auto& m : w["modes"].a) EXPECT_TRUE(m["cleanStarted"].b);
+        // The car offers USE no more: using it again changes nothing.
+        Cmd("aim Body");
+        Cmd("frames 1");
+        EXPECT_EQ(nullptr, rs::FindByName("GrabHand"));
         EXPECT_EQ(nullptr, rs::FindByName("StartCleaningButton")) << "the button is gone once the wash runs";
         EXPECT_NE(nullptr, rs::FindByName("ToolButton"));
     }
@@ -403,6 +415,103 @@ TEST_F(CarWashE2E, TheShopsAdButtonsWithNoAdPayNothing) {
     Cmd("frames 1");
     EXPECT_FALSE(HasPanel(Wash(), "NotEnoughCashPanel"));
     EXPECT_EQ(100, Stored("Doller"));
+}
+
+// The list at the left of the view follows the running stage: a chip per part of the layer shown,
+// with what is left on it as the parts report it, ticked off once the part counts, and the
+// heading counting down the parts the stage still needs. It shows only while a wash runs.
+TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
+    OpenCarWash({{"MonitorTutorialFinished", 1},
+                 {"TutorialFinishedCar", 1},
+                 {"foamgun1purchase", 1},
+                 {"watergun1purchase", 1},
+                 {"drygun1purchase", 1}});
+    Cmd("seconds 1.5");
+    EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "no wash yet";
+    StartWash();
+    auto chip = [this](int i, const char* label) {
+        return Cmd("ui PartChip" + std::to_string(i + 1) + "/" + label)["text"].s;
+    };
+    const char* titles[6] = {"Body", "Back left wheel", "Back right wheel", "Front left wheel", "Front right wheel",
+                             "Windows"};
+    Cmd("frames 1");
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(titles[i], chip(i, "PartTitle"));
+        EXPECT_EQ("100 %", chip(i, "PartAmount"));
+    }
+    EXPECT_EQ("3 MORE PARTS TO CLEAN", Cmd("ui PartsHeading")["text"].s);
+    TakeTool("FoamTool1");
+    Cmd("teleport WashSpotLeft");
+    Cmd("spray FrontLeft 2");
+    Cmd("spray Dirty/Body 0.5");  // a start on the body
+    Json w = Wash();
+    const Json& parts = w["modes"][0]["parts"];
+    for (int i = 0; i < 6; ++i) {
+        const Json& p = parts[static_cast<size_t>(i)];
+        std::string want = p["scored"].b ? "CLEAN" : std::to_string(static_cast<int>(std::ceil(p["current"].n))) + " %";
+        EXPECT_EQ(want, chip(i, "PartAmount")) << titles[i];
+    }
+    EXPECT_EQ("CLEAN", chip(3, "PartAmount"));
+    EXPECT_NE("CLEAN", chip(0, "PartAmount"));
+    EXPECT_NE("100 %", chip(0, "PartAmount"));
+    const int left = 3 - w["currentDone"].i();
+    ASSERT_GT(left, 0);
+    EXPECT_EQ(std::to_string(left) + (left == 1 ? " MORE PART" : " MORE PARTS") + " TO CLEAN",
+              Cmd("ui PartsHeading")["text"].s);
+    Cmd("spray BackLeft 2");
+    Cmd("teleport WashSpotRight");
+    Cmd("spray FrontRight 2");
+    EXPECT_EQ("STAGE CLEAN!", Cmd("ui PartsHeading")["text"].s);
+    // The next layer starts afresh.
+    Cmd("seconds 3");
+    ASSERT_EQ("water", Wash()["stage"].s);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ("100 %", chip(i, "PartAmount")) << titles[i];
+    EXPECT_EQ("3 MORE PARTS TO CLEAN", Cmd("ui PartsHeading")["text"].s);
+    for (const char* tool : {"WaterTool1", "DryerTool1"}) {
+        TakeTool(tool);
+        SprayThreeWheels();
+    }
+    ASSERT_EQ("finished", Wash()["stage"].s);
+    EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "the wash is over";
+}
+
+// The ? button's card tells the steps of where the visit stands, and closes with its button.
+TEST_F(CarWashE2E, TheHelpCardTellsTheStepsOfWhereTheVisitStands) {
+    OpenCarWash({});
+    Cmd("seconds 1");
+    auto help = [this] {
+        Click("EyeButton");
+        Cmd("frames 1");
+        Json w = Wash();
+        EXPECT_TRUE(HasPanel(w, "HelpPanel"));
+        std::string title = Cmd("ui HelpPanel/Card/Title")["text"].s;
+        EXPECT_FALSE(Cmd("ui HelpSteps")["text"].s.empty());
+        Click("HelpDoneButton");
+        Cmd("frames 1");
+        EXPECT_FALSE(HasPanel(Wash(), "HelpPanel"));
+        return title;
+    };
+    EXPECT_EQ("First, the tools", help()) << "the guided visit, before any car";
+    TearDown();
+    SetUp();
+    OpenCarWash({{"MonitorTutorialFinished", 1},
+                 {"TutorialFinishedCar", 1},
+                 {"foamgun1purchase", 1},
+                 {"watergun1purchase", 1},
+                 {"drygun1purchase", 1}});
+    Cmd("seconds 1.5");
+    EXPECT_EQ("Start the wash", help());
+    StartWash();
+    EXPECT_EQ("Stage 1 of 3: foam", help());
+    TakeTool("FoamTool1");
+    SprayThreeWheels();
+    EXPECT_EQ("Stage 2 of 3: water", help());
+    for (const char* tool : {"WaterTool1", "DryerTool1"}) {
+        TakeTool(tool);
+        SprayThreeWheels();
+    }
+    ASSERT_EQ("finished", Wash()["stage"].s);
+    EXPECT_EQ("Washed!", help());
 }
 
 // Every part of every car can be washed from the floor: standing at the four sides of the car

@@ -1,0 +1,49 @@
+#include "carwash/parts_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "carwash/car_system_child.h"
+#include "carwash/game_manager.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+std::string PartsList::Amount(const ObjectController& part) {
+    if (part.scored || part.done) return "CLEAN";
+    if (!part.canCheck) return "\xE2\x80\xA6";
+    return std::to_string(static_cast<int>(std::ceil(part.current))) + " %";
+}
+
+std::string PartsList::Heading(int done, int need) {
+    int left = need - done;
+    if (left <= 0) return "STAGE CLEAN!";
+    return std::to_string(left) + (left == 1 ? " MORE PART" : " MORE PARTS") + " TO CLEAN";
+}
+
+void PartsList::LateUpdate() {
+    GameManager* gm = GameManager::instance;
+    CarSystem* car = gm ? gm->currentCar.get() : nullptr;
+    const int stage = !gm ? -1 : !gm->firstModeDone ? 0 : !gm->secondModeDone ? 1 : !gm->finalModeDone ? 2 : -1;
+    CarSystemChild* mode = nullptr;
+    if (car && stage >= 0 && car->carModes[static_cast<size_t>(stage)])
+        mode = car->carModes[static_cast<size_t>(stage)]->GetComponent<CarSystemChild>();
+    const bool shown = mode && !gm->GameOver;
+    if (list && list->activeSelf() != shown) list->SetActive(shown);
+    if (!shown) return;
+    if (heading) heading->SetText(Heading(gm->currentDone, gm->totalDoneNeed));
+    const ObjectController* target = player ? player->aimedPart() : nullptr;
+    for (size_t i = 0; i < chips.size(); ++i) {
+        Chip& c = chips[i];
+        const ObjectController* part =
+            i < mode->objectControllers.size() ? mode->objectControllers[i].get() : nullptr;
+        if (!part) continue;
+        if (c.title) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name));
+        if (c.amount) c.amount->SetText(Amount(*part));
+        const bool isClean = part->scored || part->done;
+        if (c.back) c.back->color = isClean ? clean : part == target ? aimed : idle;
+        if (c.fill) {
+            c.fill->color = stageColors[stage];
+            c.fill->SetFillAmount(isClean || !part->canCheck ? 0.0f : std::clamp(part->current / 100.0f, 0.0f, 1.0f));
+        }
+    }
+}
