@@ -147,6 +147,9 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             if (!released || keys::IsDone(keys::TranshVanished)) return;
             ThrowWasteBag();
             return;
+        // The computer's base under the screen shows the use target too: a press on it opens
+        // the panel as one on the screen does, where it used to do nothing at all.
+        case ItemType::COMPUTER:
         case ItemType::MONITOR:
             if (!released || !keys::IsDone(keys::TranshVanished)) return;  // the waste first
             PlaySound("tap");
@@ -175,7 +178,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             return;
         default:
             // Kinds whose actions arrive with the car wash, and the ones that have
-            // none (the computer's case, products): the button shows, nothing more happens.
+            // none (products): the button shows, nothing more happens.
             return;
     }
 }

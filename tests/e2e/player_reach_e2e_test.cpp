@@ -119,3 +119,31 @@ TEST_F(StationE2E, TheNearPlaneLiesInsideThePlayersBody) {
         EXPECT_LT(local.y + reach, capsule->center.get().y + capsule->height * 0.5f) << "aspect " << aspect;
     }
 }
+
+// Both the computer's screen and the base it stands on show the use target; a press on either
+// opens the panel once the waste is cleaned away, and neither opens it before.
+TEST_F(StationE2E, APressOnTheComputersScreenOrItsBaseOpensThePanelOnceTheWasteIsGone) {
+    struct Case {
+        const char* lookAt;
+        int wasteGone;
+        bool opens;
+    } cases[] = {{"ComputerScreen", 1, true}, {"StationComputer", 1, true}, {"StationComputer", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lookAt) + (c.wasteGone ? " after the waste" : " before the waste"));
+        StartStation({{"GateTutorialFinished", 1},
+                      {"DFrontCollided", 1},
+                      {"Dfrontcolliderf", 1},
+                      {"TrashMissionCollided", 1},
+                      {"TranshVanished", c.wasteGone},
+                      {"QualityShowed", 1}});
+        Cmd("teleport ComputerPlace");
+        Cmd("frames 2");
+        Cmd(std::string("aim ") + c.lookAt);
+        Cmd("frames 1");
+        ASSERT_NE(nullptr, Aimed()) << "the aim meets nothing";
+        ASSERT_EQ(c.lookAt, Aimed()->name) << "the aim meets " << Aimed()->name;
+        ASSERT_TRUE(Cmd("ui UseButton")["active"].b) << "the use target shows";
+        Use();
+        EXPECT_EQ(c.opens, HasPanel(State(), "MonitorPanel"));
+    }
+}
