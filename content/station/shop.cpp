@@ -197,7 +197,10 @@ rs::MeshPtr ShelfGoods(const std::vector<const ProductKind*>& stock) {
             }
         }
     }
-    return goods.Build("shelf-goods");
+    rs::MeshPtr mesh = goods.Build("shelf-goods");
+    // Megabytes of vertices that only the renderer reads (the unit's box is its collider).
+    mesh->releaseOnUpload = true;
+    return mesh;
 }
 
 // Each shelf's own mix of products.

@@ -18,6 +18,12 @@ struct MeshData {
     std::vector<uint32_t> indices;  // three per triangle
     // Bumped whenever the data changes, so GPU copies know to re-upload.
     uint64_t version = 1;
+    // For meshes only ever drawn (no collider, paint or merge into the static scenery reads
+    // them): the renderer frees the data once it has uploaded it, and sets `dataOnGpu`. The data
+    // comes back from the GPU copy when the renderer stops (a new one uploads it again). While
+    // it is away the mesh looks empty to everything but the renderer that holds it.
+    bool releaseOnUpload = false;
+    bool dataOnGpu = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     void Touch() {

@@ -32,12 +32,12 @@
     X(GetIntegerv, GETINTEGERV) X(GetProgramInfoLog, GETPROGRAMINFOLOG)                          \
     X(GetProgramiv, GETPROGRAMIV) X(GetShaderInfoLog, GETSHADERINFOLOG)                          \
     X(GetShaderiv, GETSHADERIV) X(GetString, GETSTRING) X(GetUniformLocation, GETUNIFORMLOCATION) \
-    X(LinkProgram, LINKPROGRAM) X(PixelStorei, PIXELSTOREI) X(PolygonOffset, POLYGONOFFSET)      \
+    X(LinkProgram, LINKPROGRAM) X(MapBufferRange, MAPBUFFERRANGE) X(PixelStorei, PIXELSTOREI) X(PolygonOffset, POLYGONOFFSET)      \
     X(ReadBuffer, READBUFFER) X(ReadPixels, READPIXELS)                                          \
     X(RenderbufferStorage, RENDERBUFFERSTORAGE)                                                  \
     X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE) X(Scissor, SCISSOR)        \
     X(ShaderSource, SHADERSOURCE) X(TexImage2D, TEXIMAGE2D) X(TexParameteri, TEXPARAMETERI)      \
-    X(TexSubImage2D, TEXSUBIMAGE2D) X(Uniform1f, UNIFORM1F) X(Uniform1i, UNIFORM1I)              \
+    X(TexSubImage2D, TEXSUBIMAGE2D) X(UnmapBuffer, UNMAPBUFFER) X(Uniform1f, UNIFORM1F) X(Uniform1i, UNIFORM1I)              \
     X(Uniform2f, UNIFORM2F) X(Uniform3f, UNIFORM3F) X(Uniform4f, UNIFORM4F)                      \
     X(Uniform4fv, UNIFORM4FV) X(UniformMatrix4fv, UNIFORMMATRIX4FV) X(UseProgram, USEPROGRAM)    \
     X(VertexAttrib4f, VERTEXATTRIB4F) X(VertexAttribDivisor, VERTEXATTRIBDIVISOR)                \

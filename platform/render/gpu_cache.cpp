@@ -76,7 +76,7 @@ void GpuCache::Upload(GpuMesh& g, const MeshData& m) {
 }
 
 GpuMesh* GpuCache::Mesh(const MeshPtr& mesh) {
-    if (!mesh || mesh->positions.empty() || mesh->indices.size() < 3) return nullptr;
+    if (!mesh) return nullptr;
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end() && it->second.source.expired()) {
         // The address was reused by a new mesh after the old one died.
@@ -84,13 +84,80 @@ GpuMesh* GpuCache::Mesh(const MeshPtr& mesh) {
         meshes_.erase(it);
         it = meshes_.end();
     }
+    if (mesh->dataOnGpu && mesh->positions.empty()) {
+        // Only a GPU copy holds the data: ours is drawn as it is; a rebuild (the version moved)
+        // needs the data back first. Another renderer's copy cannot be reached from here.
+        if (it == meshes_.end()) {
+            if (refusedMeshes_.insert(mesh.get()).second)
+                LogError("render: mesh " + mesh->name + " is held by another renderer and is not drawn here");
+            return nullptr;
+        }
+        if (it->second.gpu.vao && it->second.gpu.version == mesh->version) return &it->second.gpu;
+        if (!ReadBack(*mesh, it->second.gpu)) return nullptr;
+    }
+    if (mesh->positions.empty() || mesh->indices.size() < 3) return nullptr;
     if (it == meshes_.end()) it = meshes_.emplace(mesh.get(), MeshEntry{mesh, {}}).first;
     MeshEntry& e = it->second;
     if (e.gpu.vao == 0 || e.gpu.version != mesh->version) {
         Upload(e.gpu, *mesh);
         ++uploads_;
+        if (mesh->releaseOnUpload) {
+            MeshData& m = *mesh;
+            std::vector<Vec3>().swap(m.positions);
+            std::vector<Vec3>().swap(m.normals);
+            std::vector<Vec2>().swap(m.uvs);
+            std::vector<Color>().swap(m.colors);
+            std::vector<uint32_t>().swap(m.indices);
+            m.dataOnGpu = true;
+        }
     }
     return &e.gpu;
+}
+
+bool GpuCache::ReadBack(MeshData& m, const GpuMesh& g) {
+    if (!g.vao || !g.vbo || !g.ibo) return false;
+    const size_t vertexCount = g.vertexBytes / sizeof(GpuVertex);
+    const size_t indexBytes = static_cast<size_t>(g.indexCount) * sizeof(uint32_t);
+    // Mapped rather than read with glGetBufferSubData, which OpenGL ES lacks, and through the
+    // copy-read target, which touches neither a vertex array's index binding nor the frame's.
+    gl::BindBuffer(GL_COPY_READ_BUFFER, g.vbo);
+    const void* vp = vertexCount ? gl::MapBufferRange(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(g.vertexBytes), GL_MAP_READ_BIT)
+                                 : nullptr;
+    if (vertexCount && !vp) {
+        gl::BindBuffer(GL_COPY_READ_BUFFER, 0);
+        return false;
+    }
+    m.positions.resize(vertexCount);
+    m.normals.resize(vertexCount);
+    m.uvs.resize(vertexCount);
+    m.colors.resize(vertexCount);
+    const auto* v = static_cast<const GpuVertex*>(vp);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        m.positions[i] = {v[i].position[0], v[i].position[1], v[i].position[2]};
+        m.normals[i] = {v[i].normal[0], v[i].normal[1], v[i].normal[2]};
+        m.uvs[i] = {v[i].uv[0], v[i].uv[1]};
+        m.colors[i] = UnpackRGBA8(v[i].color);
+    }
+    if (vp) gl::UnmapBuffer(GL_COPY_READ_BUFFER);
+    gl::BindBuffer(GL_COPY_READ_BUFFER, g.ibo);
+    const void* ip = indexBytes ? gl::MapBufferRange(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), GL_MAP_READ_BIT)
+                                : nullptr;
+    bool ok = !indexBytes || ip;
+    if (ip) {
+        const auto* idx = static_cast<const uint32_t*>(ip);
+        m.indices.assign(idx, idx + g.indexCount);
+        gl::UnmapBuffer(GL_COPY_READ_BUFFER);
+    }
+    gl::BindBuffer(GL_COPY_READ_BUFFER, 0);
+    if (!ok) {
+        m.positions.clear();
+        m.normals.clear();
+        m.uvs.clear();
+        m.colors.clear();
+        return false;
+    }
+    m.dataOnGpu = false;
+    return true;
 }
 
 GLuint GpuCache::white() {
@@ -260,7 +327,11 @@ void GpuCache::Collect() {
 
 void GpuCache::Clear(bool giveBack) {
     if (!gl::loaded()) return;
-    for (auto& [k, e] : meshes_) e.gpu.Release();
+    for (auto& [k, e] : meshes_) {
+        // As for textures below: a mesh whose data only this copy holds gets it back.
+        if (auto m = e.source.lock(); giveBack && m && m->dataOnGpu && m->positions.empty()) ReadBack(*m, e.gpu);
+        e.gpu.Release();
+    }
     for (auto& [k, e] : textures_) {
         // A texture still in use whose pixels only this copy holds gets them back, so that the
         // next renderer can upload it again.
@@ -270,6 +341,7 @@ void GpuCache::Clear(bool giveBack) {
     meshes_.clear();
     textures_.clear();
     refused_.clear();
+    refusedMeshes_.clear();
     if (white_) gl::DeleteTextures(1, &white_);
     white_ = 0;
     if (readFbo_) gl::DeleteFramebuffers(1, &readFbo_);

@@ -2,7 +2,7 @@
 // GPU copies of meshes and textures, made on first use and shared by everything that draws the
 // same MeshData or Texture. A copy is refreshed when its source's version moves (a texture
 // whose change is listed in dirtyRects sends only those rectangles) and dropped once the
-// source is gone. A texture that gives its pixels to the GPU (releasePixelsOnUpload) has them
+// source is gone. A mesh that gives its data to the GPU (releaseOnUpload) is treated alike. A texture that gives its pixels to the GPU (releasePixelsOnUpload) has them
 // freed after a whole upload and read back from its copy whenever they are needed again: to
 // rebuild the copy, and before Clear deletes it. Internal to the renderer; needs a current GL
 // context.
@@ -81,12 +81,15 @@ private:
     void UploadRects(const rs::Texture& t, TextureEntry& e);
     // Level 0 of the copy back into `t`'s pixels; false when the copy cannot hold them.
     bool ReadBack(rs::Texture& t, const TextureEntry& e);
+    // The copy's vertices and triangles back into `m` (colours as the RGBA8 drawn).
+    static bool ReadBack(MeshData& m, const GpuMesh& g);
     std::unordered_map<const MeshData*, MeshEntry> meshes_;
     std::unordered_map<const rs::Texture*, TextureEntry> textures_;
     GLuint white_ = 0;
     GLuint readFbo_ = 0;
     // Textures already logged as drawn white because another copy holds their pixels.
     std::unordered_set<const rs::Texture*> refused_;
+    std::unordered_set<const MeshData*> refusedMeshes_;  // the same for meshes
     int uploads_ = 0;
     size_t uploadedBytes_ = 0;
 };

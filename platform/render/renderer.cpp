@@ -70,7 +70,8 @@ Vec3 FogParams() {
 
 // True when layer `layer` of `r` is drawn by a static batch rather than on its own.
 bool StaticOpaqueLayer(const MeshRenderer* r, size_t layer) {
-    if (!r->isStatic || r->viewModel) return false;
+    // A mesh whose data is on the GPU only cannot be merged: it is drawn from its own copy.
+    if (!r->isStatic || r->viewModel || (r->mesh && r->mesh->dataOnGpu)) return false;
     if (layer >= r->sharedMaterials.size() || !r->sharedMaterials[layer]) return true;
     return r->sharedMaterials[layer]->blend == BlendMode::Opaque;
 }
