@@ -241,7 +241,10 @@ rs::GameObject* Shelf(rs::Transform* parent, int index) {
     frame.Add(rs::MakeBox({len * 0.6f, 0.12f, 0.09f}), {0, height + 0.12f, 0}, {}, Vec3::One(), Color::Hex(0xf7c431));
     AddMesh(Node("Frame", shelf->transform()), frame.Build("shelf-frame"), Painted("shelf", 0.3f));
     rs::GameObject* goods = Node("Goods", shelf->transform());
-    AddMesh(goods, nullptr, Painted("goods", 0.5f));
+    // The goods cast no shadow: under the shop's roof the sun (from the south-west, 52 degrees
+    // up) never reaches them or the boards they stand on, while their tens of thousands of
+    // triangles were most of the shadow map's work and of the driver's memory for it.
+    AddMesh(goods, nullptr, Painted("goods", 0.5f), /*castShadows=*/false);
     goods->GetComponent<rs::MeshRenderer>()->makeMesh = [index] { return ShelfGoodsFor(index); };
     AddBox(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     AddObstacle(shelf, {len, height, depth}, {0, height * 0.5f, 0});
