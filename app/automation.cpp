@@ -1,5 +1,7 @@
 #include "app/automation.h"
 
+#include "app/gamepads.h"
+#include "app/inspect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +18,7 @@
 #include "platform/input/first_person_controller.h"
 #include "platform/input/input.h"
 #include "platform/loop/scene.h"
+#include "platform/loop/settings.h"
 #include "platform/loop/time.h"
 #include "platform/object/camera.h"
 #include "platform/object/object_refs.h"
@@ -306,6 +309,7 @@ bool Automation::Stopping() {
 void Automation::Frames(long long n) {
     for (long long i = 0; i < n; ++i) {
         if (Stopping()) return;
+        Gamepads::Get().Pump();
         if (hooks_.frame)
             hooks_.frame();
         else
@@ -350,6 +354,23 @@ void Automation::AddGenericCommands() {
     });
     AddCommand("key", Key);
     AddCommand("wheel", Wheel);
+    AddCommand("pad", [](const CommandLine& l) { return Gamepads::Get().PadCommand(l); });
+    AddCommand("window", [this](const CommandLine& l) {
+        const auto& w = l.words;
+        double width = 0, height = 0;
+        if (w.size() != 3 || !ParseDouble(w[1], width) || !ParseDouble(w[2], height) || width < 64 || height < 64 ||
+            width > 8192 || height > 8192 || width != std::floor(width) || height != std::floor(height))
+            return CommandError(w[0], "usage: window WIDTH HEIGHT (whole pixels from 64 to 8192)");
+        int iw = static_cast<int>(width), ih = static_cast<int>(height);
+        std::string why;
+        if (hooks_.resize) {
+            if (!hooks_.resize(iw, ih, why)) return CommandError(w[0], why);
+        } else {
+            rs::ScreenSize::width = iw;
+            rs::ScreenSize::height = ih;
+        }
+        return CommandOk(w[0]).Int("width", rs::ScreenSize::width).Int("height", rs::ScreenSize::height).str();
+    });
     AddCommand("press", PressOrRelease);
     AddCommand("release", PressOrRelease);
     auto clickOrHold = [this](const CommandLine& l) {

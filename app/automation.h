@@ -26,6 +26,9 @@ public:
         std::function<bool(const std::string& path, std::string& error)> screenshot;
         // True when the game was asked to end: the frames of a command stop, and so does Run.
         std::function<bool()> stop;
+        // Makes the window w x h pixels; false with `error` set when it cannot. Without it (a
+        // headless run) only the size the interface lays out for changes.
+        std::function<bool(int w, int h, std::string& error)> resize;
     };
     Automation(float dt, Hooks hooks);
 

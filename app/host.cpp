@@ -15,6 +15,7 @@
 
 #include "app/automation.h"
 #include "app/frame.h"
+#include "app/gamepads.h"
 #include "app/sdl_events.h"
 #include "app/startup_times.h"
 #include "app/stop_signal.h"
@@ -215,6 +216,7 @@ private:
     bool PollWindow() {
         // The window keeps F11 (fullscreen) and F3 (statistics) for itself; F12 saves a picture.
         bool shot = false;
+        Gamepads::Get().Pump();
         bool open = window_->PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) shot = true;
             app::FeedSdlEvent(e, window_->width(), window_->height());
@@ -257,7 +259,7 @@ int RunHeadless(const Options& o, StartupTimes& times) {
     if (o.demo > 0.0f) {
         frame.RunUntilDone(-1);
     } else if (!o.script.empty()) {
-        Automation automation(o.dt, {[&] { frame.Run(); }, {}, StopRequested});
+        Automation automation(o.dt, {[&] { frame.Run(); }, {}, StopRequested, {}});
         code = RunScript(automation, o.script);
     } else {
         int frames = o.frames < 0 ? 600 : o.frames;
@@ -295,6 +297,8 @@ int RunDrawn(const Options& o, StartupTimes& times) {
     // a game in real time takes them as they come.
     rs::MainThreadExecutor::SetLockstep(fixedStep);
     HostFrame frame(o, times, window.get(), fixedStep);
+    // Pads plugged in now, and later, play (scripts attach a virtual one with `pad`).
+    Gamepads::Get().Open();
     rs::SceneManager::LoadScene(o.scene);
     times.Mark(StartupTimes::Scene);
     int code = 0;
@@ -305,7 +309,11 @@ int RunDrawn(const Options& o, StartupTimes& times) {
                                          error = "could not write the screenshot to '" + path + "'";
                                          return false;
                                      },
-                                     StopRequested});
+                                     StopRequested,
+                                     [&](int w, int h, std::string&) {
+                                         window->SetSize(w, h);
+                                         return true;
+                                     }});
         code = RunScript(automation, o.script);
     } else {
         // A drawn run draws at least one frame, so --frames 0 still leaves a picture.
@@ -411,6 +419,7 @@ int RunWithStore(const Options& o) {
         code = RunDrawn(drawn, times);
     }
     rs::Loop::Reset();
+    Gamepads::Get().Close();
     rs::Analytics::Flush();
     // Closing saves whatever the last frames wrote.
     rs::PlayerPrefs::CloseGlobal();

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/input.h"
 #include "platform/object/camera.h"
 #include "platform/object/object_refs.h"
 #include "platform/object/world.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pad_focus.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -52,11 +55,17 @@ std::string Controls(const CommandLine& l) {
                         .Str("text", CaptionOf(v.object))
                         .Bool("interactable", s->IsInteractable())
                         .Bool("reachable", reachable)
+                        .Bool("focused", rs::PadFocus::ringShown() && rs::PadFocus::focused() == s)
                         .Raw("screen", "[" + rs::JsonNumber(at.x) + "," + rs::JsonNumber(at.y) + "]")
                         .str();
         });
     }
-    return CommandOk(l.words[0]).Raw("controls", "[" + list + "]").str();
+    static constexpr const char* kDevices[] = {"keyboard", "touch", "pad"};
+    return CommandOk(l.words[0])
+        .Raw("controls", "[" + list + "]")
+        .Str("lastDevice", kDevices[static_cast<int>(rs::Input::lastDevice)])
+        .Int("pads", rs::Gamepad::connected())
+        .str();
 }
 
 std::string Rest(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/input/input.h"
+#include "platform/ui/screen_keyboard.h"
 #include "platform/ui/ui.h"
 
 namespace app {
@@ -64,6 +65,7 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             bool down = e.type == SDL_KEYDOWN;
+            if (down) rs::ScreenKeyboard::NotePhysicalKey();
             int code = KeyOf(e.key.keysym.sym);
             if (rs::Ui::wantsTextInput()) {
                 // Typing into a field: editing keys go to the field, not to the walker. A key let

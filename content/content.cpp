@@ -9,6 +9,7 @@
 #include "content/house_ads.h"
 #include "content/icons.h"
 #include "content/interface_icons.h"
+#include "content/pad_roles.h"
 #include "content/sounds/clip_library.h"
 #include "content/start/probes.h"
 #include "content/start/start_scene.h"
@@ -17,6 +18,7 @@
 #include "platform/automation/commands.h"
 #include "platform/object/object_refs.h"
 #include "platform/loop/scene.h"
+#include "platform/ui/screen_keyboard.h"
 
 namespace content {
 
@@ -33,6 +35,8 @@ void RegisterScenes() {
     rs::SceneManager::Register(kCarWashScene, "CarWash", BuildCarWashScene, {[] { Art(); }, [] { UiIcons(); },
                                                                              [] { WashCarModels(); }});
     InstallHouseAdCards();
+    InstallPadRoles();
+    rs::ScreenKeyboard::SetKeySprite([] { return UiIcons().panel; });
 }
 
 void RegisterProbes(rs::CommandTable& commands, HoldWhileSweeping sweep) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cmath>
 
+#include "platform/input/gamepad.h"
 #include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
 #include "platform/loop/settings.h"
@@ -115,7 +116,9 @@ void FirstPersonController::Teleport(Vec3 position) {
 
 void FirstPersonController::Update() {
     float dt = Time::deltaTime;
+    seenFrame = Time::frameCount;
     if (cameraLock) {
+        lockedFrame = Time::frameCount;
         wasCameraLocked_ = true;
         return;
     }
@@ -140,6 +143,8 @@ void FirstPersonController::Look() {
     float screenScale = kReferenceHeight / static_cast<float>(std::max(1, ScreenSize::height));
     Vec2 d = LookArea::TotalDelta() * (touchLookSensitivity * screenScale);
     if (Input::cursorLocked || Input::GetMouseButton(1)) d += Input::mouseDelta * mouseLookSensitivity;
+    d += Gamepad::RightStick() * (padLookSpeed * Time::deltaTime);
+    if (invertLook) d.y = -d.y;
     // Dragging right turns right; dragging up looks up.
     yaw_ = WrapAngle(yaw_ + d.x);
     pitch_ = std::clamp(pitch_ - d.y, -pitchLimit, pitchLimit);
@@ -157,7 +162,7 @@ void FirstPersonController::Walk(float dt) {
     Vec3 walk = (body * Vec3::Right() * axis.x + body * Vec3::Forward() * axis.y) * walkSpeed;
 
     if (grounded_) {
-        bool jump = !movementLock && Input::GetKeyDown(KeyCode::Space);
+        bool jump = !movementLock && (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::PadY));
         verticalSpeed_ = jump ? jumpSpeed : -kStickToGroundSpeed;
     } else {
         verticalSpeed_ -= gravity * dt;

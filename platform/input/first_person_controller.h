@@ -3,9 +3,9 @@
 // (yaw); a child camera object tilts up and down (pitch, clamped to ±pitchLimit). The body is a
 // capsule standing on its transform's position (the feet): it walks on the ground with
 // gravity, slides along walls and never passes through them, and jumps; Physics::MoveCapsule
-// moves it (stepOffset is handed on for low ledges). Walking comes from Input::GetMoveAxis() (walking stick, W A S D); looking from the
-// look areas' drags and from the mouse while the right button is held or the cursor is
-// captured; jumping from the Space key (the jump button's virtual key).
+// moves it (stepOffset is handed on for low ledges). Walking comes from Input::GetMoveAxis() (walking stick, W A S D, the pad's left stick); looking from the
+// look areas' drags, from the mouse while the right button is held or the cursor is
+// captured, and from the pad's right stick; jumping from the Space key (the jump button's virtual key) or the pad's Y.
 //
 // The game's switches: the component's enabled flag; `cameraLock` — while set it does nothing
 // at all (no turning, no moving, no falling); `movementLock` — while set the player does not
@@ -43,10 +43,21 @@ public:
     // Degrees per pixel of mouse motion: a sweep of 1,000 pixels is a half turn, so turning
     // round is one movement of the hand.
     float mouseLookSensitivity = 0.18f;
+    // Degrees per second at the right stick's full tilt (Gamepad::RightStick: after its dead
+    // zone and curve).
+    float padLookSpeed = 150.0f;
+    // Up looks down and down looks up, for every device.
+    bool invertLook = false;
     float pitchLimit = 80.0f;
     float footstepDistance = 1.6f;  // metres walked on the ground between two footsteps
     // Called at every footstep.
     std::function<void()> onFootstep;
+
+    // The last frame in which some walker had its camera locked (someone else holds the view:
+    // the till): the pad's left stick then moves a pointer instead.
+    static inline long long lockedFrame = -1;
+    // The last frame any walker ran at all.
+    static inline long long seenFrame = -1;
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/gamepad.h"
 #include "platform/input/input_internal.h"
 #include "platform/log/log.h"
 #include "platform/loop/loop.h"
@@ -151,7 +152,14 @@ State& S() {
 
 PointerSlot& Pointer0() { return S().pointers[0]; }
 
-// Presses, releases and drags latched in this frame count as the player's activity.
+// A stick pushed past its dead zone or a trigger held.
+bool PadTilted() {
+    return Gamepad::LeftStick() != Vec2{} || Gamepad::RightStick() != Vec2{} ||
+           Gamepad::TriggerHeld(PadAxis::LeftTrigger) || Gamepad::TriggerHeld(PadAxis::RightTrigger);
+}
+
+// Presses, releases and drags latched in this frame count as the player's activity, and so
+// does a tilted stick or a held trigger.
 void NoteFrameActivity() {
     State& s = S();
     bool press = false, any = false;
@@ -167,7 +175,7 @@ void NoteFrameActivity() {
         press = press || p.down;
         any = any || p.down || p.up || (p.held && (p.delta.x != 0 || p.delta.y != 0));
     }
-    if (any) Input::NoteActivity(press);
+    if (any || PadTilted()) Input::NoteActivity(press);
 }
 
 void LatchFrame() {
@@ -199,6 +207,7 @@ void LatchFrame() {
     Input::mouseScrollDelta = s.pendingScroll;
     s.pendingScroll = {};
 
+    input_detail::LatchPad();
     input_detail::UpdateTouchControls();
     size_t kept = 0;
     for (Latch* k : s.liveKeys) {
@@ -231,8 +240,10 @@ void ResetState() {
     s.modal = false;
     s.lastActivity = -1e9;
     s.lastPressFrame = -1;
+    Input::lastDevice = InputDevice::KeyboardMouse;
     input_detail::ResetTouchControls();
     input_detail::ResetPointerEvents();
+    input_detail::ResetPad();
 }
 
 const Latch* KeyLatch(int code) {
@@ -263,6 +274,8 @@ void Input::FeedKey(int code, bool down, KeySource source) {
         return;
     }
     Latch& k = S().keys[static_cast<size_t>(code)];
+    if (down && source == KeySource::Host) lastDevice = InputDevice::KeyboardMouse;
+    if (down && source == KeySource::Pad) lastDevice = InputDevice::Pad;
     k.Feed(source, down);
     S().Watch(k);
 }
@@ -277,7 +290,9 @@ void Input::FeedPointer(float x, float y, bool down, int id) {
         LogWarning("input: negative pointer id " + std::to_string(id) + "; ignored");
         return;
     }
-    S().pointers[id].Feed({x, y}, down);
+    PointerSlot& slot = S().pointers[id];
+    if (down && !slot.rawDown) lastDevice = id == 0 ? InputDevice::KeyboardMouse : InputDevice::Touch;
+    slot.Feed({x, y}, down);
 }
 
 void Input::FeedMouseButton(int button, bool down) {
@@ -373,6 +388,7 @@ Vec2 Input::GetMoveAxis() {
     Vec2 v{key(KeyCode::D, KeyCode::RightArrow) - key(KeyCode::A, KeyCode::LeftArrow),
            key(KeyCode::W, KeyCode::UpArrow) - key(KeyCode::S, KeyCode::DownArrow)};
     v += input_detail::StickAxis();
+    v += Gamepad::LeftStick();
     float len = v.Length();
     return len > 1.0f ? v / len : v;
 }
@@ -391,7 +407,8 @@ bool Input::anyHeld() {
         if (b.held) return true;
     for (const auto& [id, p] : s.pointers)
         if (p.state.held) return true;
-    return false;
+    // The pad's buttons are keys; its sticks and triggers are held by a thumb or a finger too.
+    return PadTilted();
 }
 
 double Input::lastActivityTime() { return S().lastActivity; }

@@ -21,7 +21,10 @@ namespace rs {
 
 // Who holds a key. A key reads held while any source holds it, so letting go of the on-screen
 // use button does not release a keyboard F that is still down, and the reverse.
-enum class KeySource { Host = 0, Touch = 1, Script = 2 };
+enum class KeySource { Host = 0, Touch = 1, Script = 2, Pad = 3 };
+
+// The kind of device the player touched last: the interface shows its prompts for it.
+enum class InputDevice { KeyboardMouse, Touch, Pad };
 
 enum class Axis { Horizontal, Vertical };
 
@@ -81,6 +84,9 @@ public:
     static inline Vec2 mouseDelta{};
     // Wheel notches fed for this frame (see FeedMouseWheel).
     static inline Vec2 mouseScrollDelta{};
+    // The device the player used last: a key or mouse button from the host, a finger, or the
+    // gamepad (a button, or a stick or trigger pushed past its dead zone). Scripted keys leave it.
+    static inline InputDevice lastDevice = InputDevice::KeyboardMouse;
     // Set by the host while it captures the mouse (relative mode): the mouse then turns the view
     // without a button held.
     static inline bool cursorLocked = false;
@@ -111,7 +117,7 @@ public:
     static bool modal();
 
     // The walking axes in -1..1: keys W S / A D and the arrow keys, plus every walking stick
-    // being dragged; the pair is clamped to length 1.
+    // being dragged and the gamepad's left stick; the pair is clamped to length 1.
     static float GetAxis(Axis axis);
     static Vec2 GetMoveAxis();  // (Horizontal, Vertical)
 

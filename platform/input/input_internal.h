@@ -14,6 +14,10 @@ void ResetTouchControls();
 // Sum of the walking sticks being dragged.
 Vec2 StickAxis();
 
+// The gamepad's axes (gamepad.cpp): latched with the keys, forgotten on reset.
+void LatchPad();
+void ResetPad();
+
 // Pointer events on objects (pointer_events.cpp).
 void DispatchPointerEvents();
 void ResetPointerEvents();

@@ -22,6 +22,9 @@ enum class KeyCode : int {
     Insert = 277, Home, End, PageUp, PageDown,
     F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
+    // A gamepad's buttons, in the order of SDL's GameController buttons (platform/input/gamepad.h).
+    PadA = 400, PadB, PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStick, PadRightStick, PadLeftShoulder,
+    PadRightShoulder, PadDpadUp, PadDpadDown, PadDpadLeft, PadDpadRight,
 };
 
 // Codes 0 .. kKeyCodeCount - 1 are accepted; others are refused with a warning.

@@ -218,6 +218,12 @@ void Window::CoverDisplay(bool on) {
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
+void Window::SetSize(int w, int h) {
+    if (fullscreen_) return;
+    SDL_SetWindowSize(window_, w, h);
+    RefreshSize();
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

@@ -50,6 +50,8 @@ public:
     void SetFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void SetTitle(const std::string& title);
+    // Asks for a window of w x h pixels (a windowed one; fullscreen keeps the screen's size).
+    void SetSize(int w, int h);
     // Size of the drawing surface in pixels (can differ from the window size on high-DPI).
     int width() const { return width_; }
     int height() const { return height_; }

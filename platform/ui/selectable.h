@@ -35,6 +35,8 @@ public:
     bool interactable = true;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // null: the first graphic on this object
+    // A press on it leaves the text field being edited in editing (the on-screen keyboard's keys).
+    bool keepsTextFocus = false;
 
     // Interactable, enabled and active: presses reach it.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }

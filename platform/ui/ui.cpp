@@ -10,6 +10,8 @@
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pad_focus.h"
+#include "platform/ui/screen_keyboard.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_state.h"
 
@@ -174,7 +176,9 @@ bool Ui::PointerDown(Vec2 screen, int id) {
     }
 
     UiHit hit = Raycast(screen);
-    if (InputField* f = s.focused.get(); f && hit.control != f && !Input::modal()) f->DeactivateInputField();
+    if (InputField* f = s.focused.get();
+        f && hit.control != f && !Input::modal() && !(hit.control && hit.control->keepsTextFocus))
+        f->DeactivateInputField();
     if (!hit.graphic) return false;
     Selectable* target = hit.control && hit.control->IsInteractable() ? hit.control : nullptr;
     s.presses.push_back(ControlPress(id, target, screen));
@@ -405,6 +409,8 @@ void Ui::Install() {
     s.installed = true;
     Input::Install();
     Loop::AddHook(Slot::UiInput, InputPhase);
+    PadFocus::Install();
+    ScreenKeyboard::Install();
     Loop::AddResetHook(UiService::Reset);
     Input::SetPointerBlocker([](Vec2 at) {
         bool blocked = Ui::IsPointerOverUi(at);

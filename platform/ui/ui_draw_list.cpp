@@ -1,12 +1,17 @@
 // The frame's draw list: canvases bottom first, each walked in hierarchy order, then the open
 // drop-down list over everything.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/log/log.h"
+#include "platform/loop/settings.h"
+#include "platform/loop/time.h"
 #include "platform/object/camera.h"
 #include "platform/object/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pad_focus.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
@@ -105,6 +110,48 @@ void DrawList(UiMeshBuilder& mb, Dropdown& d) {
     }
 }
 
+// The gamepad's focus: a bright frame just outside the control with a dark edge round it, so it
+// shows on light and dark panels alike, breathing gently so the eye finds it.
+void DrawFocusRing(UiMeshBuilder& mb, Rect r) {
+    const float unit = std::max(2.0f, static_cast<float>(ScreenSize::height) / 1080.0f * 6.0f);
+    const float pulse = 0.85f + 0.15f * std::sin(Time::unscaledTime * 5.0f);
+    mb.SetTransform(Affine2::Scale({1, 1}));
+    mb.SetClip(false, {});
+    mb.SetSource(PadFocus::focused());
+    auto frame = [&](float out, float width, Color c) {
+        Rect o{r.x - out, r.y - out, r.width + 2 * out, r.height + 2 * out};
+        mb.Quad({o.x, o.y, o.width, width}, {0, 0, 1, 1}, c, nullptr);
+        mb.Quad({o.x, o.y + o.height - width, o.width, width}, {0, 0, 1, 1}, c, nullptr);
+        mb.Quad({o.x, o.y + width, width, o.height - 2 * width}, {0, 0, 1, 1}, c, nullptr);
+        mb.Quad({o.x + o.width - width, o.y + width, width, o.height - 2 * width}, {0, 0, 1, 1}, c, nullptr);
+    };
+    frame(unit * 2.0f, unit * 2.0f, Color(0.05f, 0.05f, 0.08f, 0.85f));
+    frame(unit * 1.5f, unit, Color(1.0f, 0.82f, 0.15f, pulse));
+}
+
+// The pad's pointer: a ring with a dot, dark-edged like the focus ring.
+void DrawPadPointer(UiMeshBuilder& mb, Vec2 at) {
+    const float r = std::max(8.0f, static_cast<float>(ScreenSize::height) / 1080.0f * 26.0f);
+    mb.SetTransform(Affine2::Scale({1, 1}));
+    mb.SetClip(false, {});
+    mb.SetSource(nullptr);
+    auto disc = [&](float radius, Color c) {
+        constexpr int kSides = 24;
+        std::vector<UiDrawVertex> v;
+        for (int i = 0; i < kSides; ++i) {
+            float a0 = 2.0f * kPi * static_cast<float>(i) / kSides, a1 = 2.0f * kPi * static_cast<float>(i + 1) / kSides;
+            v.push_back({at, {0, 0}});
+            v.push_back({{at.x + std::cos(a0) * radius, at.y + std::sin(a0) * radius}, {0, 0}});
+            v.push_back({{at.x + std::cos(a1) * radius, at.y + std::sin(a1) * radius}, {0, 0}});
+        }
+        mb.Triangles(v.data(), v.size(), c, nullptr);
+    };
+    disc(r, Color(0.05f, 0.05f, 0.08f, 0.8f));
+    disc(r * 0.8f, Color(1.0f, 0.82f, 0.15f, 1.0f));
+    disc(r * 0.55f, Color(0.05f, 0.05f, 0.08f, 0.6f));
+    disc(r * 0.22f, Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
 // A world-space canvas reads right to a camera looking along its forward axis; seen from
 // behind, its words would show mirrored, so it is not drawn at all.
 bool SeenFromBehind(const Canvas& canvas) {
@@ -145,6 +192,8 @@ void Build(UiDrawList& out) {
             });
     }
     if (Dropdown* d = Ui::expandedDropdown()) DrawList(mb, *d);
+    if (PadFocus::ringShown()) DrawFocusRing(mb, PadFocus::ringRect());
+    if (PadFocus::pointerShown()) DrawPadPointer(mb, PadFocus::pointerPosition());
 }
 }  // namespace
 

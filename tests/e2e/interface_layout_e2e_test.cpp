@@ -111,7 +111,8 @@ rs::GameObject* Named(const std::string& name) {
     return nullptr;
 }
 
-const int kWindowSizes[][2] = {{800, 600}, {1280, 1024}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+// 4:3, 5:4, 16:10 (a Steam Deck's 1280x800), 16:9, 21:9 and a 4K screen.
+const int kWindowSizes[][2] = {{800, 600}, {1024, 768}, {1280, 1024}, {1280, 800}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
 
 // Every panel shown on its own (and the HUD with none) at every window size: what it draws must
 // not overlap itself. Panels named in `hudPanels` are part of the HUD: they stay shown and are
