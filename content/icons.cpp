@@ -104,6 +104,20 @@ Icons Make() {
         Raster r(t);
         r.FillPolygon({{48, 82}, {80, 46}, {60, 46}, {60, 16}, {36, 16}, {36, 46}, {16, 46}}, Color::White());
     });
+    // The pad's prompts: dark caps with a light rim, their letters set on them in the font.
+    auto padButton = DrawLater(96, 96, [](Texture& t) {
+        Raster r(t);
+        r.FillCircle({48, 46}, 44, Color::Hex(0x0d1014));
+        r.FillCircle({48, 49}, 41, Color::Hex(0x2b3038));
+        r.StrokeCircle({48, 49}, 38, 3, Color(1, 1, 1, 0.35f));
+    });
+    auto padTrigger = DrawLater(128, 96, [](Texture& t) {
+        Raster r(t);
+        r.FillRoundedRect({6, 4, 116, 86}, 30, Color::Hex(0x0d1014));
+        r.FillRoundedRect({9, 8, 110, 80}, 28, Color::Hex(0x2b3038));
+        r.FillRect({9, 8, 110, 20}, Color::Hex(0x2b3038));
+        r.StrokeRoundedRect({12, 11, 104, 74}, 25, 3, Color(1, 1, 1, 0.35f));
+    });
     rs::TextureAtlas atlas("ui-icons");
     Icons ic;
     ic.panel = AddRoundedSquare(atlas, "panel", 18, 22);
@@ -120,6 +134,8 @@ Icons Make() {
     ic.needle = atlas.Add("needle", needle.get());
     ic.nozzle = atlas.Add("nozzle", nozzle.get());
     ic.arrowUp = atlas.Add("arrow-up", arrowUp.get());
+    ic.padButton = atlas.Add("pad-button", padButton.get());
+    ic.padTrigger = atlas.Add("pad-trigger", padTrigger.get());
     atlas.Build(1024);
     auto large = std::make_shared<Texture>(starLarge.get());
     large->name = "ui-star-large";

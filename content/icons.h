@@ -21,6 +21,8 @@ struct Icons {
     rs::SpritePtr needle;   // a gauge needle pointing up from its pivot at the bottom
     rs::SpritePtr nozzle;   // the fill button's picture
     rs::SpritePtr arrowUp;  // the jump button
+    rs::SpritePtr padButton;   // a gamepad's face button, a dark round cap (its letter goes on it)
+    rs::SpritePtr padTrigger;  // a gamepad's trigger seen from behind, a cap rounded on top
 };
 
 const Icons& UiIcons();

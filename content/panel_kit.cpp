@@ -163,6 +163,7 @@ rs::GameObject* TouchControls(rs::Transform* root, const TouchControlsSpec& spec
     UiImage("UseIcon", use->transform(), {0.5f, 0.5f}, {0, 22}, {110, 110}, rs::Color::White(), ic.hand)
         ->raycastTarget = false;
     UiLabel("UseCaption", {use->transform(), {0.5f, 0.5f}, {0, -58}, {180, 50}}, "USE", style::Heading.Size(38));
+    UiPadPrompt(use->transform(), "A", rs::Color::Hex(0x63d471));
     use->gameObject()->AddComponent<rs::UseButton>()->areaSource = ScreenArea(use->gameObject());
     use->gameObject()->SetActive(false);
     return use->gameObject();

@@ -3,6 +3,7 @@
 #include "content/icons.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/device_prompt.h"
 #include "platform/ui/image.h"
 #include "platform/ui/key_hold.h"
 #include "platform/ui/rect_transform.h"
@@ -68,9 +69,38 @@ void UiKeyHold(rs::Button* button, int key, const std::string& keyName) {
                              rs::Color(0.98f, 0.98f, 0.96f, 0.97f), UiIcons().panel);
     cap->rectTransform()->pivot = {0.5f, 0.5f};
     cap->raycastTarget = false;
-    UiLabel(button->gameObject()->name + "KeyHintText", {cap->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}}, keyName,
-            style::Strong.Size(36))
-        ->raycastTarget = false;
+    rs::Text* text = UiLabel(button->gameObject()->name + "KeyHintText", {cap->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}},
+                             keyName, style::Strong.Size(36));
+    text->raycastTarget = false;
+    // With the pad in hand the cap shows its trigger instead.
+    auto* prompt = cap->gameObject()->AddComponent<rs::DevicePrompt>();
+    prompt->cap = cap;
+    prompt->label = text;
+    prompt->keyText = keyName;
+    prompt->keySprite = UiIcons().panel;
+    prompt->keyColor = cap->color;
+    prompt->keyInk = text->color;
+    prompt->padText = "RT";
+    prompt->padSprite = UiIcons().padTrigger;
+    prompt->padInk = rs::Color::White();
+}
+
+void UiPadPrompt(rs::Transform* target, const std::string& letter, rs::Color ink) {
+    rs::Image* cap = UiImage(target->gameObject()->name + "PadHint", target, {1, 1}, {-20, -20}, {72, 72},
+                             rs::Color::White(), UiIcons().padButton);
+    cap->rectTransform()->pivot = {0.5f, 0.5f};
+    cap->raycastTarget = false;
+    rs::Text* text = UiLabel(target->gameObject()->name + "PadHintText", {cap->transform(), {0.5f, 0.5f}, {0, 2}, {60, 60}},
+                             letter, style::Strong.Size(40));
+    text->color = ink;
+    text->raycastTarget = false;
+    auto* prompt = target->gameObject()->AddComponent<rs::DevicePrompt>();
+    prompt->cap = cap;
+    prompt->label = text;
+    prompt->padText = letter;
+    prompt->padSprite = UiIcons().padButton;
+    prompt->padInk = ink;
+    cap->gameObject()->SetActive(false);
 }
 
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,

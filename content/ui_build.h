@@ -40,7 +40,11 @@ rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 an
                      rs::Color color, const std::string& caption, int fontSize = 40);
 // Lets keyboard key `key` hold `button` as a finger would, and shows the key's name on a small
 // key cap on the button's top-right corner, so a player with a mouse can aim while holding it.
+// When the pad is in hand the cap shows the pad's trigger (RT) instead.
 void UiKeyHold(rs::Button* button, int key, const std::string& keyName);
+// A pad glyph (a dark round cap with `letter` in `ink`) on `target`'s top-right corner, shown
+// only while the pad is the device used last.
+void UiPadPrompt(rs::Transform* target, const std::string& letter, rs::Color ink);
 // A horizontal bar: a dark track with a coloured fill image (returned).
 rs::Image* UiBar(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                  rs::Color fill);
