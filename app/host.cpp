@@ -180,7 +180,9 @@ public:
           fixedStep_(fixedStep),
           pace_(window && o.offscreen && !fixedStep),
           demo_(o),
-          last_(std::chrono::steady_clock::now()) {}
+          last_(std::chrono::steady_clock::now()) {
+        if (window_) rs::Screen::fullScreen = fullscreenAsked_ = window_->fullscreen();
+    }
     // False once the window was closed or the game was asked to stop.
     bool Run() {
         auto began = std::chrono::steady_clock::now();
@@ -222,6 +224,13 @@ private:
             app::FeedSdlEvent(e, window_->width(), window_->height());
         });
         if (shot) SaveUserScreenshot(o_);
+        // The settings' fullscreen request, and F11 written back to it.
+        if (rs::Screen::fullScreen != fullscreenAsked_) {
+            fullscreenAsked_ = rs::Screen::fullScreen;
+            window_->SetFullscreen(fullscreenAsked_);
+        } else if (window_->fullscreen() != fullscreenAsked_) {
+            rs::Screen::fullScreen = fullscreenAsked_ = window_->fullscreen();
+        }
         rs::ScreenSize::width = window_->width();
         rs::ScreenSize::height = window_->height();
         if (rs::Ui::wantsTextInput() != textInput_) {
@@ -247,6 +256,7 @@ private:
     LoadTimes loads_;
     std::chrono::steady_clock::time_point last_;
     bool textInput_ = false;
+    bool fullscreenAsked_ = false;
 };
 
 int RunHeadless(const Options& o, StartupTimes& times) {

@@ -1,5 +1,7 @@
 #include "content/build.h"
 
+#include "scenes/player_settings.h"
+
 #include <algorithm>
 
 #include "platform/input/first_person_controller.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/shapes.h"
+#include "scenes/player_settings.h"
 
 namespace content {
 namespace {
@@ -113,6 +116,7 @@ WalkingBody BuildWalkingBody(rs::Transform* at, float fieldOfView, float farClip
     walker->cameraTransform = cam->transform();
     walker->collisionMask = ~(1u << kLayerPlayer) & ~(1u << kLayerIgnoreRaycast);
     walker->SetEnabled(false);
+    p->AddComponent<PlayerSettingsWatcher>();
     return {p, cam, walker};
 }
 

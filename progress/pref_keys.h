@@ -56,6 +56,14 @@ inline constexpr std::string_view logo = "logo";                      // chosen 
 inline constexpr std::string_view QualityShowed = "QualityShowed";    // the quality choice was made (flag)
 inline constexpr std::string_view QualitySetting = "QualitySetting";  // quality button index (station)
 inline constexpr std::string_view quality = "quality";                // quality used by the car wash (1..3)
+// A PC player's settings; each absent key means the game as it always was.
+inline constexpr std::string_view SoundVolume = "SoundVolume";        // 0..100 (absent: 100); the sound switch mutes
+inline constexpr std::string_view LookSpeedMouse = "LookSpeedMouse";  // percent of the mouse's look speed (absent: 100)
+inline constexpr std::string_view LookSpeedTouch = "LookSpeedTouch";  // ... of a look drag's (absent: 100)
+inline constexpr std::string_view LookSpeedPad = "LookSpeedPad";      // ... of the right stick's (absent: 100)
+inline constexpr std::string_view InvertLook = "InvertLook";          // 1: up looks down (absent: 0)
+inline constexpr std::string_view Fullscreen = "Fullscreen";          // 1: start and stay fullscreen (absent: 0)
+inline constexpr std::string_view ScreenKeyboardAlways = "ScreenKeyboardAlways";  // 1: even after a physical key
 
 // ---- car wash tools and tutorial ----
 inline constexpr std::string_view FoamGunSelected = "FoamGunSelected";    // gunNo of the selected foam tool

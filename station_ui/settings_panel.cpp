@@ -17,6 +17,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
+#include "scenes/player_settings.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/ui_helpers.h"
 #include "station_ui/ui_manager_gas.h"
@@ -71,7 +72,8 @@ void UIManagerGas::DoneNaming() {
 
 void UIManagerGas::OnClickSoundOnOff(bool soundOn) {
     PlaySound("tap");
-    rs::AudioListener::volume = soundOn ? 1.0f : 0.0f;
+    PlayerSettings::soundOn = soundOn;
+    PlayerSettings::Load().ApplyGlobal(false);
 }
 
 void UIManagerGas::OpenSettings() {

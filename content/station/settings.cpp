@@ -1,6 +1,8 @@
 #include "content/station/settings.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "content/build.h"
 #include "content/icons.h"
@@ -13,8 +15,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "scenes/player_settings.h"
 #include "scenes/sound_manager.h"
 #include "station_ui/panel_readouts.h"
 #include "station_ui/ui_manager_gas.h"
@@ -38,18 +42,121 @@ rs::Button* HudButton(const std::string& name, rs::Transform* hud, Vec2 at, cons
     return b;
 }
 
+// A label of the settings' own: size, colour, alignment and weight given with it.
+rs::Text* SettingLabel(const std::string& name, rs::Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
+                       const std::string& text, int fontSize, Color color, TextAnchor align, bool bold = false) {
+    return UiLabel(name, {parent, anchor, position, size}, text, TextStyle{fontSize, color, align, bold});
+}
+
+// One row of the settings: a caption on the left, a slider and its value on the right.
+rs::Slider* SettingSlider(const std::string& name, rs::Transform* page, float y, const std::string& caption, int value,
+                          int lo, int hi, int step, std::function<void(int)> changed) {
+    SettingLabel(name + "Label", page, {0.5f, 1}, {-260, y}, {360, 68}, caption, 34, kInk, TextAnchor::MiddleLeft, true);
+    rs::Text* shown = SettingLabel(name + "Value", page, {0.5f, 1}, {410, y}, {120, 68}, "", 32, kInk,
+                              TextAnchor::MiddleRight, false);
+    // The whole row's height takes the finger; the bar inside it is thin.
+    rs::Image* hit = UiImage(name, page, {0.5f, 1}, {110, y}, {420, 68}, Color(1, 1, 1, 0.001f));
+    auto* slider = hit->gameObject()->AddComponent<rs::Slider>();
+    slider->targetGraphic = hit;
+    slider->minValue = lo;
+    slider->maxValue = hi;
+    slider->step = step;
+    slider->fill = UiBar(name + "Bar", hit->transform(), {0.5f, 0.5f}, {0, 0}, {400, 22}, kBlue);
+    rs::Image* knob = UiImage(name + "Handle", hit->transform(), {0, 0.5f}, {0, 0}, {52, 52}, Color::White(), UiIcons().circle);
+    knob->raycastTarget = false;
+    UiImage(name + "HandleDot", knob->transform(), {0.5f, 0.5f}, {0, 0}, {28, 28}, kBlue, UiIcons().circle)
+        ->raycastTarget = false;
+    slider->handle = knob->rectTransform();
+    rs::Ref<rs::Text> label(shown);
+    auto show = [label](int v) {
+        if (label) label->SetText(std::to_string(v) + "%");
+    };
+    slider->SetValueWithoutNotify(value);
+    show(value);
+    slider->onValueChanged.AddListener([show, changed](int v) {
+        show(v);
+        changed(v);
+    });
+    return slider;
+}
+
+// A switch drawn as a pill whose words say its state.
+rs::Toggle* SettingSwitch(const std::string& name, rs::Transform* page, float y, rs::Vec2 size, const std::string& on,
+                          const std::string& off, bool value, std::function<void(bool)> changed) {
+    rs::Image* track = UiImage(name, page, {0.5f, 1}, {0, y}, size, kBlue, UiIcons().pill);
+    auto* toggle = track->gameObject()->AddComponent<rs::Toggle>();
+    toggle->targetGraphic = track;
+    rs::Text* caption = SettingLabel("Caption", track->transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20}, "", 40,
+                                Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Ref<rs::Text> cap(caption);
+    rs::Ref<rs::Image> trackRef(track);
+    auto show = [cap, trackRef, on, off](bool v) {
+        if (cap) cap->SetText(v ? on : off);
+        if (trackRef) trackRef->color = v ? kBlue : Color::Hex(0x7a828a);
+    };
+    toggle->SetIsOnWithoutNotify(value);
+    show(value);
+    toggle->onValueChanged.AddListener([show, changed](bool v) {
+        PlaySound("tap");
+        show(v);
+        changed(v);
+    });
+    return toggle;
+}
+
+// Each change of a setting is saved at once and applied.
+template <class Change>
+std::function<void(int)> Saving(Change change) {
+    return [change](int v) {
+        PlayerSettings s = PlayerSettings::Load();
+        change(s, v);
+        s.Save();
+    };
+}
+
 void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     rs::Ref<UIManagerGas> u(ui);
     auto [panel, card] = MakeDialog("SettingsPanel", canvas, {1000, 760}, "Settings");
-    UiLabel("PausedNote", {card->transform(), {0.5f, 1}, {0, -125}, {900, 50}}, "The game is paused.",
-            style::Body.In(Color(0.11f, 0.15f, 0.19f, 0.6f)));
-    // The sound switch: one press turns it off, the next on again.
-    rs::Image* track =
-        UiImage("SoundToggle", card->transform(), {0.5f, 1}, {0, -240}, {600, 120}, kBlue, UiIcons().pill);
+    SettingLabel("PausedNote", card->transform(), {0.5f, 1}, {0, -125}, {900, 50}, "The game is paused.", 34,
+            Color(0.11f, 0.15f, 0.19f, 0.6f), TextAnchor::MiddleCenter);
+    const PlayerSettings now = PlayerSettings::Load();
+
+    // Four pages behind four tabs, all inside the one card.
+    const char* tabNames[] = {"GENERAL", "LOOK", "SCREEN", "CONTROLS"};
+    const char* tabIds[] = {"SettingsTabGeneral", "SettingsTabLook", "SettingsTabScreen", "SettingsTabControls"};
+    const char* pageNames[] = {"SettingsGeneralPage", "SettingsLookPage", "SettingsScreenPage", "SettingsControlsPage"};
+    std::vector<rs::Ref<rs::GameObject>> pages;
+    std::vector<rs::Ref<rs::Image>> tabs;
+    for (int i = 0; i < 4; ++i) {
+        rs::GameObject* page = UiFill(pageNames[i], card->transform());
+        pages.emplace_back(page);
+        page->SetActive(i == 0);
+    }
+    std::vector<rs::Button*> tabButtons;
+    for (int i = 0; i < 4; ++i) {
+        rs::Button* tab = UiButton(tabIds[i], card->transform(), {0.5f, 1}, {-345.0f + 230.0f * static_cast<float>(i), -195},
+                                   {215, 76}, i == 0 ? kBlue : kInk, tabNames[i], 30);
+        tabs.emplace_back(tab->GetComponent<rs::Image>());
+        tabButtons.push_back(tab);
+    }
+    // Bound once every tab is made: each shows its page and marks itself among all four.
+    for (int i = 0; i < 4; ++i) {
+        Bound(tabButtons[static_cast<size_t>(i)], [pages, tabs, i] {
+            PlaySound("tap");
+            for (size_t k = 0; k < pages.size(); ++k) {
+                if (pages[k]) pages[k]->SetActive(static_cast<int>(k) == i);
+                if (tabs[k]) tabs[k]->color = static_cast<int>(k) == i ? kBlue : kInk;
+            }
+        });
+    }
+
+    // General: the sound switch (mute) and the volume, the links.
+    rs::Transform* general = pages[0]->transform();
+    rs::Image* track = UiImage("SoundToggle", general, {0.5f, 1}, {0, -290}, {600, 90}, kBlue, UiIcons().pill);
     auto* toggle = track->gameObject()->AddComponent<rs::Toggle>();
     toggle->targetGraphic = track;
-    rs::Text* caption =
-        UiLabel("Caption", {track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 90}}, "SOUND: ON", style::Heading);
+    rs::Text* caption = SettingLabel("Caption", track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 74}, "SOUND: ON", 42,
+                                Color::White(), TextAnchor::MiddleCenter, true);
     rs::Ref<rs::Text> cap(caption);
     rs::Ref<rs::Image> trackRef(track);
     toggle->onValueChanged.AddListener([u, cap, trackRef](bool on) {
@@ -57,15 +164,47 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
         if (cap) cap->SetText(on ? "SOUND: ON" : "SOUND: OFF");
         if (trackRef) trackRef->color = on ? kBlue : Color::Hex(0x7a828a);
     });
-    Bound(UiButton("PrivacyLinkButton", card->transform(), {0.5f, 1}, {-230, -420}, {420, 110}, kAccent, "PRIVACY", 40),
-          [u] {
-              if (u) u->OpenLink(kPrivacyAddress);
-          });
-    Bound(UiButton("MoreGamesLinkButton", card->transform(), {0.5f, 1}, {230, -420}, {420, 110}, kAccent, "MORE GAMES",
-                   40),
-          [u] {
-              if (u) u->OpenLink(kMoreGamesAddress);
-          });
+    SettingSlider("VolumeSlider", general, -395, "VOLUME", now.volume, 0, 100, 5,
+                  Saving([](PlayerSettings& s, int v) { s.volume = v; }));
+    Bound(UiButton("PrivacyLinkButton", general, {0.5f, 1}, {-230, -490}, {420, 84}, kAccent, "PRIVACY", 38), [u] {
+        if (u) u->OpenLink(kPrivacyAddress);
+    });
+    Bound(UiButton("MoreGamesLinkButton", general, {0.5f, 1}, {230, -490}, {420, 84}, kAccent, "MORE GAMES", 38), [u] {
+        if (u) u->OpenLink(kMoreGamesAddress);
+    });
+
+    // Look: how far each device turns the view, and which way is up.
+    rs::Transform* look = pages[1]->transform();
+    SettingSlider("MouseLookSlider", look, -283, "MOUSE", now.lookSpeedMouse, PlayerSettings::kMinLookSpeed,
+                  PlayerSettings::kMaxLookSpeed, 5, Saving([](PlayerSettings& s, int v) { s.lookSpeedMouse = v; }));
+    SettingSlider("TouchLookSlider", look, -355, "TOUCH", now.lookSpeedTouch, PlayerSettings::kMinLookSpeed,
+                  PlayerSettings::kMaxLookSpeed, 5, Saving([](PlayerSettings& s, int v) { s.lookSpeedTouch = v; }));
+    SettingSlider("PadLookSlider", look, -427, "GAMEPAD", now.lookSpeedPad, PlayerSettings::kMinLookSpeed,
+                  PlayerSettings::kMaxLookSpeed, 5, Saving([](PlayerSettings& s, int v) { s.lookSpeedPad = v; }));
+    SettingSwitch("InvertLookToggle", look, -505, {600, 70}, "INVERT LOOK: ON", "INVERT LOOK: OFF", now.invertLook,
+                  Saving([](PlayerSettings& s, int v) { s.invertLook = v != 0; }));
+
+    // Screen: fullscreen, and the game's own keyboard.
+    rs::Transform* screen = pages[2]->transform();
+    SettingSwitch("FullscreenToggle", screen, -290, {600, 90}, "FULLSCREEN: ON", "FULLSCREEN: OFF", now.fullscreen,
+                  Saving([](PlayerSettings& s, int v) { s.fullscreen = v != 0; }));
+    SettingSwitch("KeyboardToggle", screen, -395, {600, 90}, "KEYBOARD: ALWAYS", "KEYBOARD: AUTO", now.keyboardAlways,
+                  Saving([](PlayerSettings& s, int v) { s.keyboardAlways = v != 0; }));
+    Message(pages[2].get(), "F11 switches fullscreen too. AUTO shows the on-screen keyboard until a key is typed.", -495,
+            {880, 80}, 30);
+
+    // Controls: the keys and the pad's layout.
+    rs::Transform* controls = pages[3]->transform();
+    SettingLabel("KeysTitle", controls, {0.5f, 1}, {-235, -283}, {430, 44}, "KEYBOARD AND MOUSE", 30, kBlue,
+            TextAnchor::MiddleLeft, true);
+    SettingLabel("KeysList", controls, {0.5f, 1}, {-235, -332}, {430, 240},
+            "W A S D  walk\nRight button  look\nF  use\nE  hold fill / SPRAY\nSpace  jump\nF11  fullscreen", 30, kInk,
+            TextAnchor::UpperLeft);
+    SettingLabel("PadTitle", controls, {0.5f, 1}, {235, -283}, {430, 44}, "GAMEPAD", 30, kBlue, TextAnchor::MiddleLeft, true);
+    SettingLabel("PadList", controls, {0.5f, 1}, {235, -332}, {430, 240},
+            "Left stick  walk\nRight stick  look\nA  use, press\nTrigger  hold fill / SPRAY\nD-pad  move the ring\nB  close   Start  settings",
+            30, kInk, TextAnchor::UpperLeft);
+
     Bound(
         UiButton("SettingsCloseButton", card->transform(), {0.5f, 0}, {0, 50}, {460, 120}, kGreen, "BACK TO PLAY", 44),
         TapThenCalls(u, &UIManagerGas::CloseSettings));

@@ -7,6 +7,8 @@ struct Screen {
     static constexpr int SystemSetting = -2;
     // Seconds of no input before the screen may sleep, or NeverSleep / SystemSetting.
     static inline int sleepTimeout = SystemSetting;
+    // The game asks for the whole screen; the host's window follows (and F11 writes it back).
+    static inline bool fullScreen = false;
 };
 
 struct QualitySettings {

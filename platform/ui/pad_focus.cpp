@@ -14,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 
@@ -184,7 +185,12 @@ void Frame() {
             }
         }
     }
-    if (dir != Vec2{} && !targets.empty()) Move(targets, dir, wasShown);
+    // A slider the ring is on takes left and right for itself.
+    auto* slider = dynamic_cast<Slider*>(f.focused.get());
+    if (slider && wasShown && dir.x != 0 && dir.y == 0)
+        slider->Step(dir.x > 0 ? 1 : -1);
+    else if (dir != Vec2{} && !targets.empty())
+        Move(targets, dir, wasShown);
 
     // South: the focused control while the ring shows, else the use key.
     if (Input::GetKeyDown(KeyCode::PadA)) {

@@ -53,6 +53,8 @@ public:
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
+    // Every frame a press that began on it moves (wherever the pointer is).
+    virtual void OnPointerDrag(const PointerEventData&) {}
 
     // A control that stops being active drops its presses without an up or a click.
     void OnDisable() override;

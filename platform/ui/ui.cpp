@@ -202,7 +202,10 @@ void Ui::PointerMove(Vec2 screen, int id) {
             p->scrollVelocity = 0.5f * p->scrollVelocity + 0.5f * (d->scroll() - before) / dt;
         return;
     }
-    if (Selectable* c = p->control.get()) p->inside = Raycast(screen).control == c;
+    if (Selectable* c = p->control.get()) {
+        p->inside = Raycast(screen).control == c;
+        c->OnPointerDrag(Event(id, screen, p->pressPosition));
+    }
 }
 
 void Ui::PointerUp(Vec2 screen, int id) {

@@ -341,3 +341,42 @@ TEST_F(CarWashLayout, NoPanelHasTextOrControlsOverlappingAtAnyWindowSize) {
     // The instruction banner belongs to the HUD: it must keep clear of the buttons beside it.
     ExpectNoOverlapsAtAnyWindowSize({"InstructionPanel"});
 }
+
+// Each page of the settings panel, as its tab shows it with the card's title, tabs and close
+// button, at every window size: nothing overlaps and everything stays on the card.
+TEST_F(InterfaceLayout, EverySettingsPageFitsTheSettingsCard) {
+    StartStation({{std::string(keys::QualityShowed), 1}});
+    Cmd("frames 2");
+    Cmd("click SettingsButton");
+    Cmd("frames 1");
+    rs::GameObject* panel = Named("SettingsPanel");
+    ASSERT_NE(nullptr, panel);
+    rs::GameObject* card = panel->transform()->Find("Card")->gameObject();
+    for (auto& size : kWindowSizes) {
+        rs::ScreenSize::width = size[0];
+        rs::ScreenSize::height = size[1];
+        for (const char* tab : {"SettingsTabGeneral", "SettingsTabLook", "SettingsTabScreen", "SettingsTabControls"}) {
+            const std::string where = std::string(tab) + " at " + std::to_string(size[0]) + "x" + std::to_string(size[1]);
+            Cmd(std::string("click ") + tab);
+            std::vector<Piece> mine;
+            for (const Piece& p : Pieces())
+                if (Under(p.object, card)) mine.push_back(p);
+            EXPECT_GT(mine.size(), 8u) << where;
+            rs::Rect c = card->GetComponent<rs::RectTransform>()->WorldRect();
+            for (size_t i = 0; i < mine.size(); ++i) {
+                const Piece& a = mine[i];
+                EXPECT_TRUE(a.area.x >= c.x - 0.5f && a.area.y >= c.y - 0.5f && a.area.x + a.area.width <= c.x + c.width + 0.5f &&
+                            a.area.y + a.area.height <= c.y + c.height + 0.5f)
+                    << where << ": " << Describe(a) << " leaves the card";
+                for (size_t j = i + 1; j < mine.size(); ++j) {
+                    const Piece& b = mine[j];
+                    if (a.control && Under(b.object, a.object)) continue;
+                    if (b.control && Under(a.object, b.object)) continue;
+                    rs::Rect o = rs::Intersect(a.area, b.area);
+                    if (o.width > 1.0f && o.height > 1.0f)
+                        ADD_FAILURE() << where << ": " << Describe(a) << " overlaps " << Describe(b);
+                }
+            }
+        }
+    }
+}

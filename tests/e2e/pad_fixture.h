@@ -49,9 +49,10 @@ protected:
                                 path[path.size() - name.size() - 1] == '/');
     }
 
-    // Moves the ring onto the control called `name` with the D-pad: each press toward it along
-    // the axis where it lies farther. Fails when the ring cannot get there.
+    // Moves the ring onto the control called `name` with the D-pad, a press at a time toward
+    // it. Fails when the ring cannot get there.
     void FocusOn(const std::string& name) {
+        std::string lastAt;
         for (int step = 0; step < 40; ++step) {
             Json c;
             std::string at = Focused(&c);
@@ -69,7 +70,13 @@ protected:
             }
             double dx = (*to)["screen"][0].n - (*from)["screen"][0].n;
             double dy = (*to)["screen"][1].n - (*from)["screen"][1].n;
-            Tap(std::fabs(dx) > std::fabs(dy) ? (dx > 0 ? "dpright" : "dpleft") : (dy > 0 ? "dpup" : "dpdown"));
+            // Along the axis where it lies farther; when that press left the ring where it was (a
+            // row may end), along the other one. A slider keeps left and right for itself.
+            bool across = std::fabs(dx) > std::fabs(dy);
+            if (at == lastAt) across = !across;
+            if (at.size() > 6 && at.compare(at.size() - 6, 6, "Slider") == 0) across = false;  // it takes left and right
+            lastAt = at;
+            Tap(across ? (dx > 0 ? "dpright" : "dpleft") : (dy > 0 ? "dpup" : "dpdown"));
         }
         FAIL() << "the focus ring never reached " << name << " (it is on " << Focused() << ")";
     }
