@@ -212,8 +212,12 @@ void GameManager::CheckGameFinish() {
 
 void GameManager::FinishWash() {
     UIManagerCar* ui = UIManagerCar::instance;
-    if (!keys::IsDone(keys::TutorialFinishedCar)) {
-        if (ui) ui->AddDoller(500);
+    // The first wash pays a bonus on top of the fare; the reward and the panel show the sum, as
+    // a player who saw "+$150" and got $650 could not tell where the rest came from.
+    constexpr int kFare = 150, kFirstWashBonus = 500;
+    const bool firstWash = !keys::IsDone(keys::TutorialFinishedCar);
+    if (firstWash) {
+        if (ui) ui->AddDoller(kFirstWashBonus);
         PlaySound("purchase");
         if (ui && ui->instructionPanel) ui->instructionPanel->SetActive(false);
     }
@@ -229,8 +233,9 @@ void GameManager::FinishWash() {
     }
     GameOver = true;
     if (ui) {
-        ui->EnableFloatingRewardPanel(150, 10);
-        ui->AddDoller(150);
-        ui->OpenCarWashCompletePanel(currentCar ? currentCar->washedSprite : nullptr);
+        const int paid = kFare + (firstWash ? kFirstWashBonus : 0);
+        ui->EnableFloatingRewardPanel(static_cast<float>(paid), 10);
+        ui->AddDoller(kFare);
+        ui->OpenCarWashCompletePanel(currentCar ? currentCar->washedSprite : nullptr, paid);
     }
 }

@@ -134,8 +134,9 @@ void UIManagerCar::EnableFloatingRewardPanel(float dollerReward, float xpReward)
     });
 }
 
-void UIManagerCar::OpenCarWashCompletePanel(rs::SpritePtr sprite) {
+void UIManagerCar::OpenCarWashCompletePanel(rs::SpritePtr sprite, int paid) {
     Show(carWashCompletePanel, true);
+    if (washRewardText) washRewardText->SetText("+$" + std::to_string(paid));
     if (washedCarImage && sprite) washedCarImage->sprite = std::move(sprite);
 }
 

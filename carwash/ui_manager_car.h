@@ -39,6 +39,7 @@ public:
     rs::SpritePtr foamFireSprite, waterfireSprite, dryerFireSprite;
     int sprayNo = 0;
     rs::Ref<rs::GameObject> carWashCompletePanel;
+    rs::Ref<rs::Text> washRewardText;  // the completion panel's "+$..."
     rs::Ref<rs::Image> washedCarImage;
     rs::Ref<rs::GameObject> floatingRewardPanel;
     rs::Ref<rs::Text> dollerRewardText, xpRewardText;
@@ -79,7 +80,8 @@ public:
     void OnClickStartCleaning();
     void EnbaleInstructionPanel(const std::string& text);
     void EnableFloatingRewardPanel(float dollerReward, float xpReward);
-    void OpenCarWashCompletePanel(rs::SpritePtr sprite);
+    // Shows the finished car and `paid`, the dollars the wash has just credited.
+    void OpenCarWashCompletePanel(rs::SpritePtr sprite, int paid);
     void OnClickWashComplete();
     // The loading bar's smoothed load of scene `index`, without a bar (the way back to the station).
     rs::Routine LoadScene_Corotine(int index);

@@ -361,8 +361,8 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         auto [panel, card] = MakeDialog("CarWashCompletePanel", root, {1000, 720}, "Car washed!");
         ui->washedCarImage =
             UiImage("WashedCarImage", card->transform(), {0.5f, 0.5f}, {0, 40}, {420, 260}, Color::White());
-        UiLabel("WashReward", {card->transform(), {0.5f, 0}, {0, 200}, {900, 70}}, "+$150",
-                style::Title.Size(56).In(kGreen));
+        ui->washRewardText = UiLabel("WashReward", {card->transform(), {0.5f, 0}, {0, 200}, {900, 70}}, "+$150",
+                                     style::Title.Size(56).In(kGreen));
         Bound(UiButton("WashCompleteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 120}, kBlue,
                        "BACK TO THE STATION", 42),
               TapThenCalls(ui, &UIManagerCar::OnClickWashComplete));

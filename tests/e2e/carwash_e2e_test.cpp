@@ -162,6 +162,8 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
     EXPECT_EQ(2600 + 500 + 150, Stored("Doller"));
     EXPECT_TRUE(w["carWashDone"].b);
     EXPECT_TRUE(HasPanel(Wash(), "CarWashCompletePanel"));
+    EXPECT_EQ("+$650", Cmd("ui WashReward")["text"].s) << "the panel says what the wash paid";
+    EXPECT_EQ("650", Cmd("ui DollarReward")["text"].s) << "and so does the floating reward";
 
     // Back at the station the washed car drives off clean and is removed at the end line.
     Click("WashCompleteButton");
@@ -554,6 +556,7 @@ TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
         ASSERT_EQ(stages[stage + 1], Wash()["stage"].s);
     }
     EXPECT_TRUE(HasPanel(Wash(), "CarWashCompletePanel"));
+    EXPECT_EQ("+$150", Cmd("ui WashReward")["text"].s) << "a later wash pays the fare alone";
 }
 
 std::string CarName(const ::testing::TestParamInfo<int>& i) {
