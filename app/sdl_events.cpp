@@ -87,7 +87,11 @@ void FeedSdlEvent(const SDL_Event& e, int width, int height) {
             if (!g_capture.on)
                 rs::Input::FeedPointer(static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y),
                                    (e.motion.state & SDL_BUTTON_LMASK) != 0);
-            rs::Input::FeedMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
+            // Only motion made with the right button down turns the view: a move just before the
+            // press, in the same frame, would otherwise be taken as a look once the button is down
+            // and jerk the view.
+            if (g_capture.on || (e.motion.state & SDL_BUTTON_RMASK) != 0 || rs::Input::cursorLocked)
+                rs::Input::FeedMouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
