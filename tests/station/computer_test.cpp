@@ -1,4 +1,5 @@
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "interface_fixture.h"
@@ -102,26 +103,31 @@ TEST_P(TabsDuringThePlay, SwitchSilentlyUntilItIsFinished) {
 INSTANTIATE_TEST_SUITE_P(Play, TabsDuringThePlay, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Finished" : "Guided"; });
 
-TEST_F(InterfaceUnit, MainMenuShortcutsOpenOneLockedTabOnceTheGuidedPlayIsOver) {
-    for (bool finished : {false, true}) {
-        for (int tab : {1, 2}) {
-            SetUp();
-            if (finished) PlayerPrefs::SetInt("TutorialFinished", 1);
-            StartInterface();
-            Frame();
-            StopTap();
-            if (tab == 1)
-                ui->MainMenuFuelButton();
-            else
-                ui->MainMenuMarketButton();
-            EXPECT_TRUE(TapPlaying()) << "the press is heard either way";
-            EXPECT_EQ(finished, monitor->activeSelf());
-            if (!finished) {
-                EXPECT_EQ(-1, ShownTab()) << "nothing else happens during the guided play";
-                continue;
-            }
-            EXPECT_EQ(tab, ShownTab());
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(i == tab, TabPressable(i));
-        }
+// Whether the guided play is finished, and the shortcut's tab (1 fuel, 2 market).
+class MainMenuShortcut : public InterfaceUnit, public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(MainMenuShortcut, OpensOneLockedTabOnceTheGuidedPlayIsOver) {
+    const auto [finished, tab] = GetParam();
+    if (finished) PlayerPrefs::SetInt("TutorialFinished", 1);
+    StartInterface();
+    Frame();
+    StopTap();
+    if (tab == 1)
+        ui->MainMenuFuelButton();
+    else
+        ui->MainMenuMarketButton();
+    EXPECT_TRUE(TapPlaying()) << "the press is heard either way";
+    EXPECT_EQ(finished, monitor->activeSelf());
+    if (!finished) {
+        EXPECT_EQ(-1, ShownTab()) << "nothing else happens during the guided play";
+        return;
     }
+    EXPECT_EQ(tab, ShownTab());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(i == tab, TabPressable(i));
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayAndTab, MainMenuShortcut, ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Finished" : "Guided") +
+                                    (std::get<1>(info.param) == 1 ? "Fuel" : "Market");
+                         });

@@ -91,34 +91,42 @@ TEST_F(StationUnit, MoneyReadsTheStoreAndHasNoLowerBound) {
 
 // Saved numbers at the ends of what an int key holds: the next change stops there instead of
 // wrapping round to the other end (the largest balance does not become the largest debt).
-TEST_F(StationUnit, StoredNumbersStopAtTheEndsOfAnInt) {
-    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
-    struct Case {
-        const char* key;
-        int stored;
-        std::function<void(GameController&)> change;
-        int after;
-    } cases[] = {
-        {"Doller", kMax - 10, [](GameController& g) { g.AddDoller(92); }, kMax},
-        {"Doller", kMin + 10, [](GameController& g) { g.ReduceDoller(500); }, kMin},
-        {"RP", kMax, [](GameController& g) { g.AddRP(7); }, kMax},
-        {"RP", kMin, [](GameController& g) { g.ReduceRP(1); }, kMin},
-        {"CurrentGasReserved", kMin, [](GameController& g) { g.ReduceGas(27); }, kMin},
-        {"CurrentGasReserved", kMax, [](GameController& g) { g.AddReserveGas(300); }, kMax},
-        {"CurrentGasReserved", kMax, [](GameController& g) { g.AddGas(300); }, kMax},
-        {"LoanPaidAmount", kMax - 1000, [](GameController& g) { g.RewardLOanPay(); }, kMax},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key) + " from " + std::to_string(c.stored));
-        SetUp();
-        PlayerPrefs::SetInt(c.key, c.stored);
-        StartController();
-        Frame();
-        c.change(*gc);
-        EXPECT_EQ(c.after, PlayerPrefs::GetInt(c.key));
-    }
-    // A threshold grown past the largest int stays at it; so does the level.
-    SetUp();
+constexpr int kMaxInt = std::numeric_limits<int>::max(), kMinInt = std::numeric_limits<int>::min();
+struct EndCase {
+    const char* name;
+    const char* key;
+    int stored;
+    std::function<void(GameController&)> change;
+    int after;
+};
+class StoredNumbers : public StationUnit, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(StoredNumbers, StopAtTheEndsOfAnInt) {
+    const EndCase& c = GetParam();
+    PlayerPrefs::SetInt(c.key, c.stored);
+    StartController();
+    Frame();
+    c.change(*gc);
+    EXPECT_EQ(c.after, PlayerPrefs::GetInt(c.key));
+}
+
+const EndCase kEndCases[] = {
+    {"MoneyAddedAtTheTop", "Doller", kMaxInt - 10, [](GameController& g) { g.AddDoller(92); }, kMaxInt},
+    {"MoneyTakenAtTheBottom", "Doller", kMinInt + 10, [](GameController& g) { g.ReduceDoller(500); }, kMinInt},
+    {"PointsAddedAtTheTop", "RP", kMaxInt, [](GameController& g) { g.AddRP(7); }, kMaxInt},
+    {"PointsTakenAtTheBottom", "RP", kMinInt, [](GameController& g) { g.ReduceRP(1); }, kMinInt},
+    {"FuelSoldAtTheBottom", "CurrentGasReserved", kMinInt, [](GameController& g) { g.ReduceGas(27); }, kMinInt},
+    {"ReserveAddedAtTheTop", "CurrentGasReserved", kMaxInt, [](GameController& g) { g.AddReserveGas(300); },
+     kMaxInt},
+    {"FuelAddedAtTheTop", "CurrentGasReserved", kMaxInt, [](GameController& g) { g.AddGas(300); }, kMaxInt},
+    {"LoanRepaidAtTheTop", "LoanPaidAmount", kMaxInt - 1000, [](GameController& g) { g.RewardLOanPay(); }, kMaxInt},
+};
+INSTANTIATE_TEST_SUITE_P(Ends, StoredNumbers, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A threshold grown past the largest int stays at it; so does the level.
+TEST_F(StationUnit, AThresholdAndALevelAtTheLargestIntStayThere) {
+    const int kMax = kMaxInt;
     PlayerPrefs::SetInt("ExpectedRp", kMax - 5);
     PlayerPrefs::SetInt("Level", kMax);
     StartController();
