@@ -67,7 +67,7 @@ TEST_F(AdTimingE2E, TheStationsNameBeingTypedOutlastsTheAd) {
     Cmd("aim LeasePaper");
     Cmd("frames 1");
     Use();
-    Cmd("click AgreeMorgageButton");
+    Cmd("click AgreeMortgageButton");
     Cmd("frames 2");
     Tap("StationNameField");
     Cmd("type Road");
