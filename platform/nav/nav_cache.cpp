@@ -1,17 +1,15 @@
 #include "platform/nav/nav_cache.h"
 
+#include "platform/cache/cache_folder.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <mutex>
-#include <set>
 #include <system_error>
 
 namespace rs::nav {
@@ -70,78 +68,17 @@ bool TileFitsItsHeader(const std::vector<unsigned char>& data) {
     return size == static_cast<long long>(data.size());
 }
 
-// "navmesh-" 16 hex digits ".bin" (kept files), or that followed by ".<pid>.part" (a write).
-enum class OurFile { No, Kept, Part };
-OurFile KindOf(const std::string& name) {
-    constexpr size_t kStem = 8 + 16 + 4;  // "navmesh-" + digits + ".bin"
-    if (name.size() < kStem || name.compare(0, 8, "navmesh-") != 0 || name.compare(24, 4, ".bin") != 0)
-        return OurFile::No;
-    for (size_t i = 8; i < 24; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return OurFile::No;
-    if (name.size() == kStem) return OurFile::Kept;
-    const std::string rest = name.substr(kStem);  // ".<pid>.part"
-    if (rest.size() < 7 || rest[0] != '.' || rest.compare(rest.size() - 5, 5, ".part") != 0) return OurFile::No;
-    for (size_t i = 1; i + 5 < rest.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return OurFile::No;
-    return OurFile::Part;
-}
+constexpr std::string_view kPrefix = "navmesh-";
 
-// Marks `file` used now, and prunes its folder the first time this run uses that folder.
 void Used(const std::filesystem::path& folder, const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
-    static std::mutex mutex;
-    static std::set<std::filesystem::path> pruned;
-    {
-        std::lock_guard lock(mutex);
-        if (!pruned.insert(folder).second) return;
-    }
-    PruneCacheFolder(folder, {file});
+    cache::Used(folder, kPrefix, file);
 }
 
 }  // namespace
 
 int PruneCacheFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& inUse,
                      const PruneRules& rules) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_time_type now = fs::file_time_type::clock::now();
-    struct Kept {
-        fs::path path;
-        fs::file_time_type used;
-    };
-    std::vector<Kept> kept;
-    std::vector<fs::path> doomed;
-    auto keep = [&](const fs::path& p) {
-        for (const fs::path& u : inUse)
-            if (p.filename() == u.filename()) return true;
-        return false;
-    };
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        OurFile kind = KindOf(p.filename().string());
-        std::error_code fileEc;
-        if (kind == OurFile::No || !it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
-        fs::file_time_type t = it->last_write_time(fileEc);
-        if (fileEc || keep(p)) continue;
-        if (kind == OurFile::Part) {
-            if (now - t > rules.partAge) doomed.push_back(p);
-        } else if (now - t > rules.unusedFor) {
-            doomed.push_back(p);
-        } else {
-            kept.push_back({p, t});
-        }
-    }
-    // The files in use count among the newest.
-    size_t room = static_cast<size_t>(std::max(0, rules.keepNewest - static_cast<int>(inUse.size())));
-    if (kept.size() > room) {
-        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
-        for (size_t i = room; i < kept.size(); ++i) doomed.push_back(kept[i].path);
-    }
-    int removed = 0;
-    for (const fs::path& p : doomed)
-        if (fs::remove(p, ec)) ++removed;
-    return removed;
+    return cache::Prune(folder, kPrefix, inUse, rules);
 }
 
 std::filesystem::path& CacheFolder() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cache/cache_folder.h"
 #include "platform/math/math.h"
 #include "platform/nav/nav_mesh.h"
 
@@ -43,18 +44,8 @@ std::optional<CachedTile> LoadCachedTile(const std::filesystem::path& folder, co
 bool SaveCachedTile(const std::filesystem::path& folder, const CacheKey& key, const CachedTile& tile,
                     std::string& why);
 
-// Housekeeping: every change of a scene's walkable sources leaves a file for inputs that will
-// not come again, so the folder is cleared of what is stale. A file counts as used when it is
-// read or written (its time is set to then). Removed: nav mesh files not used for `unusedFor`,
-// those beyond the `keepNewest` most recently used, and `.part` files older than `partAge` (left
-// by a game that stopped while writing; a younger one may be another game's write in progress).
-// Files in `inUse` and every name that is not one of ours stay. Two games at once are safe: a
-// file removed under the other one is only built and written again.
-struct PruneRules {
-    int keepNewest = 16;
-    std::filesystem::file_time_type::duration unusedFor = std::chrono::hours(24 * 30);
-    std::filesystem::file_time_type::duration partAge = std::chrono::minutes(10);
-};
+// Housekeeping (the cache folder's rules, platform/cache/cache_folder.h) for the nav mesh files.
+using PruneRules = cache::PruneRules;
 // The number of files removed.
 int PruneCacheFolder(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& inUse,
                      const PruneRules& rules = {});

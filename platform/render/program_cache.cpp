@@ -1,15 +1,13 @@
 #include "platform/render/program_cache.h"
 
+#include "platform/cache/cache_folder.h"
+
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <system_error>
 
 namespace rs::program_cache {
@@ -47,33 +45,11 @@ std::string GlString(GLenum name) {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
-// "program-" 16 hex digits ".bin" (kept files), or that followed by ".<pid>.part" (a write).
-enum class OurFile { No, Kept, Part };
-OurFile KindOf(const std::string& name) {
-    constexpr size_t kStem = 8 + 16 + 4;
-    if (name.size() < kStem || name.compare(0, 8, "program-") != 0 || name.compare(24, 4, ".bin") != 0)
-        return OurFile::No;
-    for (size_t i = 8; i < 24; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return OurFile::No;
-    if (name.size() == kStem) return OurFile::Kept;
-    const std::string rest = name.substr(kStem);  // ".<pid>.part"
-    if (rest.size() < 7 || rest[0] != '.' || rest.compare(rest.size() - 5, 5, ".part") != 0) return OurFile::No;
-    for (size_t i = 1; i + 5 < rest.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return OurFile::No;
-    return OurFile::Part;
-}
+constexpr std::string_view kPrefix = "program-";
+constexpr cache::PruneRules kRules{kKeepNewest, kUnusedFor, kPartAge};
 
-// Marks `file` used now, and prunes its folder the first time this run uses that folder.
 void Used(const fs::path& folder, const fs::path& file) {
-    std::error_code ec;
-    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
-    static std::mutex mutex;
-    static std::set<fs::path> pruned;
-    {
-        std::lock_guard lock(mutex);
-        if (!pruned.insert(folder).second) return;
-    }
-    Prune(folder, {file});
+    cache::Used(folder, kPrefix, file, kRules);
 }
 
 }  // namespace
@@ -212,42 +188,7 @@ bool Save(const fs::path& folder, const Key& key, const Binary& binary, std::str
 }
 
 int Prune(const fs::path& folder, const std::vector<fs::path>& inUse) {
-    std::error_code ec;
-    const fs::file_time_type now = fs::file_time_type::clock::now();
-    struct Kept {
-        fs::path path;
-        fs::file_time_type used;
-    };
-    std::vector<Kept> kept;
-    std::vector<fs::path> doomed;
-    auto keep = [&](const fs::path& p) {
-        return std::any_of(inUse.begin(), inUse.end(), [&](const fs::path& u) { return p.filename() == u.filename(); });
-    };
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& p = it->path();
-        OurFile kind = KindOf(p.filename().string());
-        std::error_code fileEc;
-        if (kind == OurFile::No || !it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
-        fs::file_time_type t = it->last_write_time(fileEc);
-        if (fileEc || keep(p)) continue;
-        if (kind == OurFile::Part) {
-            if (now - t > kPartAge) doomed.push_back(p);
-        } else if (now - t > kUnusedFor) {
-            doomed.push_back(p);
-        } else {
-            kept.push_back({p, t});
-        }
-    }
-    // The files in use count among the newest.
-    size_t room = static_cast<size_t>(std::max(0, kKeepNewest - static_cast<int>(inUse.size())));
-    if (kept.size() > room) {
-        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used > b.used; });
-        for (size_t i = room; i < kept.size(); ++i) doomed.push_back(kept[i].path);
-    }
-    int removed = 0;
-    for (const fs::path& p : doomed)
-        if (fs::remove(p, ec)) ++removed;
-    return removed;
+    return cache::Prune(folder, kPrefix, inUse, kRules);
 }
 
 fs::path& Folder() {
