@@ -176,14 +176,7 @@ TEST_F(StationE2E, TheGuidePointerHidesInFrontOfTheDoor) {
 // With the full bag in the shop, the container outside is led to through the door first.
 TEST_F(StationE2E, TheGuidePointerLeadsOutOfTheShopThroughTheDoor) {
     StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
-    for (int i = 1; i <= 5; ++i) {
-        std::string piece = "TrashPiece" + std::to_string(i);
-        Cmd("teleport " + piece);
-        Cmd("frames 2");
-        Cmd("aim " + piece);
-        Cmd("frames 1");
-        Use();
-    }
+    CollectAllWaste();
     GuidePointer* pointer = rs::FindByName("MainGameplayCanvas")->GetComponent<GuidePointer>();
     Cmd("teleport SpawnInsideShop");
     Cmd("aim DoorLeaf");

@@ -380,14 +380,7 @@ TEST_F(StationE2E, TheBagThrownFromAnySideOfTheContainerLandsInIt) {
         TearDown();
         SetUp();
         StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
-        for (int i = 1; i <= 5; ++i) {
-            std::string piece = "TrashPiece" + std::to_string(i);
-            Cmd("teleport " + piece);
-            Cmd("frames 2");
-            Cmd("aim " + piece);
-            Cmd("frames 1");
-            Use();
-        }
+        CollectAllWaste();
         rs::Vec3 bin = rs::FindByName("WasteContainer")->transform()->position();
         Cmd("teleport " + std::to_string(bin.x + side.dx) + " 0 " + std::to_string(bin.z + side.dz) + " " +
             std::to_string(side.yaw) + " 20");

@@ -84,6 +84,17 @@ protected:
         Cmd("key f up");
         Cmd("frames 1");
     }
+    // Picks up the five pieces of waste in the shop as a player does: to each, aim, the use key.
+    void CollectAllWaste() {
+        for (int i = 1; i <= 5; ++i) {
+            std::string piece = "TrashPiece" + std::to_string(i);
+            Cmd("teleport " + piece);
+            Cmd("frames 2");
+            Cmd("aim " + piece);
+            Cmd("frames 1");
+            Use();
+        }
+    }
 
     // Walks to the pump and takes the nozzle; then carries it to the car at the pump.
     void TakeNozzle() {
