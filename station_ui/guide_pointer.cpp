@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/game_controller.h"
+#include "core/guided_play.h"
 #include "fuel/car_ai.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/settings.h"
@@ -58,27 +59,19 @@ rs::GameObject* GuidePointer::target() const {
         if (Active(*panel)) return nullptr;
     if (gc->player && gc->player->cameraLock) return nullptr;
 
-    using keys::IsDone;
-    if (!IsDone(keys::GateTutorialFinished)) return leasePaper.get();
-    if (!IsDone(keys::Dfrontcolliderf)) return gc->_door ? gc->_door->gameObject() : nullptr;
-    if (!IsDone(keys::TranshVanished)) {
-        rs::GameObject* bag = gc->wasteBag.get();
-        bool bagInHand = bag && bag->activeInHierarchy() && bag->transform()->parent();
-        if (bagInHand) {
-            auto* hands = gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
-            if (Active(gc->trashMissionPoint)) return gc->trashMissionPoint.get();
-            return hands ? hands->trashContainer.get() : nullptr;
-        }
-        if (bag && bag->activeInHierarchy()) return nullptr;  // thrown: on its way into the container
-        rs::Vec3 at = gc->_player ? gc->_player->transform()->position() : rs::Vec3{};
-        // One the player already sees is the one to pick up next.
-        return NearestWaste(gc->transhParent.get(), at, [this](rs::GameObject* piece) {
-            rs::Vec2 p;
-            return Project(MiddleOf(piece), p) && InFrame(p);
-        });
+    switch (GuidedPlay::CurrentStep()) {
+        case GuidedStep::LeasePaper: return leasePaper.get();
+        case GuidedStep::WalkToShop:
+        case GuidedStep::EnterShop: return gc->_door ? gc->_door->gameObject() : nullptr;
+        case GuidedStep::CollectWaste: return WasteTarget();
+        case GuidedStep::BuyShelves:
+        case GuidedStep::BuyFuel:
+        case GuidedStep::BuyStock: return computerScreen.get();
+        case GuidedStep::OpenStation: return Active(gc->gasMissionPoint) ? gc->gasMissionPoint.get() : nullptr;
+        case GuidedStep::Over: break;
     }
-    if (!IsDone(keys::drinkpurchased)) return computerScreen.get();
-    if (!IsDone(keys::TutorialFinished)) return Active(gc->gasMissionPoint) ? gc->gasMissionPoint.get() : nullptr;
+    // The guided play is over; its first car and customer are still led to.
+    using keys::IsDone;
     if (!IsDone(keys::gasCarTuto)) {
         CarAI* car = gc->_currentCar.get();
         if (!car || car->_unhappy || car->gasTook) return nullptr;
@@ -91,6 +84,26 @@ rs::GameObject* GuidePointer::target() const {
     if (Active(gc->carWashMission) && !IsDone(keys::CarWashUnlocked) && gc->level >= 3 && gc->doller >= 300)
         return gc->carWashMission.get();
     return nullptr;
+}
+
+// The waste step: the container (its marker first) while the bag is in hand, else the piece of
+// waste to pick up next.
+rs::GameObject* GuidePointer::WasteTarget() const {
+    GameController* gc = GameController::instace;
+    rs::GameObject* bag = gc->wasteBag.get();
+    bool bagInHand = bag && bag->activeInHierarchy() && bag->transform()->parent();
+    if (bagInHand) {
+        auto* hands = gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
+        if (Active(gc->trashMissionPoint)) return gc->trashMissionPoint.get();
+        return hands ? hands->trashContainer.get() : nullptr;
+    }
+    if (bag && bag->activeInHierarchy()) return nullptr;  // thrown: on its way into the container
+    rs::Vec3 at = gc->_player ? gc->_player->transform()->position() : rs::Vec3{};
+    // One the player already sees is the one to pick up next.
+    return NearestWaste(gc->transhParent.get(), at, [this](rs::GameObject* piece) {
+        rs::Vec2 p;
+        return Project(MiddleOf(piece), p) && InFrame(p);
+    });
 }
 
 bool GuidePointer::shown() const { return arrow && arrow->gameObject()->activeSelf(); }

@@ -51,6 +51,7 @@ private:
         float scale = 1, w = 0, h = 0, left = 0, right = 0, bottom = 0, top = 0;
     };
     Frame CurrentFrame() const;
+    rs::GameObject* WasteTarget() const;
     // `world` in canvas units; false when it is behind the view.
     bool Project(rs::Vec3 world, rs::Vec2& canvasPoint) const;
     bool InFrame(rs::Vec2 canvasPoint) const;
