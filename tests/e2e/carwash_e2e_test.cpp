@@ -26,6 +26,12 @@ protected:
     }
     void Click(const std::string& name) { Cmd("click " + name); }
     bool Pressable(const std::string& name) { return Cmd("ui " + name)["interactable"].b; }
+    // A later visit: the first visit's guidance done and the first tool of each kind bought.
+    static inline const std::map<std::string, Pref> kLaterVisit = {{"MonitorTutorialFinished", 1},
+                                                                   {"TutorialFinishedCar", 1},
+                                                                   {"foamgun1purchase", 1},
+                                                                   {"watergun1purchase", 1},
+                                                                   {"drygun1purchase", 1}};
     // Opens the scene directly, as a run started there would (no station before it).
     void OpenCarWash(const std::map<std::string, Pref>& prefs) {
         for (auto& [k, v] : prefs)
@@ -185,11 +191,7 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
 
 TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
     // A later visit: the tools are owned and selected, the car comes in at once.
-    OpenCarWash({{"MonitorTutorialFinished", 1},
-                 {"TutorialFinishedCar", 1},
-                 {"foamgun1purchase", 1},
-                 {"watergun1purchase", 1},
-                 {"drygun1purchase", 1}});
+    OpenCarWash(kLaterVisit);
     StartWash();
     ASSERT_FALSE(Wash()["car"].isNull());
     for (const char* wrong : {"WaterTool1", "DryerTool1"}) {
@@ -209,11 +211,7 @@ TEST_F(CarWashE2E, TheWrongToolForTheStagePaintsNothing) {
 // The bubble where the spray meets the car goes with the spray: letting go of SPRAY, taking
 // another tool and the tool being put away at a stage's end all stop it, wherever it stood.
 TEST_F(CarWashE2E, TheBubbleStopsWithTheSprayAndTheToolInHand) {
-    OpenCarWash({{"MonitorTutorialFinished", 1},
-                 {"TutorialFinishedCar", 1},
-                 {"foamgun1purchase", 1},
-                 {"watergun1purchase", 1},
-                 {"drygun1purchase", 1}});
+    OpenCarWash(kLaterVisit);
     auto shown = [&](const std::string& name) {
         const Json objects = Cmd("objects Untagged");
         for (const Json& o : objects["objects"].a)
@@ -269,11 +267,7 @@ TEST_F(CarWashE2E, TheSprayCleansAsFastAtAnyFrameRate) {
         rs::Loop::Reset();
         automation_ = std::make_unique<app::Automation>(1.0f / static_cast<float>(fps), app::Automation::Hooks{});
         automation_->AddSceneProbes();
-        OpenCarWash({{"MonitorTutorialFinished", 1},
-                     {"TutorialFinishedCar", 1},
-                     {"foamgun1purchase", 1},
-                     {"watergun1purchase", 1},
-                     {"drygun1purchase", 1}});
+        OpenCarWash(kLaterVisit);
         StartWash();
         TakeTool("FoamTool1");
         Cmd("teleport WashSpotFront");
@@ -423,11 +417,7 @@ TEST_F(CarWashE2E, TheShopsAdButtonsWithNoAdPayNothing) {
 // with what is left on it as the parts report it, ticked off once the part counts, and the
 // heading counting down the parts the stage still needs. It shows only while a wash runs.
 TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
-    OpenCarWash({{"MonitorTutorialFinished", 1},
-                 {"TutorialFinishedCar", 1},
-                 {"foamgun1purchase", 1},
-                 {"watergun1purchase", 1},
-                 {"drygun1purchase", 1}});
+    OpenCarWash(kLaterVisit);
     Cmd("seconds 1.5");
     EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "no wash yet";
     StartWash();
@@ -496,11 +486,7 @@ TEST_F(CarWashE2E, TheHelpCardTellsTheStepsOfWhereTheVisitStands) {
     EXPECT_EQ("First, the tools", help()) << "the guided visit, before any car";
     TearDown();
     SetUp();
-    OpenCarWash({{"MonitorTutorialFinished", 1},
-                 {"TutorialFinishedCar", 1},
-                 {"foamgun1purchase", 1},
-                 {"watergun1purchase", 1},
-                 {"drygun1purchase", 1}});
+    OpenCarWash(kLaterVisit);
     Cmd("seconds 1.5");
     EXPECT_EQ("Start the wash", help());
     StartWash();
@@ -522,11 +508,7 @@ TEST_F(CarWashE2E, TheHelpCardTellsTheStepsOfWhereTheVisitStands) {
 class CarWashEveryCar : public CarWashE2E, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
-    OpenCarWash({{"MonitorTutorialFinished", 1},
-                 {"TutorialFinishedCar", 1},
-                 {"foamgun1purchase", 1},
-                 {"watergun1purchase", 1},
-                 {"drygun1purchase", 1}});
+    OpenCarWash(kLaterVisit);
     ASSERT_TRUE(Cmd("carwash car " + std::to_string(GetParam()))["ok"].b);
     ASSERT_TRUE(Cmd("load 2")["ok"].b);
     StartWash();
