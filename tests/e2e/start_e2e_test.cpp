@@ -17,10 +17,7 @@ TEST_F(StartE2E, TheFirstStartAsksTheAgeOnceAndALaterStartTagsFromTheAnswer) {
     const Case cases[] = {{0, "true", false}, {1, "false", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        rs::PlayerPrefs::CloseGlobal();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        ASSERT_NO_FATAL_FAILURE(EmptyStore());
         Boot(rs::AdMode::Instant);
         Cmd("frames 2");
         Json a = Ads();
@@ -200,10 +197,7 @@ TEST_F(StartE2E, TheRatingPanelComesAfterTheThirdCountedPlayAndTheStarsDecide) {
     const Case cases[] = {{"Star3", false}, {"Star4", true}, {"Star5", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.star);
-        rs::PlayerPrefs::CloseGlobal();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        ASSERT_NO_FATAL_FAILURE(EmptyStore());
         rs::PlayerPrefs::SetString(keys::MoreThan13, "true");
         rs::WebOpener::Reset();
         // Three plays pass without the panel; the fourth start brings it.
@@ -346,10 +340,7 @@ TEST_F(StartE2E, TheAgeListsFitTheScreenAndTheYearOpensAtAnAdultsYear) {
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         rs::ScreenSize::width = size[0];
         rs::ScreenSize::height = size[1];
-        rs::PlayerPrefs::CloseGlobal();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
+        ASSERT_NO_FATAL_FAILURE(EmptyStore());
         Boot(rs::AdMode::Instant);
         Cmd("frames 2");
         ASSERT_TRUE(Ads()["ageAsked"].b);

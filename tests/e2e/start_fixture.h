@@ -2,6 +2,7 @@
 // The game as a player starts it: the start scene first, the station after the loading bar, the
 // house-ad client in the mode the test asks for.
 #include <ctime>
+#include <filesystem>
 
 #include "ads/ad_manager.h"
 #include "platform/services/ad_client.h"
@@ -29,6 +30,13 @@ protected:
         rs::AdClient::SetMode(mode);
         Json j = Cmd("load 0");
         ASSERT_EQ(0, j["scene"].i());
+    }
+    // Empties the saved progress, as a first start of the game finds it.
+    void EmptyStore() {
+        rs::PlayerPrefs::CloseGlobal();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ASSERT_TRUE(rs::PlayerPrefs::OpenGlobal(dir_));
     }
     Json Ads() { return Cmd("ads"); }
     Json Loading() { return Cmd("loading"); }
