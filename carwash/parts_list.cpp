@@ -8,10 +8,17 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
+int PartsList::AmountCode(const ObjectController& part) {
+    if (part.scored || part.done) return kClean;
+    if (!part.canCheck) return kWaiting;
+    return static_cast<int>(std::ceil(part.current));
+}
+
 std::string PartsList::Amount(const ObjectController& part) {
-    if (part.scored || part.done) return "CLEAN";
-    if (!part.canCheck) return "\xE2\x80\xA6";
-    return std::to_string(static_cast<int>(std::ceil(part.current))) + " %";
+    const int code = AmountCode(part);
+    if (code == kClean) return "CLEAN";
+    if (code == kWaiting) return "\xE2\x80\xA6";
+    return std::to_string(code) + " %";
 }
 
 std::string PartsList::Heading(int done, int need) {
@@ -30,15 +37,24 @@ void PartsList::LateUpdate() {
     const bool shown = mode && !gm->GameOver;
     if (list && list->activeSelf() != shown) list->SetActive(shown);
     if (!shown) return;
-    if (heading) heading->SetText(Heading(gm->currentDone, gm->totalDoneNeed));
+    const int left = gm->totalDoneNeed - gm->currentDone;
+    if (heading && left != headingLeft_) {
+        heading->SetText(Heading(gm->currentDone, gm->totalDoneNeed));
+        headingLeft_ = left;
+    }
+    const bool retitle = titled_.get() != mode->gameObject();
+    titled_ = rs::Ref<rs::GameObject>(mode->gameObject());
     const ObjectController* target = player ? player->aimedPart() : nullptr;
     for (size_t i = 0; i < chips.size(); ++i) {
         Chip& c = chips[i];
         const ObjectController* part =
             i < mode->objectControllers.size() ? mode->objectControllers[i].get() : nullptr;
         if (!part) continue;
-        if (c.title) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name));
-        if (c.amount) c.amount->SetText(Amount(*part));
+        if (c.title && retitle) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name));
+        if (const int code = AmountCode(*part); c.amount && code != c.shown) {
+            c.amount->SetText(Amount(*part));
+            c.shown = code;
+        }
         const bool isClean = part->scored || part->done;
         if (c.back) c.back->color = isClean ? clean : part == target ? aimed : idle;
         if (c.fill) {

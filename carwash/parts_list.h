@@ -24,6 +24,7 @@ public:
         rs::Ref<rs::Image> fill;   // a bar of the layer left on the part
         rs::Ref<rs::Text> title;   // the part's name
         rs::Ref<rs::Text> amount;  // "68 %", or "CLEAN"
+        int shown = kNothingShown;  // what `amount` says now, as AmountCode gives it
     };
     std::vector<Chip> chips;         // one per part, in the layer's order
     rs::Ref<rs::GameObject> list;    // shown while a stage runs
@@ -40,4 +41,12 @@ public:
     static std::string Heading(int done, int need);
 
     void LateUpdate() override;
+
+private:
+    // The words change a few times a stage, the frames sixty times a second: labels are written
+    // only when what they say changes.
+    static constexpr int kNothingShown = -100, kClean = -1, kWaiting = -2;
+    static int AmountCode(const ObjectController& part);
+    rs::Ref<rs::GameObject> titled_;  // the layer the chips' titles are of
+    int headingLeft_ = kNothingShown;
 };
