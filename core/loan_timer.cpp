@@ -1,11 +1,16 @@
 #include "core/loan_timer.h"
 
+#include "ads/ad_manager.h"
+#include "core/game_controller.h"
+#include "platform/input/first_person_controller.h"
 #include "platform/loop/time.h"
 #include "platform/object/singleton.h"
 #include "platform/store/player_prefs.h"
+#include "platform/services/ad_client.h"
 #include "platform/ui/button.h"
 #include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
+#include "station_ui/ui_manager_gas.h"
 
 using rs::PlayerPrefs;
 
@@ -31,8 +36,26 @@ rs::Routine LoanTimer::Clock() {
         totalTime += 1.0f;
         PlayerPrefs::SetFloat(keys::totalTime, totalTime);
     }
+    while (!PlayerCanAnswer()) co_await rs::NextFrame{};
     if (SoundManager::instance) SoundManager::instance->Play("ring");
     StartAlarm();
+}
+
+bool LoanTimer::PlayerCanAnswer() {
+    if (!keys::IsDone(keys::TutorialFinished) || !keys::IsDone(keys::gasCarTuto)) return false;
+    if (AdManager::PlayerBusy() || rs::AdClient::showing()) return false;
+    if (GameController* gc = GameController::instace) {
+        if (gc->pumpInHand || gc->pumpInCar) return false;
+        if (gc->player && (gc->player->cameraLock || gc->player->movementLock)) return false;
+        if (gc->startGasPanel && gc->startGasPanel->activeInHierarchy()) return false;
+        if (gc->levelUpPanel && gc->levelUpPanel->activeInHierarchy()) return false;
+    }
+    if (UIManagerGas* ui = UIManagerGas::instance) {
+        for (const rs::Ref<rs::GameObject>* panel :
+             {&ui->morgageNoticePanel, &ui->stationStickerPanel, &ui->wastePanel, &ui->monitorPanel})
+            if (*panel && (*panel)->activeInHierarchy()) return false;
+    }
+    return true;
 }
 
 void LoanTimer::StartAlarm() {

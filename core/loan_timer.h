@@ -3,6 +3,11 @@
 // game is paused) and, once past the reminder time, rings the bell and opens the loan panel with
 // its close button disabled until an instalment is paid. The count is saved every second, so the
 // clock carries on across starts; a clock already past the reminder time rings at once.
+//
+// The bell waits for a moment the player can answer it: not before the first car of the guided
+// play has been served (until then the player has too little money to pay and is being led
+// step by step), and not in the middle of something — a press or a held key, the nozzle out of
+// its holder, the till's view, another panel or an ad on the screen.
 #include "platform/loop/routine.h"
 #include "platform/object/component.h"
 #include "platform/object/world.h"
@@ -28,6 +33,9 @@ public:
     void StartAlarm();
     // An instalment was paid: the panel may be closed and the clock starts again from 0.
     void ResetLOanClock();
+
+    // Whether the bell may ring in this frame (see above).
+    static bool PlayerCanAnswer();
 
 private:
     rs::Routine Clock();

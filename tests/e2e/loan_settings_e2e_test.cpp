@@ -1,4 +1,5 @@
 // The loan panel and the settings panel on the real station, through the protocol.
+#include <cstdlib>
 #include <string>
 
 #include "core/game_controller.h"
@@ -15,7 +16,7 @@ namespace {
 
 const std::map<std::string, StationE2E::Pref> kPlaying = {
     {"GateTutorialFinished", 1}, {"DFrontCollided", 1},       {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
-    {"TutorialFinished", 1},     {"CurrentGasReserved", 100}, {"QualityShowed", 1}};
+    {"TutorialFinished", 1},     {"gasCarTuto", 1},           {"CurrentGasReserved", 100}, {"QualityShowed", 1}};
 
 bool Interactable(const char* name) {
     rs::GameObject* g = rs::FindByName(name);
@@ -110,6 +111,71 @@ TEST_F(StationE2E, WithTheSettingsOpenForAMinuteNothingMoves) {
     EXPECT_FALSE(HasPanel(State(), "SettingsPanel"));
     EXPECT_GT(rs::Distance(carAt, car->transform()->position()), 0.5f) << "the car drives on";
     EXPECT_GT(LoanTimer::instance->totalTime, clock);
+}
+
+// The loan bell waits for a moment the player can answer it: not during the guided play up to
+// the first served car, not while the nozzle is out of its holder, and not within a second of a
+// press. Then it rings as before, with the panel held open.
+class LoanBellE2E : public StationE2E {
+protected:
+    bool BellRang() {
+        Json played = Cmd("sounds")["played"];
+        return played.has("ring") && played["ring"].i() > 0;
+    }
+    bool Reminded() { return HasPanel(State(), "LoanPanel"); }
+    // Fills the car at the pump with its whole order and lets go of the fill button.
+    void FillTheCar() {
+        PutNozzleIntoCar();
+        Json s = State();
+        ASSERT_TRUE(s["pumpInCar"].b);
+        Cmd("hold FullButton " + std::to_string(std::abs(s["currentCar"]["order"].i())));
+        ASSERT_TRUE(State()["currentCar"].isNull()) << "the car was served";
+    }
+    void WaitForACarAtThePump() {
+        Json s = RunUntil([](const Json& st) { return !st["currentCar"].isNull() && st["currentCar"]["waited"].n > 0; },
+                          70);
+        ASSERT_FALSE(s["currentCar"].isNull()) << "no car came to the pump";
+    }
+};
+
+TEST_F(LoanBellE2E, WaitsThroughTheGuidedPlayUntilTheFirstCarIsServed) {
+    // Everything bought, the service not yet started, and the clock past the reminder time.
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1},
+                  {"TrashMissionCollided", 1}, {"TranshVanished", 1}, {"shelvepurchased", 1}, {"gaspurchased", 1},
+                  {"drinkpurchased", 1}, {"QualityShowed", 1}, {"Doller", 40}, {"CurrentGasReserved", 100},
+                  {"totalTime", 901.0f}});
+    Cmd("seconds 2");
+    EXPECT_FALSE(Reminded()) << "the guided play goes on";
+    Cmd("teleport GasMissionPoint");
+    Cmd("frames 3");
+    Cmd("click StartGasStationServiceButton");
+    Cmd("frames 1");
+    ASSERT_EQ("Cars are approaching", State()["instruction"].s);
+    ASSERT_NO_FATAL_FAILURE(WaitForACarAtThePump());
+    TakeNozzle();
+    ASSERT_NO_FATAL_FAILURE(FillTheCar());
+    EXPECT_FALSE(Reminded()) << "not in the moment of the release";
+    EXPECT_FALSE(BellRang());
+    Cmd("seconds 1.5");
+    EXPECT_TRUE(Reminded()) << "a quiet second after the first car";
+    EXPECT_TRUE(BellRang());
+    EXPECT_FALSE(Interactable("LoanCloseButton")) << "held open until paid, as before";
+}
+
+TEST_F(LoanBellE2E, WaitsWhileTheNozzleIsOutOfItsHolder) {
+    auto prefs = kPlaying;
+    prefs["totalTime"] = 860.0f;
+    StartStation(prefs);
+    ASSERT_NO_FATAL_FAILURE(WaitForACarAtThePump());
+    ASSERT_LT(LoanTimer::instance->totalTime, 900.0f) << "the car came after the reminder time";
+    TakeNozzle();
+    while (LoanTimer::instance->totalTime <= 900.0f) Cmd("seconds 0.5");
+    Cmd("seconds 2");
+    EXPECT_FALSE(Reminded()) << "the nozzle is in hand";
+    ASSERT_NO_FATAL_FAILURE(FillTheCar());
+    Cmd("seconds 1.5");
+    EXPECT_TRUE(Reminded());
+    EXPECT_TRUE(BellRang());
 }
 
 // The ad path of the loan and of the not-enough-cash panel, with the game started as a player

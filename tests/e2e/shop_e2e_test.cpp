@@ -239,6 +239,7 @@ TEST_F(ShopE2E, TheLoanReminderLeavesThePanelsAndTheTillUsable) {
     prefs["water"] = 3;            // priced 3
     prefs["Doller"] = 100;         // too little for an instalment
     prefs["totalTime"] = 901.0f;   // past the reminder: the bell rings at once
+    prefs["gasCarTuto"] = 1;       // ... once the first car of the guided play has been served
     prefs["CurrentGasReserved"] = 5;
     StartStation(prefs);
     Cmd("frames 2");

@@ -96,9 +96,11 @@ protected:
         }
     }
 
-    // Walks to the pump and takes the nozzle; then carries it to the car at the pump.
+    // Walks to the pump and takes the nozzle; then carries it to the car at the pump. The guided
+    // play's marker shows the place until the first car is filled; after that it is hidden and
+    // the player walks to where it stood.
     void TakeNozzle() {
-        Cmd("teleport GasOnPlacePoint");
+        Cmd(Json::Parse(Raw("ui GasOnPlacePoint"))["ok"].b ? "teleport GasOnPlacePoint" : "teleport 6 0 -7.7");
         Cmd("frames 2");
         Cmd("aim Nozzle");
         Cmd("frames 1");

@@ -10,8 +10,11 @@ namespace {
 
 class LoanUnit : public InterfaceUnit {
 protected:
-    // The controller with its repayment bar, and a loan clock with a reminder time of `wait`.
+    // The controller with its repayment bar, and a loan clock with a reminder time of `wait`, on
+    // a station past its guided play (the bell waits for the first served car).
     void StartLoans(float wait = 60.0f) {
+        PlayerPrefs::SetInt("TutorialFinished", 1);
+        PlayerPrefs::SetInt("gasCarTuto", 1);
         StartInterface();
         rs::BuildScope scope;
         gc->loanPaidFiller = bar = Make<rs::Image>("LoanBar");
