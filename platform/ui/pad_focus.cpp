@@ -140,6 +140,20 @@ bool DrivePointer(const std::vector<FocusTarget>& targets, bool pad) {
     return true;
 }
 
+// Nothing of the pad's is under way or asked for this frame: no focus to keep on a control, no
+// pointer, button, trigger or stick held, no pad button pressed. Then the frame would do nothing
+// with the targets, and gathering them (a walk of every control with a hit test at each) is most
+// of a frame's work in a busy station.
+bool Idle(bool pad) {
+    const FocusState& f = F();
+    if (pad || f.focused || f.pointer || f.stickOut || f.southHeld || f.southIsUse || f.triggerHeld) return false;
+    for (KeyCode k : {KeyCode::PadDpadRight, KeyCode::PadDpadLeft, KeyCode::PadDpadUp, KeyCode::PadDpadDown,
+                      KeyCode::PadA, KeyCode::PadB, KeyCode::PadStart})
+        if (Input::GetKeyDown(k)) return false;
+    if (Gamepad::Axis(PadAxis::LeftX) != 0.0f || Gamepad::Axis(PadAxis::LeftY) != 0.0f) return false;
+    return !Gamepad::TriggerHeld(PadAxis::RightTrigger) && !Gamepad::TriggerHeld(PadAxis::LeftTrigger);
+}
+
 void Frame() {
     FocusState& f = F();
     const bool pad = Input::lastDevice == InputDevice::Pad;
@@ -149,6 +163,7 @@ void Frame() {
         return;
     }
     f.padList = {};
+    if (Idle(pad)) return;
 
     bool covered = false;
     std::vector<FocusTarget> targets = PadFocus::Targets(&covered);
