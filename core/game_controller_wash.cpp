@@ -38,7 +38,7 @@ void DemoCar::Update() {
     rs::NavMeshAgent* a = agent.get();
     if (!a || a->pathPending()) return;
     if (CarWashSystem::instance && CarWashSystem::instance->carWashDone) return;
-    if (a->remainingDistance() > a->stoppingDistance) return;
+    if (!a->RemainingWithin(a->stoppingDistance)) return;
     if (a->hasPath() && !(a->velocity() == rs::Vec3{})) return;
     for (auto& anim : dirtTireAnimations)
         if (anim) anim->SetBool("go", true);

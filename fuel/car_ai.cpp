@@ -50,7 +50,7 @@ void CarAI::Update() {
     if (!gasTook && gasStationTarget && !gasWaitTimerStart && !waitTimeFinished_ && !gasTaking) {
         a->SetDestination(gasStationTarget->position());
         if (a->pathPending()) return;
-        if (a->remainingDistance() > a->stoppingDistance) return;
+        if (!a->RemainingWithin(a->stoppingDistance)) return;
         if (a->hasPath() && a->velocity().SqrLength() != 0.0f) return;
         transform()->SetEulerAngles({0, 87, 0});
         if (childRigidbody) childRigidbody->velocity = rs::Vec3::Zero();

@@ -73,7 +73,7 @@ void Customer::ChangeAgentDestination(rs::Transform* to) {
 bool Customer::Arrived() const {
     const rs::NavMeshAgent* a = agent.get();
     if (!a) return false;
-    return !a->pathPending() && a->remainingDistance() <= a->stoppingDistance &&
+    return !a->pathPending() && a->RemainingWithin(a->stoppingDistance) &&
            (!a->hasPath() || a->velocity().SqrLength() == 0.0f);
 }
 

@@ -47,6 +47,7 @@ void CorridorLength::Keep(const float* corners, const dtPolyRef* refs, int n, co
 
 int CorridorLength::Corners(const dtNavMeshQuery& query, const float* pos, const float* end, const dtPolyRef* path,
                             int count, float* out) {
+    ++asked;
     dtPolyRef refs[kMaxCorners];
     int n = 0;
     if (keep && kept_) {

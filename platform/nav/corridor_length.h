@@ -27,7 +27,8 @@ public:
 
     // Off: every corner is found afresh each time (tests compare the two).
     static inline bool keep = true;
-    // Answers given with kept corners (for tests).
+    // Answers given, and those given with kept corners (for tests).
+    static inline long asked = 0;
     static inline long reused = 0;
 
 private:

@@ -98,7 +98,7 @@ void NavMeshAgent::Leave(bool keepDestination) {
     arrived_ = false;
     parked_ = false;
     if (!keepDestination) hasDestination_ = false;
-    remaining_ = kInfinity;
+    SetRemaining(kInfinity);
     if (length_) length_->Reset();  // its polygons belong to the mesh it leaves
 }
 
@@ -108,7 +108,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     if (hasDestination_ && Distance(target, target_) < kSameDestination) {
         if (!isOnNavMesh()) return true;
         const bool failed = requested_ && !parked_ && Agent()->targetState == DT_CROWDAGENT_TARGET_FAILED;
-        const bool pushedAway = arrived_ && remaining_ > std::max(stoppingDistance, kArriveTolerance) + radius;
+        const bool pushedAway = arrived_ && Remaining() > std::max(stoppingDistance, kArriveTolerance) + radius;
         if (!failed && !pushedAway) return true;  // keep the path it has
     }
     target_ = target;
@@ -124,7 +124,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
             return false;
         }
     }
-    remaining_ = kInfinity;
+    SetRemaining(kInfinity);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool NavMeshAgent::Request() {
         return false;
     }
     arrived_ = false;
-    remaining_ = Distance(FeetPosition(), destination_);
+    SetRemaining(Distance(FeetPosition(), destination_));
     return true;
 }
 
@@ -154,7 +154,7 @@ void NavMeshAgent::ResetPath() {
     requested_ = false;
     arrived_ = false;
     parked_ = false;
-    remaining_ = kInfinity;
+    SetRemaining(kInfinity);
     if (isOnNavMesh()) {
         world_->crowd->resetMoveTarget(crowdIndex_);
         steering_ = FeetPosition();
@@ -199,7 +199,12 @@ bool NavMeshAgent::hasPath() const {
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return hasDestination_ && isOnNavMesh() ? remaining_ : kInfinity;
+    return hasDestination_ && isOnNavMesh() ? Remaining() : kInfinity;
+}
+
+bool NavMeshAgent::RemainingWithin(float d) const {
+    if (hasDestination_ && isOnNavMesh() && SurelyBeyond(d)) return false;
+    return remainingDistance() <= d;
 }
 
 Vec3 NavMeshAgent::velocity() const {
@@ -247,6 +252,9 @@ void NavMeshAgent::Park() {
     // Only a path in hand: one still being searched for finishes first.
     if (parked_ || !hasDestination_ || !requested_ || arrived_) return;
     if (Agent()->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+    // It stands with the length it had: measured now, while its corridor is still the one of
+    // the last update.
+    Remaining();
     // Without a target the crowd does no corner finding, shortcutting or re-planning for it; it
     // still keeps clear of others and is pushed by them.
     world_->crowd->resetMoveTarget(crowdIndex_);
@@ -266,16 +274,16 @@ void NavMeshAgent::PostUpdate() {
         // Standing on its way: the path ahead is as long as it was when it stopped.
     } else if (hasDestination_ && requested_ && !arrived_) {
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-            remaining_ = kInfinity;
+            SetRemaining(kInfinity);
         } else if (Requesting(ag) && !ag->targetReplan) {
-            remaining_ = Distance(feet, destination_);
+            SetRemaining(Distance(feet, destination_));
         } else {
-            remaining_ = PathDistance();
-            if (remaining_ <= std::max(stoppingDistance, kArriveTolerance)) Arrive();
+            MeasureAhead();
+            if (!unmeasured_ && remaining_ <= std::max(stoppingDistance, kArriveTolerance)) Arrive();
         }
         if (!arrived_) steering_ = ag->ncorners > 0 ? nav::FromDt(ag->cornerVerts) : destination_;
     } else if (arrived_) {
-        remaining_ = Distance(feet, pathEnd_);
+        SetRemaining(Distance(feet, pathEnd_));
     } else {
         steering_ = feet;
     }
@@ -307,7 +315,7 @@ void NavMeshAgent::Arrive() {
     Zero(ag->dvel);
     arrived_ = true;
     Vec3 feet = nav::FromDt(ag->npos);
-    remaining_ = Distance(feet, pathEnd_);
+    SetRemaining(Distance(feet, pathEnd_));
     steering_ = pathEnd_;
     WritePosition(feet);
 }
@@ -339,6 +347,46 @@ float NavMeshAgent::PathDistance() const {
     return sum + Distance(prev, end);
 }
 
+namespace {
+// A path's length summed corner by corner may come out a few units in the last place below the
+// straight line it can never be shorter than; a line longer than `d` by more than this leaves no
+// doubt.
+bool LongerBeyondDoubt(float line, float d) { return line * (1.0f - 1e-4f) > d; }
+}  // namespace
+
+void NavMeshAgent::MeasureAhead() {
+    const dtCrowdAgent* ag = Agent();
+    const int n = ag->ncorners;
+    // Only a path past the crowd's own look-ahead costs a search of its corners.
+    if (n > 0 && !(ag->cornerFlags[n - 1] & DT_STRAIGHTPATH_END)) {
+        const float line = Distance(nav::FromDt(ag->npos), nav::FromDt(ag->corridor.getTarget()));
+        // What the agent itself compares it with: where it arrives, where it stops steering.
+        const float nearest = std::max({stoppingDistance, kArriveTolerance, 1.0f, 2.0f * std::max(0.01f, radius)});
+        if (LongerBeyondDoubt(line, nearest)) {
+            remaining_ = line;
+            straight_ = line;
+            unmeasured_ = true;
+            return;
+        }
+    }
+    SetRemaining(PathDistance());
+}
+
+void NavMeshAgent::SetRemaining(float d) {
+    remaining_ = d;
+    unmeasured_ = false;
+}
+
+float NavMeshAgent::Remaining() const {
+    if (unmeasured_) {
+        remaining_ = PathDistance();
+        unmeasured_ = false;
+    }
+    return remaining_;
+}
+
+bool NavMeshAgent::SurelyBeyond(float d) const { return unmeasured_ && LongerBeyondDoubt(straight_, d); }
+
 void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
     std::memset(&p, 0, sizeof(p));
     p.radius = std::max(0.01f, radius);
@@ -353,7 +401,8 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) const {
     // Close to the goal it stops steering too: avoidance shies away from the mesh border and
     // would never let it reach a goal against a wall (bumping still keeps agents apart).
     const bool moving = hasDestination_ && requested_ && !arrived_ && !isStopped;
-    const bool nearGoal = remaining_ < std::max(1.0f, 2.0f * p.radius);
+    const float near = std::max(1.0f, 2.0f * p.radius);
+    const bool nearGoal = !SurelyBeyond(near) && Remaining() < near;
     if (moving && !nearGoal && obstacleAvoidance != ObstacleAvoidance::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(obstacleAvoidance) - 1);

@@ -58,6 +58,9 @@ public:
     bool hasPath() const;
     // Length of the path still ahead; infinity while there is no destination or no mesh.
     float remainingDistance() const;
+    // remainingDistance() <= d. Cheaper where the answer is plain: a path is never shorter than
+    // the straight line to its end, so while that line is longer than d the path is not measured.
+    bool RemainingWithin(float d) const;
     // The agent's velocity in m/s; exactly zero once arrived or stopped.
     Vec3 velocity() const;
     // Sets the velocity at once (zero halts the agent this instant).
@@ -97,6 +100,15 @@ private:
     void Unpark();
     void FillParams(dtCrowdAgentParams& p) const;
     float PathDistance() const;
+    // On the way: the length of the path ahead now, or, while the straight line to its end is
+    // longer than anything the agent compares it with, only that line and a note to measure the
+    // path when asked (before anything changes the corridor: the next crowd update, a stop).
+    void MeasureAhead();
+    void SetRemaining(float d);
+    // remaining_, measured first if it was put off.
+    float Remaining() const;
+    // Surely longer than `d`, told without measuring the path.
+    bool SurelyBeyond(float d) const;
     Vec3 FeetPosition() const;
     void WritePosition(Vec3 feet);
 
@@ -112,7 +124,9 @@ private:
     Vec3 pathEnd_{};               // where the path ended when the agent arrived
     Vec3 steering_{};
     Vec3 written_{};               // last position written to the transform
-    float remaining_ = std::numeric_limits<float>::infinity();
+    mutable float remaining_ = std::numeric_limits<float>::infinity();
+    mutable bool unmeasured_ = false;  // remaining_ is put off; straight_ is the line to the path's end
+    float straight_ = 0.0f;
     mutable std::unique_ptr<nav::CorridorLength> length_;  // corners of a long way ahead, kept
     alignas(8) unsigned char appliedParams_[64]{};  // what the crowd was last told, to skip needless updates
 };

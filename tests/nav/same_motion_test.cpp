@@ -4,6 +4,7 @@
 // played twice, once with the shortcut and once without, and everything the game can read of
 // the agents, and the crowd's own clocks, must agree bit for bit in every frame.
 #include <cstdio>
+#include <sstream>
 
 #include "platform/nav/corridor_length.h"
 #include "platform/nav/nav_world.h"
@@ -54,8 +55,10 @@ struct Yard : NavTest {
     using NavTest::kDt;
 };
 
+using LookFn = std::function<std::string(const std::vector<NavMeshAgent*>&, int frame)>;
+
 // Plays the case from an empty world; the look of every frame.
-std::vector<std::string> Play(const Case& c) {
+std::vector<std::string> Play(const Case& c, const LookFn& look = [](const auto& agents, int) { return Look(agents); }) {
     Loop::Reset();
     InstallEngineServices();
     std::vector<NavMeshAgent*> agents;
@@ -65,9 +68,29 @@ std::vector<std::string> Play(const Case& c) {
     for (int f = 0; f < c.frames; ++f) {
         c.orders(agents, f);
         Loop::Frame(Yard::kDt);
-        frames.push_back(Look(agents));
+        frames.push_back(look(agents, f));
     }
     return frames;
+}
+
+// What the game's own arrival checks read (the agent within its stopping distance, or not),
+// and the way left itself only every `every` frames: the rest of the time a long way is not
+// measured at all.
+std::string GameLook(const std::vector<NavMeshAgent*>& agents, int frame, int every) {
+    std::string out;
+    char s[64];
+    for (NavMeshAgent* a : agents) {
+        out += Bits(a->transform()->position()) + " | " + Bits(a->velocity()) + " | " + Bits(a->steeringTarget());
+        std::snprintf(s, sizeof s, " | %d%d%d%d", a->RemainingWithin(a->stoppingDistance), a->pathPending(),
+                      a->hasPath(), a->isOnNavMesh());
+        out += s;
+        if (frame % every == 0) {
+            std::snprintf(s, sizeof s, " | %a", a->remainingDistance());
+            out += s;
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 void ExpectSameFrames(const std::vector<std::string>& a, const std::vector<std::string>& b) {
@@ -113,6 +136,36 @@ TEST_P(KeptCornersTest, KeptCornersGiveTheSameWayLeft) {
     const std::vector<std::string> kept = Play(GetParam());
     EXPECT_GT(nav::CorridorLength::reused - before, 20) << "the case must have long ways with corners to keep";
     ExpectSameFrames(fresh, kept);
+}
+
+class MeasuredWhenAskedTest : public NavTest, public ::testing::WithParamInterface<Case> {};
+
+// The length of a long way ahead is put off until someone asks for it; the agents must move
+// the same, arrive in the same frame, and be told the same length, to the bit, whenever asked.
+TEST_P(MeasuredWhenAskedTest, AWayMeasuredOnlyWhenAskedIsTheSame) {
+    constexpr int kEvery = 37;
+    auto everyFrame = [](const std::vector<NavMeshAgent*>& agents, int frame) { return GameLook(agents, frame, 1); };
+    const long before = nav::CorridorLength::asked;
+    const std::vector<std::string> eager = Play(GetParam(), everyFrame);
+    const long eagerAsked = nav::CorridorLength::asked - before;
+    const std::vector<std::string> lazy =
+        Play(GetParam(), [](const std::vector<NavMeshAgent*>& agents, int frame) { return GameLook(agents, frame, kEvery); });
+    const long lazyAsked = nav::CorridorLength::asked - before - eagerAsked;
+    ASSERT_GT(eagerAsked, 100) << "the case must have long ways to measure";
+    EXPECT_LT(lazyAsked * 4, eagerAsked) << "a way nobody asks about is not measured";
+    // The eager play's look of the frames where the lazy one asked too.
+    ASSERT_EQ(eager.size(), lazy.size());
+    for (size_t f = 0; f < eager.size(); ++f) {
+        if (f % kEvery == 0) {
+            ASSERT_EQ(eager[f], lazy[f]) << "frame " << f;
+            continue;
+        }
+        // Elsewhere the lazy look leaves the length out.
+        std::string trimmed;
+        std::istringstream lines(eager[f]);
+        for (std::string line; std::getline(lines, line);) trimmed += line.substr(0, line.rfind(" | ")) + "\n";
+        ASSERT_EQ(trimmed, lazy[f]) << "frame " << f;
+    }
 }
 
 NavMeshAgent* Put(std::vector<NavMeshAgent*>& agents, Vec3 at, float radius = 0.5f) {
@@ -310,6 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrowdRestTest, ::testing::ValuesIn(kRestCases),
 INSTANTIATE_TEST_SUITE_P(Mixed, CrowdRestTest, ::testing::ValuesIn(kMixedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Cases, KeptCornersTest, ::testing::ValuesIn(kLongWayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MeasuredWhenAskedTest, ::testing::ValuesIn(kLongWayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
