@@ -5,10 +5,6 @@
 #include "platform/object/game_object.h"
 #include "platform/ui/text.h"
 
-void MirrorText::LateUpdate() {
-    if (from && to) to->SetText("$" + from->text());
-}
-
 void ShopInstruction::LateUpdate() {
     bool up = banner && banner->activeSelf() && from && !from->text().empty();
     if (up && to && to->text() != from->text()) to->SetText(from->text());

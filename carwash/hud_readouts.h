@@ -1,6 +1,9 @@
 #pragma once
 // The car wash interface's small behaviours that the builders in content/carwash add: the shop's
-// copies of the money and of the instruction banner, and the start button's offer.
+// copy of the instruction banner, and the start button's offer. Both follow what several classes
+// change (the banner is raised and dropped from the interface, the controller and the player; the
+// offer waits on the car's layers, the controller's state and the wash's buttons), so they look
+// each frame rather than being told.
 #include "platform/object/component.h"
 #include "platform/object/ref.h"
 
@@ -9,13 +12,6 @@ class GameObject;
 class Text;
 }  // namespace rs
 class GameManager;
-
-// Keeps a second money label (the shop's) showing what the first one shows.
-class MirrorText : public rs::Component {
-public:
-    rs::Ref<rs::Text> from, to;
-    void LateUpdate() override;
-};
 
 // The shop covers the whole screen, the instruction banner with it; during the guided first
 // visit the banner is what says which tool to buy and select next. So the shop shows the

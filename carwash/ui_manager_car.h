@@ -64,6 +64,7 @@ public:
     rs::Color buttonHighlightColor = rs::Color(1.0f, 0.75f, 0.1f, 1.0f);
     int _doller = 0;
     rs::Ref<rs::Text> dollerText;
+    rs::Ref<rs::Text> shopDollerText;  // the shop's own copy of the money, "$" before it
     rs::Ref<rs::GameObject> notENoughCashPanel;
     std::vector<rs::Ref<rs::Button>> foamGuns, waterGuns, dryerGuns;  // entries, gunNo order
     std::vector<rs::Ref<rs::Button>> otherShopButtons;
@@ -143,6 +144,7 @@ private:
     void MonitorOpening();
     void AfterPurchaseHint();
     void AfterSelection();
+    void ShowDoller();
     rs::Image* ToolButtonImage() const;
     rs::Vec2 dollerRewardHome_{}, xpRewardHome_{};
 };

@@ -1,5 +1,6 @@
 // The tool shop on the car wash's computer, and its guided first visit.
 #include <algorithm>
+#include <string>
 
 #include "ads/ad_manager.h"
 #include "carwash/game_manager.h"
@@ -41,21 +42,27 @@ std::string_view SelectedKey(GunType t) {
 
 // ---------------------------------------------------------------- money
 
+void UIManagerCar::ShowDoller() {
+    std::string money = std::to_string(_doller);
+    if (dollerText) dollerText->SetText(money);
+    if (shopDollerText) shopDollerText->SetText("$" + money);
+}
+
 void UIManagerCar::CheckDoller() {
     _doller = game::wallet::money.GetOr(4500);
-    if (dollerText) dollerText->SetText(std::to_string(_doller));
+    ShowDoller();
 }
 
 void UIManagerCar::AddDoller(int amount) {
     CheckDoller();
     _doller = game::wallet::money.Add(amount);
-    if (dollerText) dollerText->SetText(std::to_string(_doller));
+    ShowDoller();
 }
 
 void UIManagerCar::ReduceDoller(int amount) {
     CheckDoller();
     _doller = game::wallet::money.Take(amount, /*floor=*/0);
-    if (dollerText) dollerText->SetText(std::to_string(_doller));
+    ShowDoller();
 }
 
 // ---------------------------------------------------------------- pages

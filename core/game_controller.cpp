@@ -352,8 +352,7 @@ void GameController::HoldPipe(bool inHand) {
 }
 
 void GameController::ReduceGas(int amount) {
-    currentReservedGas = game::ClampedDifference(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount);
-    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
+    SetReserve(game::ClampedDifference(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount));
 }
 
 void GameController::DoneCar() {
@@ -379,6 +378,7 @@ void GameController::CheckReservedGas() {
         currentReservedGas = 0;
         PlayerPrefs::SetInt(keys::CurrentGasReserved, 0);
     }
+    ShowReserve();
     if (!PlayerPrefs::HasKey(keys::GasTankerSize)) {
         gasTankerSize = 300;
         PlayerPrefs::SetInt(keys::GasTankerSize, 300);
@@ -387,19 +387,22 @@ void GameController::CheckReservedGas() {
     }
 }
 
-void GameController::AddReserveGas(int amount) {
-    currentReservedGas = game::ClampedSum(currentReservedGas, amount);
-    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
-}
+void GameController::AddReserveGas(int amount) { SetReserve(game::ClampedSum(currentReservedGas, amount)); }
 
-void GameController::ReduceReserveGas(int amount) {
-    currentReservedGas = game::ClampedDifference(currentReservedGas, amount);
-    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
-}
+void GameController::ReduceReserveGas(int amount) { SetReserve(game::ClampedDifference(currentReservedGas, amount)); }
 
 void GameController::AddGas(int amount) {
-    currentReservedGas = game::ClampedSum(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount);
-    PlayerPrefs::SetInt(keys::CurrentGasReserved, currentReservedGas);
+    SetReserve(game::ClampedSum(PlayerPrefs::GetInt(keys::CurrentGasReserved), amount));
+}
+
+void GameController::SetReserve(int litres) {
+    currentReservedGas = litres;
+    PlayerPrefs::SetInt(keys::CurrentGasReserved, litres);
+    ShowReserve();
+}
+
+void GameController::ShowReserve() {
+    if (monitorReserveText) monitorReserveText->SetText(std::to_string(currentReservedGas) + "L");
 }
 
 void GameController::CheckGasData() {

@@ -119,6 +119,9 @@ public:
     rs::Ref<rs::Text> dollerText3;
     rs::Ref<rs::GameObject> shelveHand1;
     rs::Ref<rs::GameObject> shelveHand2;
+    // Labels the controller writes whenever what they show changes (not in the declaration order).
+    rs::Ref<rs::Text> monitorReserveText;  // the litres on the computer's fuel tab
+    rs::Ref<rs::Text> loanPaidText;        // the repaid amount under the repayment bar
 
     // ---- engine hooks (core/game_controller.cpp) ----
     void Awake() override;
@@ -171,7 +174,7 @@ public:
     // ---- loans (core/game_controller_loans.cpp) ----
     // Shows the loan payment panel with the repayment bar brought up to date.
     void EnableLoanPaymentPanel();
-    // Reloads the repaid amount and shows it on the repayment bar (full at 100000).
+    // Reloads the repaid amount and shows it on the repayment bar (full at 100000) and under it.
     void CheckLoanPaidAmount();
     // Pays one instalment of 2000 with money; with less nothing happens.
     void PayLoan();
@@ -213,6 +216,9 @@ private:
     void PlacePlayer();
     void MovePlayer(rs::Transform* point, bool withRotation);
     void OpenGates();
+    // Keeps the reserve and its copy in the store as one, and the monitor's litres with them.
+    void SetReserve(int litres);
+    void ShowReserve();
     rs::GameObject* SpawnRandom(const std::vector<rs::Template>& list, rs::Transform* at);
     // shop/game_controller_shop.cpp
     void PutProductOnCounter(SnacksItem* item);

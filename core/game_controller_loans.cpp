@@ -1,10 +1,13 @@
 // The station's loan: instalments of 2000 toward the 100000 the station was bought with.
 #include "core/game_controller.h"
 
+#include <string>
+
 #include "ads/ad_manager.h"
 #include "core/loan_timer.h"
 #include "platform/store/player_prefs.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "progress/whole_numbers.h"
 #include "station_ui/ui_manager_gas.h"
@@ -31,6 +34,7 @@ void GameController::EnableLoanPaymentPanel() {
 void GameController::CheckLoanPaidAmount() {
     totalLoanPaidAmount = PlayerPrefs::GetInt(keys::LoanPaidAmount);
     if (loanPaidFiller) loanPaidFiller->SetFillAmount(static_cast<float>(totalLoanPaidAmount) / kLoan);
+    if (loanPaidText) loanPaidText->SetText("$" + std::to_string(totalLoanPaidAmount) + " of $100000 repaid");
 }
 
 void GameController::PayLoan() {

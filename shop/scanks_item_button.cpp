@@ -4,7 +4,6 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
-#include "platform/store/player_prefs.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "progress/whole_numbers.h"
@@ -50,8 +49,7 @@ void ScanksItemButton::BuyButton() {
         return;
     }
     gc->ReduceDoller(inTotalPrice);
-    product->currentAmount = game::ClampedSum(rs::PlayerPrefs::GetInt(product->_name), unitCounter);
-    rs::PlayerPrefs::SetInt(product->_name, product->currentAmount);
+    product->AddAmount(unitCounter);
     unitCounter = 1;
     inTotalPrice = product->pricePerPiece;
     UpdateText();

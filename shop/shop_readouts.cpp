@@ -1,18 +1,11 @@
 #include "shop/shop_readouts.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/loop/time.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/object/transform.h"
-#include "platform/ui/text.h"
 #include "shop/customer.h"
-#include "shop/snacks_item.h"
-
-void StockLabel::LateUpdate() {
-    if (item && label) label->SetText("In stock: " + std::to_string(item->currentAmount));
-}
 
 void FaceTheLine::LateUpdate() {
     Customer* c = customer.get();

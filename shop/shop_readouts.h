@@ -1,24 +1,14 @@
 #pragma once
-// The shop's small behaviours that the builders in content/station add: a product's stock on the
-// market tab, and a customer's figure turning in the line.
+// The shop's small behaviour that the builders in content/station add: a customer's figure
+// turning in the line.
 #include "platform/object/component.h"
 #include "platform/object/ref.h"
 #include "platform/object/transform_ref.h"
 
 namespace rs {
-class Text;
 class NavMeshAgent;
 }  // namespace rs
 class Customer;
-class SnacksItem;
-
-// Shows how many units of a product are in stock, as the store holds them.
-class StockLabel : public rs::Component {
-public:
-    rs::Ref<SnacksItem> item;
-    rs::Ref<rs::Text> label;
-    void LateUpdate() override;
-};
 
 // While a customer stands in line, it turns to face the way its place faces (the till, or the
 // back of the one ahead); as soon as it walks again it faces where it goes.

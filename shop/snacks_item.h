@@ -4,8 +4,13 @@
 #include <string>
 
 #include "platform/object/component.h"
+#include "platform/object/ref.h"
 #include "platform/object/world.h"
 #include "platform/render/sprite.h"
+
+namespace rs {
+class Text;
+}
 
 class SnacksItem : public rs::Component {
 public:
@@ -15,6 +20,7 @@ public:
     int currentAmount = 0;          // units in stock, mirroring the stored count
     int pricePerPiece = 0;          // order price per unit; also the base of a sale's pay
     rs::Template snackTemplate;     // the object created on the till counter
+    rs::Ref<rs::Text> stockText;    // "In stock: N" on the computer's market tab, kept with the count
 
     // Loads `currentAmount` from the stored count; an absent key is written with 0.
     void CheckAmount();
@@ -22,4 +28,7 @@ public:
     void AddAmount(int amount);
     // One unit sold: stock − 1 (never below 0), written back; the station's lists are rebuilt.
     void ReduceAmount();
+
+private:
+    void ShowAmount();
 };

@@ -1,25 +1,10 @@
 #include "station_ui/panel_readouts.h"
 
-#include <string>
-
-#include "core/game_controller.h"
 #include "platform/object/game_object.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
-
-void LoanAmountLabel::LateUpdate() {
-    GameController* gc = GameController::instace;
-    if (!gc || !label) return;
-    label->SetText("$" + std::to_string(gc->totalLoanPaidAmount) + " of $100000 repaid");
-}
-
-void MonitorReserve::LateUpdate() {
-    GameController* gc = GameController::instace;
-    if (!gc || !litres) return;
-    litres->SetText(std::to_string(gc->currentReservedGas) + "L");
-}
 
 void SignedNotice::OnEnable() {
     bool done = keys::IsDone(keys::GateTutorialFinished);

@@ -1,6 +1,6 @@
 #pragma once
-// The station's panels' small behaviours: labels that show what the controller holds, and the
-// lease notice's and waste panel's own little rules. The builders in content/station add them
+// The station's panels' small behaviours: the lease notice's and the waste panel's own little
+// rules. (Labels that show what a controller holds are written by the controller at the change.) The builders in content/station add them
 // to the objects they make and fill their fields.
 #include "platform/math/math.h"
 #include "platform/object/component.h"
@@ -10,21 +10,6 @@ namespace rs {
 class Text;
 class GameObject;
 }  // namespace rs
-
-// The repaid amount under the repayment bar, as the controller holds it.
-class LoanAmountLabel : public rs::Component {
-public:
-    rs::Ref<rs::Text> label;
-    void LateUpdate() override;
-};
-
-// The litres in the reserve on the monitor's fuel tab (the interface's own reserve label is the
-// one on the main screen; the capacity beside the bar is the interface's tank size label).
-class MonitorReserve : public rs::Component {
-public:
-    rs::Ref<rs::Text> litres;
-    void LateUpdate() override;
-};
 
 // The notice read again after the station was named shows the signed page without its agree
 // button (signing twice would name the station and open the gate a second time).

@@ -251,10 +251,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     ui->monitorShopPanel = shop;
     rs::Transform* s = shop->transform();
     UiLabel("ShopTitle", {s, {0.5f, 1}, {0, -60}, {1000, 80}}, "WASH TOOLS", style::Title.In(kAccent));
-    rs::Text* money = UiLabel("ShopMoney", {s, {0, 1}, {60, -60}, {400, 80}}, "", style::Line.Size(50));
-    auto* mirror = shop->AddComponent<MirrorText>();
-    mirror->from = ui->dollerText;
-    mirror->to = money;
+    ui->shopDollerText = UiLabel("ShopMoney", {s, {0, 1}, {60, -60}, {400, 80}}, "", style::Line.Size(50));
     rs::Button* close = Bound(UiButton("ShopCloseButton", s, {1, 1}, {-80, -70}, {120, 100}, kRed, "X", 50),
                               TapThenCalls(ui, &UIManagerCar::TestMonitorButton));
     {

@@ -21,7 +21,6 @@
 #include "platform/ui/text.h"
 #include "scenes/sound_manager.h"
 #include "station/item.h"
-#include "station_ui/panel_readouts.h"
 #include "station_ui/ui_manager_gas.h"
 
 namespace content {
@@ -133,7 +132,7 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     litres->resizeTextForBestFit = true;
     litres->resizeTextMinSize = 36;
     litres->resizeTextMaxSize = 60;
-    box->gameObject()->AddComponent<MonitorReserve>()->litres = litres;
+    gc->monitorReserveText = litres;
     // The bar fills toward the capacity written at its end.
     gc->monitorGasFiller = UiBar("MonitorGasFiller", box->transform(), {0.5f, 1}, {-70, -400}, {340, 54}, kAccent);
     ui->tankSizeText =

@@ -14,7 +14,6 @@
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "shop/scanks_item_button.h"
-#include "shop/shop_readouts.h"
 #include "shop/snacks_item.h"
 #include "station_ui/ui_manager_gas.h"
 
@@ -84,9 +83,7 @@ void MarketPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         name->resizeTextMaxSize = 36;
         UiLabel("Each", {b, {0, 1}, {165, -78}, {280, 44}}, "$" + std::to_string(item->pricePerPiece) + " each",
                 style::Note);
-        auto* stock = box->gameObject()->AddComponent<StockLabel>();
-        stock->item = item;
-        stock->label =
+        item->stockText =
             UiLabel("InStock", {b, {0, 1}, {165, -122}, {280, 44}}, "", style::Note.Size(28).In(Color::Hex(0x9fe0a8)));
         auto* entry = box->gameObject()->AddComponent<ScanksItemButton>();
         entry->item = item;

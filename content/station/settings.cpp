@@ -229,9 +229,8 @@ void Loan(GameController* gc, rs::Transform* hud) {
     Title(card, "Station loan", -170, 1000);
     Message(card, "An instalment of $2000 is paid toward the $100000 you borrowed for the station.", -250, {960, 100});
     gc->loanPaidFiller = UiBar("LoanPaidFiller", card->transform(), {0.5f, 1}, {0, -380}, {900, 56}, kGreen);
-    rs::Text* amount =
+    gc->loanPaidText =
         UiLabel("LoanPaidText", {card->transform(), {0.5f, 1}, {0, -450}, {900, 56}}, "", style::Strong.Size(36));
-    panel->AddComponent<LoanAmountLabel>()->label = amount;
     Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
           TapThenCalls(g, &GameController::PayLoan));
     WhileAdReady(

@@ -616,6 +616,7 @@ TEST_P(CarWashShop, BuyingAndSelecting) {
     for (auto& p : c.panelsHidden) EXPECT_FALSE(HasPanel(w, p)) << p;
     EXPECT_EQ(c.money, w["money"].i());
     EXPECT_EQ(std::to_string(c.money), w["moneyText"].s);
+    EXPECT_EQ("$" + std::to_string(c.money), Cmd("ui ShopMoney")["text"].s) << "the shop's own money line";
     // Exactly one foam entry shows itself as the one in use when any is selected.
     int inUse = 0;
     for (auto& e : w["shopEntries"].a) inUse += e["shownSelected"].b && e["kind"].i() == 0;

@@ -7,6 +7,7 @@
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
 #include "platform/store/player_prefs.h"
+#include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "shop/checkout.h"
 #include "shop/customer.h"
@@ -29,6 +30,7 @@ protected:
         cola->_name = "cola";
         cola->pricePerPiece = 5;
         cola->currentAmount = 2;
+        cola->stockText = stockLine = rs::NewGameObject("InStock")->AddComponent<rs::Text>();
         gc->AllSnackItems.emplace_back(cola);
         basket = rs::NewGameObject("Basket")->AddComponent<Basket>();
         for (Customer*& c : {std::ref(first), std::ref(second)}) {
@@ -51,6 +53,7 @@ protected:
 
     GameController* gc = nullptr;
     SnacksItem* cola = nullptr;
+    rs::Text* stockLine = nullptr;  // the market tab's "In stock" line
     Basket* basket = nullptr;
     Customer* first = nullptr;
     Customer* second = nullptr;
@@ -73,6 +76,7 @@ TEST_F(Checkout, OnlyAScannedProductPaysAndItPaysPriceAndTwelve) {
     EXPECT_GE(rp, 4);
     EXPECT_LE(rp, 6);
     EXPECT_EQ(1, PlayerPrefs::GetInt("cola"));
+    EXPECT_EQ("In stock: 1", stockLine->text()) << "the market tab shows the sale at once";
     EXPECT_EQ(1, PlayerPrefs::GetInt(keys::customerInstructionPanel));
 }
 

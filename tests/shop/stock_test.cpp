@@ -47,6 +47,7 @@ protected:
         auto* item = rs::NewGameObject("Product_" + key)->AddComponent<SnacksItem>();
         item->_name = key;
         item->pricePerPiece = price;
+        item->stockText = stockLabel = rs::NewGameObject("stock")->AddComponent<rs::Text>();
         gc->AllSnackItems.emplace_back(item);
         return item;
     }
@@ -66,7 +67,8 @@ protected:
     GameController* gc = nullptr;
     UIManagerGas* ui = nullptr;
     rs::GameObject* cashPanel = nullptr;
-    rs::Text *counterLabel = nullptr, *totalLabel = nullptr, *priceLabel = nullptr, *unitLabel = nullptr;
+    rs::Text *counterLabel = nullptr, *totalLabel = nullptr, *priceLabel = nullptr, *unitLabel = nullptr,
+             *stockLabel = nullptr;
 };
 
 }  // namespace
@@ -90,6 +92,7 @@ TEST_P(OrderingOnAMarketEntry, ShowsAndBuysWhatThePressesSay) {
     ScanksItemButton* entry = Entry(item);
     Frame();  // the entry starts at 1 unit
     ASSERT_EQ("1", unitLabel->text());
+    ASSERT_EQ("In stock: " + std::to_string(c.stockBefore), stockLabel->text());
     for (const char* p = c.presses; *p; ++p) {
         if (*p == '+') entry->UnitChange(true);
         if (*p == '-') entry->UnitChange(false);
@@ -99,6 +102,7 @@ TEST_P(OrderingOnAMarketEntry, ShowsAndBuysWhatThePressesSay) {
     EXPECT_EQ("$" + std::to_string(c.total), priceLabel->text());
     EXPECT_EQ(c.total, entry->inTotalPrice);
     EXPECT_EQ(c.stockAfter, PlayerPrefs::GetInt("water"));
+    EXPECT_EQ("In stock: " + std::to_string(c.stockAfter), stockLabel->text());
     EXPECT_EQ(c.moneyAfter, PlayerPrefs::GetInt("Doller"));
     EXPECT_EQ(c.cashPanel, cashPanel->activeSelf());
 }

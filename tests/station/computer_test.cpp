@@ -50,6 +50,7 @@ TEST_P(BuyingFuel, NeedsTheWholePriceAndThenClearsTheOrder) {
     EXPECT_EQ(bought ? money - 105 : money, PlayerPrefs::GetInt("Doller"));
     EXPECT_EQ(bought ? 90 : 20, PlayerPrefs::GetInt("CurrentGasReserved"));
     EXPECT_EQ(bought ? "90L" : "20L", reserveLine->text());
+    EXPECT_EQ(bought ? "90L" : "20L", monitorLine->text()) << "the fuel tab's own reserve line";
     EXPECT_EQ(bought ? 0 : 70, ui->gasAmountToPurchase) << "a refused order stays as it was";
     EXPECT_EQ(bought ? "Total Price: 0" : "Total Price: $105", priceLine->text());
     EXPECT_EQ(bought, tanker->startFuel);

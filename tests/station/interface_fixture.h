@@ -36,6 +36,7 @@ protected:
         ui->gasAmountPurchaseText = litresLine = Make<rs::Text>("Litres");
         ui->currentReservedGasText = reserveLine = Make<rs::Text>("Reserve");
         ui->tankSizeText = Make<rs::Text>("TankSize");
+        gc->monitorReserveText = monitorLine = Make<rs::Text>("MonitorReserve");
         ui->increaseGasButotn = plus = Make<rs::Button>("Plus");
         ui->decreaseGasButton = minus = Make<rs::Button>("Minus");
         ui->shopBackButton = back = Hidden("Back", true);
@@ -91,7 +92,8 @@ protected:
     GasCar* tanker = nullptr;
     SoundManager* sounds = nullptr;
     std::vector<rs::SpritePtr> selected, deselected;
-    rs::Text *priceLine = nullptr, *litresLine = nullptr, *reserveLine = nullptr, *instruction = nullptr;
+    rs::Text *priceLine = nullptr, *litresLine = nullptr, *reserveLine = nullptr, *monitorLine = nullptr,
+             *instruction = nullptr;
     rs::Button *plus = nullptr, *minus = nullptr;
     rs::GameObject *back = nullptr, *shelf3 = nullptr, *decorHands = nullptr, *gasHand = nullptr, *marketHand = nullptr,
                    *monitor = nullptr, *cashPanel = nullptr;

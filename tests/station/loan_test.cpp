@@ -18,6 +18,7 @@ protected:
         StartInterface();
         rs::BuildScope scope;
         gc->loanPaidFiller = bar = Make<rs::Image>("LoanBar");
+        gc->loanPaidText = repaid = Make<rs::Text>("LoanPaidText");
         gc->loanPayemntPanel = payPanel = Hidden("LoanPaymentPanel");
         timer = Make<LoanTimer>("LoanTimer");
         timer->waitTime = wait;
@@ -29,6 +30,7 @@ protected:
 
     LoanTimer* timer = nullptr;
     rs::Image* bar = nullptr;
+    rs::Text* repaid = nullptr;
     rs::GameObject *payPanel = nullptr, *alarmPanel = nullptr;
     rs::Button* close = nullptr;
 };
@@ -57,6 +59,7 @@ TEST_P(Instalment, TakesTwoThousandDollarsOrNothing) {
     EXPECT_EQ(c.paidBefore + (c.paid ? 2000 : 0), PlayerPrefs::GetInt("LoanPaidAmount"));
     EXPECT_EQ(c.paid || c.paidBefore, PlayerPrefs::HasKey("LoanPaidAmount")) << "a refused payment writes nothing";
     EXPECT_FLOAT_EQ(c.bar, bar->fillAmount());
+    EXPECT_EQ("$" + std::to_string(c.paidBefore + (c.paid ? 2000 : 0)) + " of $100000 repaid", repaid->text());
 }
 
 const InstalmentCase kInstalmentCases[] = {{"OneDollarShort", 1999, 0, false, 0.0f},
@@ -72,6 +75,7 @@ TEST_F(LoanUnit, StartUpShowsTheRepaidShareOnTheBar) {
     Frame();
     EXPECT_FLOAT_EQ(0.26f, bar->fillAmount());
     EXPECT_EQ(26000, gc->totalLoanPaidAmount);
+    EXPECT_EQ("$26000 of $100000 repaid", repaid->text());
 }
 
 TEST_F(LoanUnit, TheClockCountsSecondsOfPlayAndRingsOnTheFirstCountAboveTheReminderTime) {
