@@ -14,7 +14,6 @@
 #include "platform/tween/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "scenes/loading_panel.h"
@@ -60,8 +59,7 @@ void UIManagerCar::Start() {
     // Saved progress is read here, at the scene's first frame, not while the scene is built: a
     // script (or a test) can prepare it between the two, as in the station.
     HoldShopToGuidedStep();
-    if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
-    if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
+    rewardHomes_ = game::RewardHomes::Of(RewardFlight());
     GetQuality();
     OnClickMonitorMainButton(0);
     OnClickNextEquipt();
@@ -109,29 +107,11 @@ void UIManagerCar::OnClickStartCleaning() {
 }
 
 void UIManagerCar::EnableFloatingRewardPanel(float dollerReward, float xpReward) {
-    Show(floatingRewardPanel, true);
-    if (dollerRewardText) dollerRewardText->SetText(Number(dollerReward));
-    if (xpRewardText) xpRewardText->SetText(Number(xpReward));
-    rs::RectTransform* m = dollerRewardRect.get();
-    rs::RectTransform* x = xpRewardRect.get();
-    if (!m || !x) return;
-    rs::Tweens::Scale(m, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
-    rs::Tweens::Scale(x, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
-    rs::Tweens::AnchorPos(m, {302, 196}, 3.0f);
-    rs::Ref<UIManagerCar> self(this);
-    rs::Tweens::AnchorPos(x, {302, 196}, 3.0f).OnComplete([self] {
-        UIManagerCar* ui = self.get();
-        if (!ui) return;
-        Show(ui->floatingRewardPanel, false);
-        rs::RectTransform* mm = ui->dollerRewardRect.get();
-        rs::RectTransform* xx = ui->xpRewardRect.get();
-        if (!mm || !xx) return;
-        // Back to where the two labels rest, ready for the next reward.
-        rs::Tweens::AnchorPos(mm, ui->dollerRewardHome_, 0.1f);
-        rs::Tweens::AnchorPos(xx, ui->xpRewardHome_, 0.1f);
-        rs::Tweens::Scale(mm, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-        rs::Tweens::Scale(xx, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-    });
+    game::FlyReward(RewardFlight(), rewardHomes_, Number(dollerReward), Number(xpReward));
+}
+
+game::RewardParts UIManagerCar::RewardFlight() const {
+    return {floatingRewardPanel, dollerRewardText, xpRewardText, dollerRewardRect, xpRewardRect};
 }
 
 void UIManagerCar::OpenCarWashCompletePanel(rs::SpritePtr sprite, int paid) {

@@ -13,6 +13,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/ref.h"
 #include "platform/render/sprite.h"
+#include "scenes/reward_flight.h"
 
 namespace rs {
 class Button;
@@ -146,5 +147,6 @@ private:
     void AfterSelection();
     void ShowDoller();
     rs::Image* ToolButtonImage() const;
-    rs::Vec2 dollerRewardHome_{}, xpRewardHome_{};
+    game::RewardParts RewardFlight() const;
+    game::RewardHomes rewardHomes_{};
 };

@@ -7,9 +7,7 @@
 #include "core/number_format.h"
 #include "fuel/gas_car.h"
 #include "platform/loop/scene.h"
-#include "platform/tween/tweens.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
@@ -127,31 +125,11 @@ void UIManagerGas::MainMenuShortcut(int tab) {
 }
 
 void UIManagerGas::EnableFloatingRewardPanel(float dollerReward, float xpReward) {
-    if (floatingRewardPanel) floatingRewardPanel->SetActive(true);
-    if (dollerRewardText) dollerRewardText->SetText(game::GeneralNumber(dollerReward));
-    if (xpRewardText) xpRewardText->SetText(game::GeneralNumber(xpReward));
-    rs::RectTransform* money = dollerRewardRect.get();
-    rs::RectTransform* xp = xpRewardRect.get();
-    if (!money || !xp) return;
-    const rs::Vec2 counters{302, 196};
-    for (rs::RectTransform* r : {money, xp}) {
-        rs::Tweens::Scale(r, 0.1f, 3.0f).SetEase(rs::Ease::Linear);
-    }
-    rs::Tweens::AnchorPos(money, counters, 3.0f);
-    rs::Ref<UIManagerGas> self(this);
-    rs::Tweens::AnchorPos(xp, counters, 3.0f).OnComplete([self] {
-        UIManagerGas* ui = self.get();
-        if (!ui) return;
-        if (ui->floatingRewardPanel) ui->floatingRewardPanel->SetActive(false);
-        rs::RectTransform* m = ui->dollerRewardRect.get();
-        rs::RectTransform* x = ui->xpRewardRect.get();
-        if (!m || !x) return;
-        // Back to where the two parts rest, ready for the next reward.
-        rs::Tweens::AnchorPos(m, ui->dollerRewardHome_, 0.1f);
-        rs::Tweens::AnchorPos(x, ui->xpRewardHome_, 0.1f);
-        rs::Tweens::Scale(m, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-        rs::Tweens::Scale(x, 1.0f, 7.0f).SetEase(rs::Ease::Linear);
-    });
+    game::FlyReward(RewardFlight(), rewardHomes_, game::GeneralNumber(dollerReward), game::GeneralNumber(xpReward));
+}
+
+game::RewardParts UIManagerGas::RewardFlight() const {
+    return {floatingRewardPanel, dollerRewardText, xpRewardText, dollerRewardRect, xpRewardRect};
 }
 
 void UIManagerGas::StartWash(rs::SpritePtr washSprite) {

@@ -7,7 +7,6 @@
 #include "platform/object/singleton.h"
 #include "platform/object/world.h"
 #include "platform/store/player_prefs.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "scenes/sound_manager.h"
@@ -15,8 +14,7 @@
 
 void UIManagerGas::Awake() {
     if (!rs::TakeInstance(instance, this)) return;
-    if (dollerRewardRect) dollerRewardHome_ = dollerRewardRect->anchoredPosition;
-    if (xpRewardRect) xpRewardHome_ = xpRewardRect->anchoredPosition;
+    rewardHomes_ = game::RewardHomes::Of(RewardFlight());
 }
 
 void UIManagerGas::Start() {

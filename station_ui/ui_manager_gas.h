@@ -13,6 +13,7 @@
 #include "platform/object/component.h"
 #include "platform/object/transform_ref.h"
 #include "platform/render/sprite.h"
+#include "scenes/reward_flight.h"
 
 namespace rs {
 class Text;
@@ -152,8 +153,8 @@ public:
 
 private:
     void MainMenuShortcut(int tab);  // station_ui/computer_panel.cpp
-    rs::Vec2 dollerRewardHome_;
-    rs::Vec2 xpRewardHome_;
+    game::RewardParts RewardFlight() const;
+    game::RewardHomes rewardHomes_{};
 };
 
 // Shows `text` on the live UIManagerGas's instruction line; with none nothing happens.
