@@ -106,7 +106,7 @@ void GameManager::CheckTutorial() {
     if (!keys::IsDone(keys::MonitorTutorialFinished) && !keys::IsDone(keys::TutorialFinishedCar)) {
         UIManagerCar* ui = UIManagerCar::instance;
         if (ui) {
-            ui->AddDoller(1500);
+            ui->GiveFirstVisitMoney(1500);
             if (ui->footsteps) ui->footsteps->SetActive(true);
         }
         ShowInstruction("Checkout the PC");
@@ -166,7 +166,15 @@ void GameManager::StageReset() {
     canTimerStart = false;
     if (currentGunInHand) StopSound(currentGunInHand->audioName);
     HideGunInHand();
-    if (UIManagerCar* ui = UIManagerCar::instance) ui->TutorialChangeGunGlow();
+    if (UIManagerCar* ui = UIManagerCar::instance) {
+        ui->TutorialChangeGunGlow();
+        // With the tool put away the fire button has nothing to fire: it goes until the next
+        // tool is taken (ChangeGun brings it back with that tool's picture), where it stood on
+        // with the last tool's. A hold on it ends here, as it would have no release.
+        ui->OnClickDisableSpray();
+        if (ui->carWashButtons && ui->carWashButtons->transform()->childCount() > 1)
+            ui->carWashButtons->transform()->GetChild(1)->gameObject()->SetActive(false);
+    }
     SetFill(progressFiller, 0);
 }
 

@@ -61,13 +61,20 @@ void PlayerControllerCar::Bubble() {
 
 void PlayerControllerCar::Readout(ObjectController* part) {
     if (!aimReadout) return;
+    rs::RectTransform* back = aimReadoutBack.get();
     if (!part || part->done) {
         aimReadout->gameObject()->SetActive(false);
+        if (back) back->gameObject()->SetActive(false);
         return;
     }
     int left = static_cast<int>(std::ceil(part->current));
-    aimReadout->SetText(PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + std::to_string(left) + " %");
+    const std::string text = PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + std::to_string(left) + " %";
+    if (text != aimReadout->text() || (back && !back->gameObject()->activeSelf())) {
+        aimReadout->SetText(text);
+        if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, back->sizeDelta.y};
+    }
     aimReadout->gameObject()->SetActive(true);
+    if (back) back->gameObject()->SetActive(true);
 }
 
 void PlayerControllerCar::Update() {

@@ -9,6 +9,7 @@
 #include "platform/object/transform_ref.h"
 
 #include "carwash/object_controller.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 class PlayerControllerCar : public rs::Component {
@@ -19,6 +20,9 @@ public:
     // While aiming at a part of the shown layer: its name and the layer left on it, in percent
     // ("Front left wheel — 23 %"); hidden otherwise.
     rs::Ref<rs::Text> aimReadout;
+    // A dark box behind it, as wide as its words: the part flashes white as it comes clean, and
+    // white words on it could not be read.
+    rs::Ref<rs::RectTransform> aimReadoutBack;
 
     static constexpr float kReach = 15.0f;       // using things
     static constexpr float kBubbleReach = 60.0f;  // the spray's bubble

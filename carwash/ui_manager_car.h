@@ -62,6 +62,7 @@ public:
     rs::Ref<rs::GameObject> gunSelectPanel;
     rs::Ref<GunStats> selectedGunStats;
     std::vector<rs::Ref<rs::Button>> monitorSmallButtons;  // section buttons, each with a label
+    rs::Color sectionButtonColor = rs::Color::White();     // their own colour, out of a glow
     rs::Color buttonHighlightColor = rs::Color(1.0f, 0.75f, 0.1f, 1.0f);
     int _doller = 0;
     rs::Ref<rs::Text> dollerText;
@@ -72,6 +73,10 @@ public:
 
     // ---- the guided first visit
     rs::Ref<rs::GameObject> allSetPanel;
+    // Under the money: what the first visit's gift is for, shown as the money jumps by it and
+    // until the shop opens, so that nobody wonders where the money came from.
+    rs::Ref<rs::GameObject> giftNotice;
+    rs::Ref<rs::Text> giftText;
 
     // ---- what the purchase and select panels say about the entry they are for
     rs::Ref<rs::Text> purchaseCaption, selectCaption;
@@ -129,9 +134,15 @@ public:
     // on instead of holding the player in a shop with nothing to press. Set at the first frame.
     void HoldShopToGuidedStep();
     void CheckShopTutorial();
+    // The first visit's money: adds `amount` and says so under the money.
+    void GiveFirstVisitMoney(int amount);
     void TutorialChangeGunGlow();
     // Ends the highlight of the tool button (child 0 of carWashButtons).
     void StopToolButtonGlow();
+    // The guided visit's next section button glows until it is pressed: a player who has just
+    // selected a tool sees where the tour goes on.
+    void GlowSectionButton(int no);
+    void StopSectionButtonGlow(int no);
 
     // Endless back-and-forth colour pulse of an image toward `color`; stopping sets it white.
     static void StartGlow(rs::Image* image, rs::Color color, float seconds, bool easeInQuad);

@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/tween/tweens.h"
 #include "progress/pref_keys.h"
 #include "progress/wallet.h"
 #include "scenes/sound_manager.h"
@@ -84,6 +85,7 @@ void UIManagerCar::OpenMonitorGunPanels(int no) {
     bool foam = keys::IsDone(keys::TutorialFoamGunPurchase);
     bool water = keys::IsDone(keys::TutorialWaterGunPurchase);
     if ((no == 1 && foam) || (no == 2 && foam && water)) CheckShopTutorial();
+    StopSectionButtonGlow(no);
     for (auto& p : allEquiptmentPanels) Show(p, false);
     for (auto& b : monitorSmallButtons) SetLabelColour(b, rs::Color::White());
     if (no >= 0 && no < static_cast<int>(allEquiptmentPanels.size()))
@@ -203,6 +205,7 @@ void UIManagerCar::OpenMonitor() {
         OnClickDisableSpray();
     }
     Show(monitorShopPanel, true);
+    Show(giftNotice, false);  // the shop shows what the money buys
     if (!keys::IsDone(keys::MonitorTutorialFinished)) MonitorOpening();
     OnClickMonitorMainButton(0);
 }
@@ -218,6 +221,27 @@ void UIManagerCar::MonitorOpening() {
     EnbaleInstructionPanel("Purchase Foam Gun");
 }
 
+void UIManagerCar::GlowSectionButton(int no) {
+    if (no < 0) return;
+    if (rs::Button* b = At(monitorSmallButtons, static_cast<size_t>(no)))
+        StartGlow(b->gameObject()->GetComponent<rs::Image>(), GlowCOlor, 0.8f, true);
+}
+
+void UIManagerCar::StopSectionButtonGlow(int no) {
+    if (no < 0) return;
+    rs::Button* b = At(monitorSmallButtons, static_cast<size_t>(no));
+    rs::Image* image = b ? b->gameObject()->GetComponent<rs::Image>() : nullptr;
+    if (!image) return;
+    rs::Tweens::Kill(image);
+    image->color = sectionButtonColor;
+}
+
+void UIManagerCar::GiveFirstVisitMoney(int amount) {
+    AddDoller(amount);
+    if (giftText) giftText->SetText("+$" + std::to_string(amount) + " to buy your wash tools");
+    Show(giftNotice, true);
+}
+
 int UIManagerCar::ShopTourSection() {
     if (keys::IsDone(keys::TutorialFinishedCar) || keys::IsDone(keys::MonitorTutorialFinished)) return -1;
     if (!keys::IsDone(keys::TutorialFoamGunPurchase)) return 0;
@@ -231,6 +255,8 @@ void UIManagerCar::HoldShopToGuidedStep() {
     if (section < 0) return;
     const size_t open = static_cast<size_t>(std::min(section, 2));
     for (size_t i = 0; i < monitorSmallButtons.size(); ++i) Pressable(monitorSmallButtons[i], i == open);
+    // A visit left between two steps: the way on is the next section's button.
+    if (section == 1 || section == 2) GlowSectionButton(section);
     for (size_t i = 1; i < foamGuns.size(); ++i) Pressable(foamGuns[i], false);
     for (auto* list : {&waterGuns, &dryerGuns})
         for (auto& b : *list) Pressable(b, false);
@@ -284,15 +310,19 @@ void UIManagerCar::AfterSelection() {
         EnbaleInstructionPanel("Go to Water Gun Section");
         if (!foamGuns.empty()) StopGlow(ImageOf(foamGuns[0]));
         sections(false, true, false);
+        GlowSectionButton(1);
     } else if (!keys::IsDone(keys::TutorialWaterGunPurchase)) {
         keys::MarkDone(keys::TutorialWaterGunPurchase);
         EnbaleInstructionPanel("Go to Dryer Gun Section");
         if (!waterGuns.empty()) StopGlow(ImageOf(waterGuns[0]));
         sections(false, false, true);
+        StopSectionButtonGlow(1);
+        GlowSectionButton(2);
     } else if (!keys::IsDone(keys::TutorialDryerGunPurchase)) {
         EnbaleInstructionPanel("Start Cleaning the Car");
         keys::MarkDone(keys::TutorialDryerGunPurchase);
         if (!dryerGuns.empty()) StopGlow(ImageOf(dryerGuns[0]));
+        for (int i = 0; i < 3; ++i) StopSectionButtonGlow(i);
         for (auto& b : otherShopButtons) Pressable(b, true);
         for (size_t i = 0; i < waterGuns.size(); ++i) {
             Pressable(waterGuns[i], true);

@@ -93,6 +93,18 @@ PartsList* PartsChips(rs::Transform* root) {
 rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerControllerCar* player) {
     const Icons& ic = UiIcons();
     ui->dollerText = MoneyBox("MoneyBox", root, {0, 1}, kMoneyBoxAt, kMoneyBoxSize, 46);
+    {
+        // The first visit's gift, under the money and clear of the instruction banner.
+        rs::Image* gift = UiImage("GiftNotice", root, {0, 1}, {30, -210}, {640, 80}, kGreen, ic.pill);
+        gift->raycastTarget = false;
+        ui->giftText = UiLabel("GiftText", {gift->transform(), {0.5f, 0.5f}, {0, 0}, {600, 70}}, "",
+                               style::Heading.Size(36));
+        ui->giftText->resizeTextForBestFit = true;
+        ui->giftText->resizeTextMinSize = 24;
+        ui->giftText->resizeTextMaxSize = 36;
+        ui->giftNotice = gift->gameObject();
+        gift->gameObject()->SetActive(false);
+    }
     // The stage's progress: how many of the parts it needs are clean.
     rs::Image* bar = UiBar("ProgressBar", root, {0.5f, 1}, {0, -50}, {640, 40}, kGreen);
     bar->gameObject()->name = "ProgressFiller";
@@ -113,10 +125,16 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     ui->instructionPanel = panel->gameObject();
     ui->instructionText = InstructionLabel("InstructionText", panel->transform());
     panel->gameObject()->SetActive(false);
-    // What the aim rests on.
+    // What the aim rests on, on a dark box of its own width (made first: drawn under it).
+    rs::Image* readoutBack = UiImage("AimReadoutBack", root, {0.5f, 0.5f}, {0, -90}, {300, 64}, kHud, ic.pill);
+    readoutBack->raycastTarget = false;
+    readoutBack->gameObject()->SetActive(false);
     rs::Text* readout = UiLabel("AimReadout", {root, {0.5f, 0.5f}, {0, -90}, {900, 60}}, "", style::Heading.Size(38));
     readout->gameObject()->SetActive(false);
-    if (player) player->aimReadout = readout;
+    if (player) {
+        player->aimReadout = readout;
+        player->aimReadoutBack = readoutBack->rectTransform();
+    }
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
     PartsChips(root)->player = player;
 
@@ -278,6 +296,7 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
                                    if (u) u->OpenMonitorGunPanels(k);
                                });
         ui->monitorSmallButtons.push_back(sb);
+        ui->sectionButtonColor = kInk;
         rs::GameObject* section = UiRect(sectionNames[k], equip->transform(), {0.5f, 0.5f}, {0, -60}, {1700, 640});
         ui->allEquiptmentPanels.push_back(section);
         for (int n = 0; n < 4; ++n) kinds[k].push_back(Entry(section->transform(), k, n, ui));

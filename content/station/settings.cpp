@@ -254,8 +254,13 @@ void Loan(GameController* gc, rs::Transform* hud) {
 void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) {
     rs::Ref<GameController> g(gc);
     {
-        auto [panel, card] = MakeDialog("CarWashPurchasePanel", canvas, {1000, 560}, "Open a car wash");
-        Message(card, "Build a car wash beside the station and clean your customers' cars for $10.", -150, {880, 110});
+        // What it costs and what comes with it, so that the money the first visit brings is no
+        // surprise: the purchase takes $10 (the offer comes from $300 on), the visit adds $1500.
+        auto [panel, card] = MakeDialog("CarWashPurchasePanel", canvas, {1000, 600}, "Open a car wash");
+        Message(card,
+                "Building it costs $10. Every car you wash there pays $150, and your first visit brings $1500 "
+                "for the wash tools.",
+                -140, {900, 190});
         YesNo({panel, card}, {"BuyCarWashButton", kGreen, "BUILD IT"}, Calls(g, &GameController::UnlockCarWash),
               {"CarWashLaterButton", kInk, "LATER"});
         ui->carWashPurchasePanel = panel;

@@ -5,6 +5,7 @@
 
 #include "platform/loop/scene.h"
 #include "platform/object/world.h"
+#include "platform/ui/image.h"
 #include "station_fixture.h"
 
 namespace {
@@ -253,8 +254,13 @@ TEST_F(CarWashE2E, TheBubbleStopsWithTheSprayAndTheToolInHand) {
     ASSERT_EQ("water", Wash()["stage"].s);
     Cmd("frames 3");
     EXPECT_FALSE(shown("FoamBubbles")) << "the tool was put away at the stage's end";
-    Cmd("release FireButton");
+    // The fire button went with it, and the hold on it ended there.
+    EXPECT_EQ(nullptr, rs::FindByName("FireButton"));
+    EXPECT_FALSE(Wash()["washerRunning"].b);
     EXPECT_FALSE(shown("WaterSplash"));
+    TakeTool("WaterTool1");
+    Cmd("frames 3");
+    EXPECT_FALSE(shown("WaterSplash")) << "the next tool sprays only when SPRAY is pressed again";
 }
 
 // A player on a slow machine cleans as fast as one on a fast machine: two seconds of sweeping
@@ -346,6 +352,60 @@ TEST_F(CarWashE2E, AGuidedShopVisitLeftHalfWayGoesOnWhereItStopped) {
     }
     EXPECT_EQ(1, Stored("MonitorTutorialFinished"));
     EXPECT_TRUE(HasPanel(Wash(), "AllSetPanel"));
+}
+
+// The first visit's money does not arrive without a word: a notice under the money says what it
+// is for until the shop opens. A later visit brings none and says nothing.
+TEST_F(CarWashE2E, TheFirstVisitsMoneyIsSaidWhereItArrives) {
+    struct Case {
+        const char* visit;
+        std::map<std::string, Pref> saved;
+        int money;
+    };
+    const Case cases[] = {{"first", {{"Doller", 390}}, 1890}, {"later", {{"Doller", 390}, {"MonitorTutorialFinished", 1}}, 390}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.visit);
+        TearDown();
+        SetUp();
+        OpenCarWash(c.saved);
+        EXPECT_EQ(c.money, Wash()["money"].i());
+        if (c.money == 390) {
+            EXPECT_EQ(nullptr, rs::FindByName("GiftNotice"));
+            continue;
+        }
+        ASSERT_NE(nullptr, rs::FindByName("GiftNotice"));
+        EXPECT_EQ("+$1500 to buy your wash tools", Cmd("ui GiftText")["text"].s);
+        Cmd("seconds 5");
+        EXPECT_NE(nullptr, rs::FindByName("GiftNotice")) << "it stays while the player walks to the computer";
+        UseMonitor();
+        EXPECT_EQ(nullptr, rs::FindByName("GiftNotice")) << "the shop shows what the money buys";
+    }
+}
+
+// In the guided shop visit the section the tour goes on to glows once the step before it is done,
+// and stops glowing when it is opened.
+TEST_F(CarWashE2E, TheGuidedVisitsNextSectionButtonGlowsUntilPressed) {
+    OpenCarWash({});
+    UseMonitor();
+    auto colour = [](const char* name) { return rs::FindByName(name)->GetComponent<rs::Image>()->color; };
+    auto glowing = [&](const char* name) {
+        const rs::Color before = colour(name);
+        Cmd("seconds 0.4");
+        const rs::Color after = colour(name);
+        return before.r != after.r || before.g != after.g || before.b != after.b;
+    };
+    EXPECT_FALSE(glowing("WaterSectionButton")) << "not yet its step";
+    const rs::Color idle = colour("WaterSectionButton");
+    BuyAndSelect("foamgun1");
+    EXPECT_TRUE(glowing("WaterSectionButton"));
+    EXPECT_FALSE(glowing("DryerSectionButton"));
+    Click("WaterSectionButton");
+    EXPECT_FALSE(glowing("WaterSectionButton")) << "pressed: it has done its work";
+    EXPECT_EQ(idle.r, colour("WaterSectionButton").r) << "and keeps its own colour";
+    BuyAndSelect("watergun1");
+    EXPECT_TRUE(glowing("DryerSectionButton"));
+    Click("DryerSectionButton");
+    EXPECT_FALSE(glowing("DryerSectionButton"));
 }
 
 // The wash starts from the aim at the car or from the start button; either way only the guided
@@ -465,6 +525,41 @@ TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
     }
     ASSERT_EQ("finished", Wash()["stage"].s);
     EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "the wash is over";
+}
+
+// Between two stages no tool is in hand: the fire button goes with the tool and comes back with
+// the next one, showing that tool's picture, not the last one's. The aim's words sit on a box of
+// their own, as the part under them flashes white when it comes clean.
+TEST_F(CarWashE2E, TheFireButtonShowsTheToolInHandAndTheReadoutItsOwnBox) {
+    OpenCarWash(kLaterVisit);
+    StartWash();
+    auto fireIcon = [] { return rs::FindByName("FireIcon")->GetComponent<rs::Image>()->sprite.get(); };
+    TakeTool("FoamTool1");
+    ASSERT_NE(nullptr, rs::FindByName("FireButton"));
+    const auto* foamPicture = fireIcon();
+    Cmd("teleport WashSpotLeft");
+    Cmd("aim FrontLeft");
+    Cmd("key e down");
+    Cmd("seconds 0.5");
+    EXPECT_NE(nullptr, rs::FindByName("AimReadoutBack")) << "the readout shows on its box";
+    Cmd("key e up");
+    Cmd("frames 1");
+    Cmd("spray BackLeft 2");
+    Cmd("teleport WashSpotRight");
+    Cmd("spray FrontRight 2");
+    Cmd("seconds 3");
+    ASSERT_EQ("water", Wash()["stage"].s);
+    EXPECT_EQ(nullptr, rs::FindByName("FireButton")) << "nothing in hand to fire";
+    EXPECT_FALSE(Wash()["washerRunning"].b);
+    TakeTool("WaterTool1");
+    ASSERT_NE(nullptr, rs::FindByName("FireButton"));
+    EXPECT_NE(foamPicture, fireIcon()) << "the water tool's picture";
+    Cmd("aim Foamed/Body");
+    Cmd("frames 1");
+    EXPECT_NE(nullptr, rs::FindByName("AimReadoutBack"));
+    Cmd("aim Monitor");
+    Cmd("frames 1");
+    EXPECT_EQ(nullptr, rs::FindByName("AimReadoutBack")) << "it goes with the readout";
 }
 
 // The ? button's card tells the steps of where the visit stands, and closes with its button.

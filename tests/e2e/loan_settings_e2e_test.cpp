@@ -230,6 +230,26 @@ TEST_F(StationE2E, TheCarWashMarkerOffersTheCarWashFromLevelThreeWithThreeHundre
     }
 }
 
+// The offer says what building the car wash takes and what comes with it, and building it takes
+// what it said: a player at $400 who reads it knows why the money moves as it does.
+TEST_F(StationE2E, TheCarWashOfferSaysWhatBuildingItTakes) {
+    auto prefs = kPlaying;
+    prefs["Level"] = 3;
+    prefs["Doller"] = 400;
+    StartStation(prefs);
+    Cmd("frames 2");
+    Cmd("teleport CarWashMissionVolume");
+    Cmd("frames 3");
+    const std::string words = Cmd("ui CarWashPurchasePanel/Card/Message")["text"].s;
+    const size_t at = words.find("costs $");
+    ASSERT_NE(std::string::npos, at) << words;
+    const int price = std::stoi(words.substr(at + 7));
+    EXPECT_NE(std::string::npos, words.find("$1500")) << "the first visit's money is announced: " << words;
+    Cmd("click BuyCarWashButton");
+    Cmd("frames 1");
+    EXPECT_EQ(400 - price, Cmd("store get Doller")["value"].i());
+}
+
 // Without a working ad network the failed loads repeat without end; none of them may undo the
 // pause the settings panel holds, nor may an ad that fails to show. Closing the panel resumes.
 TEST_F(AdPaymentE2E, TheSettingsPanelHoldsItsPauseWhileAdsKeepFailing) {
