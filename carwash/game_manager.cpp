@@ -168,12 +168,14 @@ void GameManager::StageReset() {
     HideGunInHand();
     if (UIManagerCar* ui = UIManagerCar::instance) {
         ui->TutorialChangeGunGlow();
-        // With the tool put away the fire button has nothing to fire: it goes until the next
-        // tool is taken (ChangeGun brings it back with that tool's picture), where it stood on
-        // with the last tool's. A hold on it ends here, as it would have no release.
-        ui->OnClickDisableSpray();
-        if (ui->carWashButtons && ui->carWashButtons->transform()->childCount() > 1)
-            ui->carWashButtons->transform()->GetChild(1)->gameObject()->SetActive(false);
+        // With the tool put away the fire button has nothing to fire: it shows the next stage's
+        // tool, faded, until that is taken (SelectGun gives it its picture at full strength),
+        // where it stood on with the last tool's. It stays where it is, so a hold on it goes on.
+        if (ui->fireButtonImage) {
+            const rs::SpritePtr next = firstModeDone && !secondModeDone ? ui->waterfireSprite : ui->dryerFireSprite;
+            if (next) ui->fireButtonImage->sprite = next;
+            ui->fireButtonImage->color = rs::Color(1, 1, 1, 0.35f);
+        }
     }
     SetFill(progressFiller, 0);
 }

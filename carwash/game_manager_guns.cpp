@@ -90,7 +90,10 @@ void GameManager::SelectGun() {
             break;
         default: return;
     }
-    if (ui && ui->fireButtonImage && fire) ui->fireButtonImage->sprite = fire;
+    if (ui && ui->fireButtonImage && fire) {
+        ui->fireButtonImage->sprite = fire;
+        ui->fireButtonImage->color = rs::Color::White();
+    }
     for (auto* gun : {&currentFoamGun, &currentWaterGun, &currentDryerGun})
         if (*gun != shown) ShowGun(*gun, false);
     ShowGun(shown, true);

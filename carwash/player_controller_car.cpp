@@ -67,8 +67,9 @@ void PlayerControllerCar::Readout(ObjectController* part) {
         if (back) back->gameObject()->SetActive(false);
         return;
     }
-    int left = static_cast<int>(std::ceil(part->current));
-    const std::string text = PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + std::to_string(left) + " %";
+    // Counted, it flashes for a moment before it is wiped: it says so rather than "1 %".
+    const std::string left = part->scored ? "CLEAN" : std::to_string(static_cast<int>(std::ceil(part->current))) + " %";
+    const std::string text = PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + left;
     if (text != aimReadout->text() || (back && !back->gameObject()->activeSelf())) {
         aimReadout->SetText(text);
         if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, back->sizeDelta.y};

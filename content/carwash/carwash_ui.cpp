@@ -6,9 +6,11 @@
 #include "carwash/parts_list.h"
 #include "carwash/player_controller_car.h"
 #include "carwash/ui_manager_car.h"
+#include "carwash/wash_guide.h"
 #include "content/carwash/carwash_scene.h"
 #include "content/carwash/tool_icons.h"
 #include "content/icons.h"
+#include "content/interface_icons.h"
 #include "content/panel_kit.h"
 #include "content/ui_build.h"
 #include "platform/input/first_person_controller.h"
@@ -89,6 +91,30 @@ PartsList* PartsChips(rs::Transform* root) {
     return parts;
 }
 
+// The way to what is left of the stage: a ring over the patch to spray, an arrow when it is out
+// of sight. Under the other HUD controls, which are made after it.
+void WashGuideMarks(rs::Transform* root, PlayerControllerCar* player) {
+    const Icons& ic = UiIcons();
+    rs::Image* ring = UiImage("WashGuideRing", root, {0, 0}, {0, 0}, {150, 150}, Color::White(), ic.ring);
+    ring->raycastTarget = false;
+    ring->gameObject()->SetActive(false);
+    rs::Image* arrow = UiImage("WashGuideArrow", root, {0, 0}, {0, 0}, {96, 128}, Color::White(),
+                               StationInterfaceIcons().pointer);
+    arrow->raycastTarget = false;
+    arrow->gameObject()->SetActive(false);
+    auto* guide = root->gameObject()->AddComponent<WashGuide>();
+    guide->canvas = root->gameObject()->GetComponent<rs::Canvas>();
+    guide->ring = ring->rectTransform();
+    guide->arrow = arrow->rectTransform();
+    guide->stageColors[0] = kFoam;
+    guide->stageColors[1] = kWater;
+    guide->stageColors[2] = kDry;
+    if (player) {
+        guide->eye = player->_mainRayPoint;
+        guide->sightMask = player->layerMask;
+    }
+}
+
 // Returns the label that names the part the aim rests on (hidden until then).
 rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerControllerCar* player) {
     const Icons& ic = UiIcons();
@@ -137,6 +163,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     }
     UiImage("Crosshair", root, {0.5f, 0.5f}, {0, 0}, {18, 18}, Color(1, 1, 1, 0.8f), ic.circle)->raycastTarget = false;
     PartsChips(root)->player = player;
+    WashGuideMarks(root, player);
 
     Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44),
           TapThenCalls(ui, &UIManagerCar::OnClickPause));

@@ -8,6 +8,7 @@
 #include "carwash/player_controller_car.h"
 #include "carwash/spray_nozzle.h"
 #include "carwash/ui_manager_car.h"
+#include "carwash/wash_guide.h"
 #include "core/demo_car.h"
 #include "content/carwash/car_meshes.h"
 #include "core/game_controller.h"
@@ -113,6 +114,15 @@ ProbeFields CarWashProbe() {
         f.emplace_back("aimed", rs::JsonString(aimed ? aimed->gameObject()->name : ""));
         bool on = pc->aimReadout && pc->aimReadout->gameObject()->activeInHierarchy();
         f.emplace_back("readout", rs::JsonString(on ? pc->aimReadout->text() : ""));
+    }
+    if (WashGuide* guide = rs::FindObjectOfType<WashGuide>()) {
+        ObjectController* t = guide->target();
+        rs::Vec3 at;
+        const bool marked = guide->spot(at);
+        f.emplace_back("guide", "{\"target\":" + rs::JsonString(t ? t->gameObject()->name : "") +
+                                    ",\"spot\":" + (marked ? rs::JsonVec3(at) : std::string("null")) +
+                                    ",\"ring\":" + rs::JsonBool(guide->ringShown()) +
+                                    ",\"arrow\":" + rs::JsonBool(guide->arrowShown()) + "}");
     }
     std::string modes;
     if (CarSystem* car = gm->currentCar.get()) {

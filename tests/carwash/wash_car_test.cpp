@@ -8,10 +8,12 @@
 #include "carwash/car_system.h"
 #include "carwash/car_system_child.h"
 #include "carwash/object_controller.h"
+#include "carwash/wash_guide.h"
 #include "content/carwash/car_meshes.h"
 #include "content/carwash/wash_cars.h"
 #include "platform/loop/loop.h"
 #include "platform/object/world.h"
+#include "platform/paint/paintable.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
@@ -128,6 +130,37 @@ TEST_F(WashCarTest, CleanValuesAreWhatAFullyCleanedPartReads) {
             EXPECT_LT(part->current, ObjectController::kCleanBelow);
         }
     }
+}
+
+// The guide marks where a part's layer is still left: on a wheel washed over its upper half the
+// mark is on the lower half; of a fresh wheel, the side turned toward the player; of a wheel
+// washed all over, nothing.
+TEST_F(WashCarTest, TheGuideMarksWhereThePartsLayerIsLeft) {
+    rs::Ref<rs::GameObject> root = rs::Instantiate(content::WashCarTemplates()[0], {}, rs::Quat::Identity());
+    rs::Loop::Frame(0.02f);
+    auto* car = root->GetComponent<CarSystem>();
+    rs::Paintable* wheel = car->dirtPaintables[3].get();  // a front wheel
+    auto* part = wheel->GetComponent<ObjectController>();
+    const rs::Bounds b = wheel->worldBounds();
+    const rs::Vec3 middle = b.center();
+    const float side = middle.x < 0 ? -1.0f : 1.0f;
+    rs::Vec3 at, facing;
+    const rs::Vec3 eyeBeside = middle + rs::Vec3{side * 3, 1.2f, 0};
+    ASSERT_TRUE(WashGuide::LeftoverPatch(*part, eyeBeside, at, facing));
+    EXPECT_GT(facing.x * side, 0.5f) << "the patch on the player's side";
+    EXPECT_TRUE(b.Contains(at)) << "on the wheel";
+
+    rs::PaintSettings wipe;
+    wipe.radius = (b.max.y - b.min.y) * 0.5f;
+    wipe.hardness = 1;
+    wipe.frontOnly = false;
+    wheel->Stamp({middle.x, b.max.y, middle.z}, {}, wipe);
+    ASSERT_TRUE(WashGuide::LeftoverPatch(*part, eyeBeside, at, facing));
+    EXPECT_LT(at.y, middle.y) << "the upper half is clean; the mark is below";
+
+    wipe.radius = 10;
+    wheel->Stamp(middle, {}, wipe);
+    EXPECT_FALSE(WashGuide::LeftoverPatch(*part, eyeBeside, at, facing)) << "nothing left to mark";
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // inputs, the reward, and the washed car driving off back at the station.
 #include <cmath>
 
+#include "carwash/car_system.h"
+#include "carwash/car_system_child.h"
+#include "carwash/game_manager.h"
+#include "carwash/object_controller.h"
 #include "platform/loop/scene.h"
 #include "platform/object/world.h"
 #include "platform/ui/image.h"
@@ -254,13 +258,8 @@ TEST_F(CarWashE2E, TheBubbleStopsWithTheSprayAndTheToolInHand) {
     ASSERT_EQ("water", Wash()["stage"].s);
     Cmd("frames 3");
     EXPECT_FALSE(shown("FoamBubbles")) << "the tool was put away at the stage's end";
-    // The fire button went with it, and the hold on it ended there.
-    EXPECT_EQ(nullptr, rs::FindByName("FireButton"));
-    EXPECT_FALSE(Wash()["washerRunning"].b);
+    Cmd("release FireButton");
     EXPECT_FALSE(shown("WaterSplash"));
-    TakeTool("WaterTool1");
-    Cmd("frames 3");
-    EXPECT_FALSE(shown("WaterSplash")) << "the next tool sprays only when SPRAY is pressed again";
 }
 
 // A player on a slow machine cleans as fast as one on a fast machine: two seconds of sweeping
@@ -527,9 +526,10 @@ TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
     EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "the wash is over";
 }
 
-// Between two stages no tool is in hand: the fire button goes with the tool and comes back with
-// the next one, showing that tool's picture, not the last one's. The aim's words sit on a box of
-// their own, as the part under them flashes white when it comes clean.
+// Between two stages no tool is in hand: the fire button shows, faded, the picture of the tool to
+// take next, not the last one's, and the next tool taken brings its own picture at full strength.
+// The aim's words sit on a box of their own, as the part under them flashes white when it comes
+// clean.
 TEST_F(CarWashE2E, TheFireButtonShowsTheToolInHandAndTheReadoutItsOwnBox) {
     OpenCarWash(kLaterVisit);
     StartWash();
@@ -549,17 +549,72 @@ TEST_F(CarWashE2E, TheFireButtonShowsTheToolInHandAndTheReadoutItsOwnBox) {
     Cmd("spray FrontRight 2");
     Cmd("seconds 3");
     ASSERT_EQ("water", Wash()["stage"].s);
-    EXPECT_EQ(nullptr, rs::FindByName("FireButton")) << "nothing in hand to fire";
-    EXPECT_FALSE(Wash()["washerRunning"].b);
+    auto fireAlpha = [] { return rs::FindByName("FireIcon")->GetComponent<rs::Image>()->color.a; };
+    const auto* waitingPicture = fireIcon();
+    EXPECT_NE(foamPicture, waitingPicture) << "not the tool put away";
+    EXPECT_LT(fireAlpha(), 0.6f) << "faded: nothing in hand to fire";
     TakeTool("WaterTool1");
-    ASSERT_NE(nullptr, rs::FindByName("FireButton"));
-    EXPECT_NE(foamPicture, fireIcon()) << "the water tool's picture";
+    EXPECT_EQ(waitingPicture, fireIcon()) << "the tool it showed is the one taken";
+    EXPECT_EQ(1.0f, fireAlpha());
     Cmd("aim Foamed/Body");
     Cmd("frames 1");
     EXPECT_NE(nullptr, rs::FindByName("AimReadoutBack"));
     Cmd("aim Monitor");
     Cmd("frames 1");
     EXPECT_EQ(nullptr, rs::FindByName("AimReadoutBack")) << "it goes with the readout";
+}
+
+// The guide leads to what the stage still needs: from beside the car, to a wheel on that side
+// (the quickest to finish), ringed while in view and shown by an arrow at the edge when the
+// player looks away, its layer glowing; a part counted is never led to, and with the stage's
+// parts clean the guide has nothing more to show.
+TEST_F(CarWashE2E, TheGuideLeadsToWhatTheStageStillNeeds) {
+    OpenCarWash(kLaterVisit);
+    StartWash();
+    TakeTool("FoamTool1");
+    auto guide = [this] { return Wash()["guide"]; };
+    auto glow = [](const std::string& name) {
+        auto* layer = GameManager::instance->currentCar->carModes[0]->GetComponent<CarSystemChild>();
+        for (auto& p : layer->objectControllers)
+            if (p->gameObject()->name == name) {
+                const rs::Color c = p->dirtMaterial->GetColor("_EmissionColor");
+                return c.r + c.g + c.b;
+            }
+        ADD_FAILURE() << "no part " << name;
+        return -1.0f;
+    };
+    Cmd("teleport -2.8 0 0 90 20");
+    Cmd("frames 5");
+    Json g = guide();
+    const std::string first = g["target"].s;
+    EXPECT_TRUE(first == "FrontLeft" || first == "BackLeft") << "a wheel on the player's side, not " << first;
+    EXPECT_TRUE(g["ring"].b);
+    EXPECT_FALSE(g["arrow"].b);
+    EXPECT_GT(glow(first), 0.0f);
+    Cmd("teleport -2.8 0 0 -90 0");
+    Cmd("frames 2");
+    g = guide();
+    EXPECT_EQ(first, g["target"].s);
+    EXPECT_FALSE(g["ring"].b);
+    EXPECT_TRUE(g["arrow"].b) << "looking away: the arrow shows the way";
+
+    Cmd("teleport -2.8 0 0 90 20");
+    Cmd("spray " + first + " 2");
+    Cmd("frames 2");
+    g = guide();
+    ASSERT_NE(first, g["target"].s) << "a part counted is led to no more";
+    ASSERT_FALSE(g["target"].s.empty());
+    EXPECT_EQ(0.0f, glow(first));
+    for (const char* wheel : {"FrontLeft", "BackLeft"})
+        if (first != wheel) Cmd(std::string("spray ") + wheel + " 2");
+    Cmd("teleport WashSpotRight");
+    Cmd("spray FrontRight 2");
+    Cmd("frames 2");
+    ASSERT_GE(Wash()["currentDone"].i(), 3);
+    g = guide();
+    EXPECT_EQ("", g["target"].s) << "the stage has what it needs";
+    EXPECT_FALSE(g["ring"].b);
+    EXPECT_FALSE(g["arrow"].b);
 }
 
 // The ? button's card tells the steps of where the visit stands, and closes with its button.
