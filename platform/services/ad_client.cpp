@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -152,6 +153,8 @@ struct ClientState {
     bool resetHooked = false;
     std::shared_ptr<AdState> appOpen;
     std::string appOpenUnit = "house-test-app-open";
+    // When the last interstitial card was closed, on the real clock; none yet at -infinity.
+    double interstitialClosedAt = -std::numeric_limits<double>::infinity();
 };
 ClientState& C() {
     static ClientState c;
@@ -174,6 +177,16 @@ double LoadDelay() {
     return d(C().random);
 }
 double ShortDelay() { return Instant() ? 0 : 0.05; }
+
+// Ad networks cap how often one player is shown an interstitial; ours fills no interstitial until
+// a minute has passed since the last one closed, so a step's card and the interval's never come
+// back to back. Rewarded ads are asked for by the player and are never held back.
+double InterstitialLoadDelay() {
+    double delay = LoadDelay();
+    if (Instant()) return delay;
+    double since = MainThreadExecutor::realtime() - C().interstitialClosedAt;
+    return std::max(delay, AdClient::kInterstitialGapSeconds - since);
+}
 
 float Countdown(AdFormat f) {
     if (Instant()) return 0;
@@ -211,7 +224,8 @@ void StartLoad(const std::shared_ptr<AdState>& s) {
     if (C().mode == AdMode::None) why = "no fill: no house ad for this unit";
     if (s->unit.empty()) why = "no ad unit identifier";
     if (!C().initialized.load()) why = "the advertising client is not started";
-    Worker().Schedule(LoadDelay(), [s, why] {
+    double delay = why.empty() && s->format == AdFormat::Interstitial ? InterstitialLoadDelay() : LoadDelay();
+    Worker().Schedule(delay, [s, why] {
         if (!why.empty()) {
             SetStatus(s, Status::Failed);
             Deliver(s, &AdState::failedToLoad, AdError{why});
@@ -311,6 +325,7 @@ void AdClient::CardClosed(uint64_t id, bool watched) {
     bool pays = c.card.format == AdFormat::Rewarded && watched;
     c.cardShown = false;
     c.cardAd.reset();
+    if (c.card.format == AdFormat::Interstitial) c.interstitialClosedAt = MainThreadExecutor::realtime();
     SetStatus(s, Status::Closed);
     Worker().Schedule(ShortDelay(), [s, pays] {
         if (pays) Deliver(s, &AdState::earned, AdReward{"coins", 1});
@@ -332,6 +347,7 @@ void AdClient::Reset() {
     c.nextCreative = 0;
     c.random.seed(20240611u);
     c.appOpen.reset();
+    c.interstitialClosedAt = -std::numeric_limits<double>::infinity();
 }
 
 // ---- ads ----

@@ -54,6 +54,9 @@ struct HouseAdCard {
 class AdClient {
 public:
     static constexpr int kCreatives = 3;
+    // In the house mode an interstitial loads no sooner than this many real seconds after the
+    // last interstitial card closed (a network's frequency cap); other modes do not wait.
+    static constexpr double kInterstitialGapSeconds = 60;
     using Presenter = std::function<void(const HouseAdCard&)>;
 
     static void SetMode(AdMode mode);

@@ -196,3 +196,35 @@ TEST(AdModes, ParseEveryNameAndRefuseOthers) {
     for (const char* bad : {"", "House", "fail_show", "instant "}) EXPECT_FALSE(ParseAdMode(bad, out)) << bad;
     EXPECT_EQ(AdMode::Instant, out);
 }
+
+// A closed interstitial holds the next one back for a minute of real time, however it is asked
+// for, while a rewarded ad the player asks for still loads at once.
+TEST_F(ServicesTest, HouseInterstitialsComeAtMostOnceAMinute) {
+    HouseAdCard card;
+    AdClient::SetPresenter([&](const HouseAdCard& k) { card = k; });
+    ASSERT_TRUE(StartClient(3));
+    InterstitialAd first("house-test-interstitial");
+    first.LoadAd(AdRequest{});
+    ASSERT_TRUE(RunUntil([&] { return first.IsLoaded(); }, 3));
+    first.Show();
+    ASSERT_NE(nullptr, AdClient::showing());
+    AdClient::CardClosed(card.id, true);
+    double closed = Time::realtimeExact;
+
+    InterstitialAd next("house-test-interstitial");
+    next.LoadAd(AdRequest{});
+    RewardedAd rewarded("house-test-rewarded");
+    rewarded.LoadAd(AdRequest{});
+    ASSERT_TRUE(RunUntil([&] { return rewarded.IsLoaded(); }, 3)) << "a rewarded ad is never held back";
+    // Quarter-second frames: the reports are timed by the game's clock, not by the frames.
+    auto runFor = [&](double seconds) {
+        for (double t = 0; t < seconds && !next.IsLoaded(); t += 0.25) Loop::Frame(0.25f);
+        return next.IsLoaded();
+    };
+    EXPECT_FALSE(runFor(55)) << "another interstitial within the minute";
+    ASSERT_TRUE(runFor(10));
+    EXPECT_GE(Time::realtimeExact - closed, AdClient::kInterstitialGapSeconds - 1e-6);
+    next.Destroy();
+    rewarded.Destroy();
+    first.Destroy();
+}
