@@ -42,15 +42,18 @@ void PartsList::LateUpdate() {
         heading->SetText(Heading(gm->currentDone, gm->totalDoneNeed));
         headingLeft_ = left;
     }
-    const bool retitle = titled_.get() != mode->gameObject();
+    // The wheels are named as the player sees them: walking round the car renames them.
+    const PlayerControllerCar::View from = player ? player->view() : PlayerControllerCar::View::Front;
+    const bool retitle = titled_.get() != mode->gameObject() || from != titledFrom_;
     titled_ = rs::Ref<rs::GameObject>(mode->gameObject());
+    titledFrom_ = from;
     const ObjectController* target = player ? player->aimedPart() : nullptr;
     for (size_t i = 0; i < chips.size(); ++i) {
         Chip& c = chips[i];
         const ObjectController* part =
             i < mode->objectControllers.size() ? mode->objectControllers[i].get() : nullptr;
         if (!part) continue;
-        if (c.title && retitle) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name));
+        if (c.title && retitle) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name, from));
         if (const int code = AmountCode(*part); c.amount && code != c.shown) {
             c.amount->SetText(Amount(*part));
             c.shown = code;

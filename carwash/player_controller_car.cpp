@@ -26,14 +26,35 @@ CarSystemChild* ModeOf(rs::GameObject* g) {
 }
 }  // namespace
 
-std::string PlayerControllerCar::PartTitle(const std::string& name) {
+std::string PlayerControllerCar::PartTitle(const std::string& name, View view) {
     if (name == "Body") return "Body";
     if (name == "Glass") return "Windows";
-    if (name == "FrontLeft") return "Front left wheel";
-    if (name == "FrontRight") return "Front right wheel";
-    if (name == "BackLeft") return "Back left wheel";
-    if (name == "BackRight") return "Back right wheel";
-    return name;
+    const bool front = name == "FrontLeft" || name == "FrontRight";
+    if (!front && name != "BackLeft" && name != "BackRight") return name;
+    const bool carsLeft = name == "FrontLeft" || name == "BackLeft";
+    const char* where = "";
+    switch (view) {
+        case View::LeftSide: where = carsLeft ? "this side" : "far side"; break;
+        case View::RightSide: where = carsLeft ? "far side" : "this side"; break;
+        case View::Front: where = carsLeft ? "your right" : "your left"; break;  // facing it
+        case View::Back: where = carsLeft ? "your left" : "your right"; break;
+    }
+    return std::string(front ? "Front wheel, " : "Back wheel, ") + where;
+}
+
+PlayerControllerCar::View PlayerControllerCar::ViewFrom(rs::Vec3 eye, View last) {
+    // By the bearing from the car's middle: ahead and behind within 40 degrees of its axis, the
+    // sides between; a view is left only 8 degrees past its edge.
+    const float bearing = std::atan2(eye.x, eye.z) * 180.0f / rs::kPi;  // 0 ahead, 90 to its right
+    auto of = [](float b, float edge) {
+        const float a = std::fabs(b);
+        if (a < edge) return View::Front;
+        if (a > 180.0f - edge) return View::Back;
+        return b < 0 ? View::LeftSide : View::RightSide;
+    };
+    const View wide = of(bearing, 48.0f), narrow = of(bearing, 32.0f);
+    if (wide == narrow) return wide;
+    return last == wide || last == narrow ? last : of(bearing, 40.0f);
 }
 
 void PlayerControllerCar::Bubble() {
@@ -69,7 +90,7 @@ void PlayerControllerCar::Readout(ObjectController* part) {
     }
     // Counted, it flashes for a moment before it is wiped: it says so rather than "1 %".
     const std::string left = part->scored ? "CLEAN" : std::to_string(static_cast<int>(std::ceil(part->current))) + " %";
-    const std::string text = PartTitle(part->gameObject()->name) + " \xE2\x80\x94 " + left;
+    const std::string text = PartTitle(part->gameObject()->name, view_) + " \xE2\x80\x94 " + left;
     if (text != aimReadout->text() || (back && !back->gameObject()->activeSelf())) {
         aimReadout->SetText(text);
         if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, back->sizeDelta.y};
@@ -82,6 +103,10 @@ void PlayerControllerCar::Update() {
     aimedPart_ = nullptr;
     Bubble();
     if (!_mainRayPoint) return;
+    if (GameManager* gm = GameManager::instance; gm && gm->currentCar) {
+        const rs::Mat4 toCar = gm->currentCar->transform()->localToWorldMatrix().Inverse();
+        view_ = ViewFrom(toCar.MultiplyPoint(_mainRayPoint->position()), view_);
+    }
     UIManagerCar* ui = UIManagerCar::instance;
     rs::RaycastHit hit;
     if (!rs::Physics::Raycast(_mainRayPoint->position(), _mainRayPoint->forward(), hit, kReach, layerMask) ||

@@ -3,6 +3,7 @@
 // that starts the wash when the player uses the car and opens the tool shop at the monitor.
 #include <string>
 
+#include "platform/math/math.h"
 #include "platform/object/component.h"
 #include "platform/object/game_object.h"
 #include "platform/object/ref.h"
@@ -31,11 +32,22 @@ public:
 
     // The part the aim rests on this frame (null when none), for probes.
     ObjectController* aimedPart() const { return aimedPart_.get(); }
-    // What the readout calls a part ("Body" -> "Body", "FrontLeft" -> "Front left wheel").
-    static std::string PartTitle(const std::string& objectName);
+    // Where the player stands around the car, which decides what a wheel is called: the car's
+    // own left and right are mirrored for a player facing its front, so wheels are named as the
+    // player sees them ("Front wheel, this side" beside the car, "Front wheel, your left" in
+    // front of it or behind it).
+    enum class View { LeftSide, RightSide, Front, Back };
+    // What the readout and the parts list call a part seen from `view`: "Body", "Windows",
+    // "Back wheel, far side", ...
+    static std::string PartTitle(const std::string& objectName, View view);
+    // `eye` in the car's own frame (x to its right, z to its front): where it stands, keeping
+    // `last` until it is clearly elsewhere, so that names do not flicker at a corner.
+    static View ViewFrom(rs::Vec3 eyeInCar, View last);
+    View view() const { return view_; }
 
 private:
     void Bubble();
     void Readout(ObjectController* part);
     rs::Ref<ObjectController> aimedPart_;
+    View view_ = View::Front;
 };

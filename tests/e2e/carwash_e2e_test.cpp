@@ -483,13 +483,36 @@ TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
     auto chip = [this](int i, const char* label) {
         return Cmd("ui PartChip" + std::to_string(i + 1) + "/" + label)["text"].s;
     };
-    const char* titles[6] = {"Body", "Back left wheel", "Back right wheel", "Front left wheel", "Front right wheel",
-                             "Windows"};
-    Cmd("frames 1");
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(titles[i], chip(i, "PartTitle"));
-        EXPECT_EQ("100 %", chip(i, "PartAmount"));
+    // The wheels are named as the player sees them from where they stand: beside the car by
+    // this side and the far side, in front of it and behind it by the player's own left and right.
+    struct Seen {
+        const char* spot;
+        const char* titles[6];
+    };
+    const Seen seen[] = {
+        {"WashSpotLeft",
+         {"Body", "Back wheel, this side", "Back wheel, far side", "Front wheel, this side", "Front wheel, far side",
+          "Windows"}},
+        {"WashSpotRight",
+         {"Body", "Back wheel, far side", "Back wheel, this side", "Front wheel, far side", "Front wheel, this side",
+          "Windows"}},
+        {"WashSpotFront",
+         {"Body", "Back wheel, your right", "Back wheel, your left", "Front wheel, your right", "Front wheel, your left",
+          "Windows"}},
+        {"WashSpotBack",
+         {"Body", "Back wheel, your left", "Back wheel, your right", "Front wheel, your left", "Front wheel, your right",
+          "Windows"}},
+    };
+    for (const Seen& from : seen) {
+        SCOPED_TRACE(from.spot);
+        Cmd(std::string("teleport ") + from.spot);
+        Cmd("frames 1");
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(from.titles[i], chip(i, "PartTitle"));
+            EXPECT_EQ("100 %", chip(i, "PartAmount"));
+        }
     }
+    const char* const* titles = seen[0].titles;
     EXPECT_EQ("3 MORE PARTS TO CLEAN", Cmd("ui PartsHeading")["text"].s);
     TakeTool("FoamTool1");
     Cmd("teleport WashSpotLeft");
@@ -671,7 +694,7 @@ TEST_P(CarWashEveryCar, EveryPartOfEveryLayerComesCleanSprayedFromTheFloor) {
     Cmd("teleport WashSpotLeft");
     Cmd("aim FrontLeft");
     Cmd("frames 1");
-    EXPECT_EQ("Front left wheel \xE2\x80\x94 100 %", Wash()["readout"].s);
+    EXPECT_EQ("Front wheel, this side \xE2\x80\x94 100 %", Wash()["readout"].s);
     // The tool in hand has a Body of its own: the car's is named through the layer shown.
     const char* bodies[3] = {"Dirty/Body", "Foamed/Body", "Wet/Body"};
     for (int stage = 0; stage < 3; ++stage) {
