@@ -34,6 +34,8 @@ using rs::PlayerPrefs;
 
 namespace {
 using rs::Show;
+// Between opening the house door and stepping through it.
+constexpr const char* kWalkInLine = "Walk into the shop";
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start-up
@@ -211,11 +213,18 @@ void GameController::CheckPath() {
 
 void GameController::HouseDoorTutorialFinished() {
     Show(footStepParent, false);
-    ShowInstruction("Open The Door");
+    // A door opened on the way up already stands open: the line says what is left to do.
+    ShowInstruction(houseDoorOpen_ ? kWalkInLine : "Open The Door");
 }
 
 void GameController::OpenHouseDoor() {
     if (_door) rs::Tweens::Rotate(_door.get(), {0, 140, 0}, 1.0f);
+    const bool opening = !houseDoorOpen_;
+    houseDoorOpen_ = true;
+    // The line asked for the door until the player stepped inside; once it is open it asks for
+    // the step in, which writes the waste's line as before.
+    if (opening && keys::IsDone(keys::DFrontCollided) && !keys::IsDone(keys::Dfrontcolliderf))
+        ShowInstruction(kWalkInLine);
 }
 
 void GameController::EnableCustomerInstruction(std::string _instruction) {

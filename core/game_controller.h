@@ -135,6 +135,8 @@ public:
     void CheckPath();
     void HouseDoorTutorialFinished();
     void OpenHouseDoor();
+    // The house door has been opened in this scene (it is never closed again).
+    bool houseDoorOpen() const { return houseDoorOpen_; }
     void EnableCustomerInstruction(std::string _instruction);
     void UnlockCarWash();
     // The waste was taken away: the player's trash count starts again from 0.
@@ -211,6 +213,7 @@ public:
     void RewardOutOfStockItem();
 
 private:
+    bool houseDoorOpen_ = false;
     game::HeldTime gasHeld_;  // what `gasGoing` counts, kept exact
     // core/game_controller.cpp
     void PlacePlayer();

@@ -30,6 +30,15 @@ void FullButton::Update() {
     // order's needle is set) meets the order's needle, just when a release is paid as exact.
     if (ui->currentGasPush) ui->currentGasPush->SetLocalEulerAngles({0, 0, gc->gasGoing * kNeedleDegreesPerUnit});
     if (ui->currentFuelGiveText) ui->currentFuelGiveText->SetText(game::TwoDecimals(std::fabs(gc->gasGoing)));
+    ShowLeftToTheOrder();
+}
+
+void FullButton::ShowLeftToTheOrder() {
+    GameController* gc = GameController::instace;
+    if (!gasCounter || !gc) return;
+    // Both in the units the settlement compares: the order's number and the seconds held.
+    const double left = std::abs(static_cast<double>(gc->gasRequired)) - std::fabs(static_cast<double>(gc->gasGoing));
+    gasCounter->SetText(left >= 0 ? game::TwoDecimals(left) + " LEFT" : game::TwoDecimals(-left) + " OVER");
 }
 
 void FullButton::OnRelease() {

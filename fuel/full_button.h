@@ -12,6 +12,8 @@ inline constexpr float kNeedleDegreesPerUnit = 2.0f;
 
 class FullButton : public rs::Component {
 public:
+    // The small counter under HOLD TO FILL: what is left to the order ("12.00 LEFT"), then how
+    // far past it the hold has gone ("0.50 OVER"); a release at "0.00 LEFT" is paid as exact.
     rs::Ref<rs::Text> gasCounter;  // scene
     bool clicked = false;
     bool doneCar = false;
@@ -20,6 +22,8 @@ public:
     void OnRelease();  // bound to the release
     void Update() override;
     void CheckDoneCar();
+    // Writes the counter for the car at the pump and the seconds held so far.
+    void ShowLeftToTheOrder();
     void DelayDone();
 
 private:

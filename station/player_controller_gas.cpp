@@ -38,11 +38,64 @@ void PlayerControllerGas::Update() {
         if (clickButton) clickButton->SetActive(false);
         return;
     }
+    // A thing that is not for using (a wall, the floor, the till's props) hides the button too:
+    // left showing from the last thing aimed at, it offered a press that did nothing.
     Item* item = hit.collider->gameObject()->GetComponent<Item>();
-    if (!item) return;  // the button keeps whatever state it had
+    if (!item) {
+        if (clickButton) clickButton->SetActive(false);
+        return;
+    }
     aimed_ = hit.collider->gameObject();
-    if (clickButton) clickButton->SetActive(true);
+    if (clickButton) clickButton->SetActive(Usable(item, hit.collider));
     Use(item, hit.collider);
+}
+
+CarAI* PlayerControllerGas::CarToFill(rs::Collider* hole) {
+    GameController* gc = GameController::instace;
+    CarAI* car = gc && gc->pumpInHand ? gc->_currentCar.get() : nullptr;
+    if (!car) return nullptr;
+    // A car that has given up (or been served) is leaving: it takes no nozzle, as if it
+    // were not at the pump. It may still stand in the stand in the frame it gives up.
+    if (car->_unhappy || car->waitTimeFinished() || car->gasTook) return nullptr;
+    // Only the car standing at the pump is filled: a queued car's filler hole is out of
+    // the hose's reach, and filling it would settle the pump car's order instead.
+    rs::GameObject* parent = hole->gameObject()->parentObject();
+    CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
+    if (holeCar && holeCar != car) return nullptr;
+    return car;
+}
+
+bool PlayerControllerGas::BagInHand() {
+    GameController* gc = GameController::instace;
+    rs::GameObject* bag = gc ? gc->wasteBag.get() : nullptr;
+    return bag && bag->activeInHierarchy() && bag->transform()->parent();
+}
+
+bool PlayerControllerGas::Usable(const Item* item, rs::Collider* hit) const {
+    GameController* gc = GameController::instace;
+    if (!gc) return false;
+    switch (item->itemType) {
+        case ItemType::TRASH: return currentTrashCount < maximumTransCount;
+        case ItemType::GASPUMP: return true;
+        case ItemType::GASHOLE: return CarToFill(hit) != nullptr;
+        case ItemType::DOOR: return !gc->houseDoorOpen();
+        case ItemType::NOTICE: return true;
+        case ItemType::TRASHCONTAINER: return !keys::IsDone(keys::TranshVanished) && BagInHand();
+        case ItemType::COMPUTER:
+        case ItemType::MONITOR: return keys::IsDone(keys::TranshVanished);
+        case ItemType::Customer: {
+            auto* customer = hit->gameObject()->GetComponent<Customer>();
+            Customer* serving = gc->_currentCustomer.get();
+            return customer && customer->state == State::Wait && gc->canServeCustomer &&
+                   !(serving && serving->state == State::Process);
+        }
+        case ItemType::WashCar: {
+            rs::Transform* parent = hit->transform()->parent();
+            DemoCar* car = parent ? parent->gameObject()->GetComponent<DemoCar>() : nullptr;
+            return car && car->clickable;
+        }
+        default: return false;
+    }
 }
 
 void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
@@ -90,17 +143,11 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
             return;
         }
         case ItemType::GASHOLE: {
-            if (!released || !gc->pumpInHand) return;
-            CarAI* car = gc->_currentCar.get();
+            if (!released) return;
+            CarAI* car = CarToFill(hit);
             if (!car) return;
-            // A car that has given up (or been served) is leaving: it takes no nozzle, as if it
-            // were not at the pump. It may still stand in the stand in the frame it gives up.
-            if (car->_unhappy || car->waitTimeFinished() || car->gasTook) return;
-            // Only the car standing at the pump is filled: a queued car's filler hole is out of
-            // the hose's reach, and filling it would settle the pump car's order instead.
             rs::GameObject* parent = hit->gameObject()->parentObject();
             CarAI* holeCar = parent ? parent->GetComponentInParent<CarAI>() : nullptr;
-            if (holeCar && holeCar != car) return;
             int order = std::abs(car->gasAmount);
             UIManagerGas* ui = UIManagerGas::instance;
             if (gc->currentReservedGas < order) {
@@ -128,6 +175,7 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
                 if (ui->expectedGasPush) ui->expectedGasPush->SetLocalEulerAngles({0, 0, kNeedleDegreesPerUnit * car->gasAmount});
                 if (ui->orderedFuelText) ui->orderedFuelText->SetText(std::to_string(order) + ".00");
             }
+            if (fullButton) fullButton->ShowLeftToTheOrder();
             gc->StartGasCanvas();
             return;
         }
@@ -185,10 +233,10 @@ void PlayerControllerGas::Use(Item* item, rs::Collider* hit) {
 
 void PlayerControllerGas::ThrowWasteBag() {
     GameController* gc = GameController::instace;
-    rs::GameObject* bag = gc ? gc->wasteBag.get() : nullptr;
     // Only a bag in hand is thrown: an empty-handed press would send the hidden bag to the
     // container, and the full bag would later appear there instead of in the hand.
-    if (!bag || !bag->activeInHierarchy() || !bag->transform()->parent()) return;
+    if (!BagInHand()) return;
+    rs::GameObject* bag = gc->wasteBag.get();
     // A press on the container from any side counts as having walked up to it: its marker
     // stands on one side only, and a bag thrown before the marker was reached used to lie in
     // the container with nothing happening.

@@ -37,6 +37,13 @@ public:
 
 private:
     void Use(class Item* item, rs::Collider* hit);
+    // Whether a press on `item` now would do anything: the use button shows only then, so a
+    // newcomer never presses at a floor, a shelf's mark or a customer who cannot be served.
+    bool Usable(const class Item* item, rs::Collider* hit) const;
+    // The car whose filler hole `hole` takes the nozzle in hand now, or null.
+    static class CarAI* CarToFill(rs::Collider* hole);
+    // The full waste bag is in the player's hand.
+    static bool BagInHand();
     // The bag leaves the hand and flies into the container, then drops with gravity.
     void ThrowWasteBag();
     // While the full bag is in hand: "Throw trash into container" within reach of the

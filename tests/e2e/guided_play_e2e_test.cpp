@@ -98,7 +98,7 @@ protected:
             Cmd("frames 3");
             EXPECT_FALSE(Shown("FootSteps"));
         });
-        add("open the door", "Open The Door", {}, [&] {
+        add("open the door", "Walk into the shop", {}, [&] {
             UseOn("DoorLeaf");
             Cmd("seconds 1.2");
             EXPECT_NEAR(140.0f, rs::FindByName("HouseDoor")->transform()->eulerAngles().y, 0.5f);

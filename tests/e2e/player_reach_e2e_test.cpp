@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/game_controller.h"
 #include "platform/input/first_person_controller.h"
@@ -120,8 +121,8 @@ TEST_F(StationE2E, TheNearPlaneLiesInsideThePlayersBody) {
     }
 }
 
-// Both the computer's screen and the base it stands on show the use target; a press on either
-// opens the panel once the waste is cleaned away, and neither opens it before.
+// Both the computer's screen and the base it stands on show the use target once the waste is
+// cleaned away, and a press on either opens the panel; before, neither shows it nor opens it.
 TEST_F(StationE2E, APressOnTheComputersScreenOrItsBaseOpensThePanelOnceTheWasteIsGone) {
     struct Case {
         const char* lookAt;
@@ -142,8 +143,45 @@ TEST_F(StationE2E, APressOnTheComputersScreenOrItsBaseOpensThePanelOnceTheWasteI
         Cmd("frames 1");
         ASSERT_NE(nullptr, Aimed()) << "the aim meets nothing";
         ASSERT_EQ(c.lookAt, Aimed()->name) << "the aim meets " << Aimed()->name;
-        ASSERT_TRUE(Cmd("ui UseButton")["active"].b) << "the use target shows";
+        ASSERT_EQ(c.opens, Json::Parse(Raw("ui UseButton"))["ok"].b) << "the use target shows where a press opens";
         Use();
         EXPECT_EQ(c.opens, HasPanel(State(), "MonitorPanel"));
+    }
+}
+
+// The use target offers a press only where one does something. Each look starts from a piece of
+// waste (the target shows), so a target left over from the thing aimed at before is caught too.
+TEST_F(StationE2E, TheUseTargetShowsOnlyWhereAPressDoesSomething) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> look;  // the commands that turn the player to it
+        const char* hit;                // what the aim must meet
+        bool shown;
+    } cases[] = {
+        {"the floor", {"teleport 0 0 10 0 60"}, "Ground", false},
+        {"a bought shelf", {"teleport 2.6 0 13.2 -90 0"}, "Shelf3", false},
+        {"the computer before the waste is gone", {"teleport ComputerPlace", "frames 2", "aim ComputerScreen"},
+         "ComputerScreen", false},
+        {"the container with no bag in hand", {"teleport 12.5 0 10 90 0", "frames 2", "aim WasteContainer"},
+         "WasteContainer", false},
+        {"another piece of waste", {"teleport TrashPiece2", "frames 2", "aim TrashPiece2"}, "TrashPiece2", true},
+    };
+    StartStation({{"GateTutorialFinished", 1},
+                  {"DFrontCollided", 1},
+                  {"Dfrontcolliderf", 1},
+                  {"shelves3", 1},
+                  {"QualityShowed", 1}});
+    auto shown = [&] { return Json::Parse(Raw("ui UseButton"))["ok"].b; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Cmd("teleport TrashPiece1");
+        Cmd("frames 2");
+        Cmd("aim TrashPiece1");
+        Cmd("frames 1");
+        ASSERT_TRUE(shown()) << "a piece of waste can be picked up";
+        for (const std::string& line : c.look) Cmd(line);
+        Cmd("frames 1");
+        ASSERT_EQ(c.hit, Cmd("ray")["hit"]["name"].s);
+        EXPECT_EQ(c.shown, shown());
     }
 }

@@ -198,7 +198,8 @@ TEST_F(ShopE2E, OutOfStockPanelRefusesTheCustomerForNothing) {
     Cmd("frames 3");
     Cmd("aim " + name);
     Cmd("frames 1");
-    EXPECT_NE(nullptr, rs::FindByName("UseButton")) << "the aim rests on the customer";
+    EXPECT_EQ(name, Cmd("ray")["hit"]["name"].s) << "the aim rests on the customer";
+    EXPECT_EQ(nullptr, rs::FindByName("UseButton")) << "and offers no press that would do nothing";
     Use();
     EXPECT_EQ("Wait", (*FindCustomer(Shop(), FirstInLine))["state"].s);
 

@@ -240,6 +240,27 @@ TEST_F(StationE2E, ReleasingWhenFuelGivenShowsTheOrderPaysTheExactRate) {
     EXPECT_EQ(rp + 7, s["rp"].i());
 }
 
+// The small counter on the fill button says what is left to the order, then how far past it
+// the hold has gone: it reads 0.00 LEFT just as FUEL GIVEN shows the order.
+TEST_F(StationE2E, TheFillButtonsCounterCountsDownToTheOrder) {
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 60)));
+    TakeNozzle();
+    PutNozzleIntoCar();
+    const int order = std::abs(State()["currentCar"]["order"].i());
+    auto counter = [&] { return Cmd("ui GasCounter")["text"].s; };
+    EXPECT_EQ(std::to_string(order) + ".00 LEFT", counter()) << "before the press";
+    Cmd("press FullButton");
+    Cmd("seconds 3");
+    EXPECT_EQ(std::to_string(order - 3) + ".00 LEFT", counter());
+    for (int f = 0; f < 60 * 60 && Cmd("ui CurrentFuelGiveText")["text"].s != std::to_string(order) + ".00"; ++f)
+        Cmd("frames 1");
+    EXPECT_EQ("0.00 LEFT", counter()) << "with the order given";
+    Cmd("seconds 2");
+    EXPECT_EQ("2.00 OVER", counter());
+    Cmd("release FullButton");
+}
+
 TEST_F(StationE2E, ReachingTheThresholdPlaysTheLevelUp) {
     auto prefs = kServiceRunning;
     prefs["RP"] = 70;
