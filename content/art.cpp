@@ -98,6 +98,10 @@ Palette Make() {
     p.markerGlow = Mat("marker", rs::Color(1.0f, 0.85f, 0.2f, 0.55f));
     p.markerGlow->blend = rs::BlendMode::Transparent;
     p.markerGlow->unlit = true;
+    // Stronger than the ring: seen thin and far against the sky.
+    p.markerBeam = Mat("marker-beam", rs::Color(1.0f, 0.62f, 0.05f, 0.8f));
+    p.markerBeam->blend = rs::BlendMode::Transparent;
+    p.markerBeam->unlit = true;
     p.gateMetal = Mat("gate", rs::Color::Hex(0x2d5d3b), 0.4f);
     p.fence = Mat("fence", rs::Color::Hex(0xf0ece2));
     const unsigned paints[4] = {0x2f6fc4, 0xd8372b, 0xf2f0ea, 0x3f9b4b};

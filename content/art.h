@@ -12,7 +12,7 @@ struct Palette {
     rs::MaterialPtr metalGrey, metalDark, steelBright, rubber, plasticRed, plasticWhite, plasticYellow;
     rs::MaterialPtr plasticGreen, plasticBlue, canopyWhite, canopyStripe, signRed, screenOn;
     rs::MaterialPtr treeTrunk, leafA, leafB, hedge, paper, trashBrown, trashGrey, bagBlack;
-    rs::MaterialPtr footprint, markerGlow, gateMetal, fence;
+    rs::MaterialPtr footprint, markerGlow, markerBeam, gateMetal, fence;
     rs::MaterialPtr carPaint[4];
     rs::MaterialPtr carGlass, tankerWhite, tankerChrome, headlight, taillight;
 };

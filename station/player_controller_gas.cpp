@@ -25,7 +25,7 @@
 namespace {
 constexpr int kUseKey = 102;  // the virtual use key F
 constexpr const char* kThrowLine = "Throw trash into container";
-constexpr const char* kWalkToBinLine = "Walk to the marker by the container";
+constexpr const char* kWalkToBinLine = "Take the bag out to the green container";
 }  // namespace
 
 void PlayerControllerGas::Update() {

@@ -34,11 +34,22 @@ rs::GameObject* Slab(const std::string& name, rs::Transform* parent, float minX,
     return g;
 }
 
+namespace {
+constexpr float kBeamHeight = 9.0f;  // the house's roof ridge stands at 5 m
+}  // namespace
+
 void Marker(rs::GameObject* m) {
     const Palette& a = Art();
     StaticScope moving(false);
     AddMesh(Node("Ring", m->transform(), {0, 0.05f, 0}), rs::MakeCylinder(0.9f, 0.04f, 24), a.markerGlow, false);
     AddMesh(Node("Arrow", m->transform(), {0, 2.2f, 0}, {180, 0, 0}), rs::MakeCone(0.35f, 0.7f, 12), a.plasticYellow);
+    MarkerBeam(m->transform());
+}
+
+void MarkerBeam(rs::Transform* m) {
+    StaticScope moving(false);
+    AddMesh(Node("Beam", m, {0, kBeamHeight * 0.5f, 0}), rs::MakeCylinder(0.22f, kBeamHeight, 12), Art().markerBeam,
+            false);
 }
 
 PatienceDisplay PatienceBar(rs::Transform* parent, rs::Vec3 at, rs::Vec2 size, float scale, float inset) {

@@ -22,8 +22,12 @@ rs::MeshPtr Box(rs::Vec3 size);
 // size repeats its texture over the slab.
 rs::GameObject* Slab(const std::string& name, rs::Transform* parent, float minX, float maxX, float minZ, float maxZ,
                      float top, float thickness, const rs::MaterialPtr& m);
-// The glowing ring and arrow of a guide marker, on `m` (they move with it).
+// The glowing ring and arrow of a guide marker, on `m` (they move with it), and its beam.
 void Marker(rs::GameObject* m);
+// A beam of light up from a guide marker at `m`, standing over the roofs: a marker behind the
+// house's walls (the container's from inside the shop, the shop's from the container) still
+// shows where to go.
+void MarkerBeam(rs::Transform* m);
 
 // A patience bar: a world-space canvas `size` units wide at `scale` metres a unit, at `at` over
 // `parent`, always facing the camera, its green fill inset by `inset` and coloured by how full it

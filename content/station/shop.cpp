@@ -354,6 +354,7 @@ rs::GameObject* GuideMarker(const std::string& name, const std::string& tag, rs:
     rs::GameObject* m = Node(name, parent, at);
     AddMesh(Node("Ring", m->transform(), {0, 0.06f, 0}), rs::MakeCylinder(0.6f, 0.03f, 24), a.markerGlow, false);
     AddMesh(Node("Arrow", m->transform(), {0, 2.0f, 0}, {180, 0, 0}), rs::MakeCone(0.25f, 0.5f, 12), a.plasticYellow);
+    MarkerBeam(m->transform());
     Volume(name + "Volume", tag, m->transform(), {0, 1, 0}, {1.2f, 2, 1.2f});
     m->SetActive(false);
     return m;

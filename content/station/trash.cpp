@@ -31,7 +31,9 @@ rs::GameObject* BuildTrash(rs::Transform* root, rs::Transform* house, StationCon
                 AddBox(piece, {0.6f, 0.5f, 0.5f}, {0, 0.25f, 0});
             } else {
                 AddMesh(Node("Paper", piece->transform(), {0, 0.15f, 0}), rs::MakeSphere(0.22f, 7, 5), a.trashGrey);
-                AddMesh(Node("Can", piece->transform(), {0.3f, 0.08f, 0.1f}, {90, 0, 30}),
+                // The can leans on the paper: one heap is one piece, where two things apart
+                // looked like two pieces and the second press took nothing.
+                AddMesh(Node("Can", piece->transform(), {0.2f, 0.08f, 0.06f}, {90, 0, 30}),
                         rs::MakeCylinder(0.07f, 0.25f, 8), a.plasticRed);
                 AddBox(piece, {0.7f, 0.4f, 0.5f}, {0.1f, 0.2f, 0});
             }

@@ -107,7 +107,7 @@ protected:
             Cmd("teleport DFrontVolumeF");
             Cmd("frames 3");
         });
-        add("pick up the waste", "Walk to the marker by the container", {}, [&] {
+        add("pick up the waste", "Take the bag out to the green container", {}, [&] {
             for (int i = 1; i <= 5; ++i) {
                 std::string piece = "TrashPiece" + std::to_string(i);
                 Cmd("teleport " + piece);

@@ -385,7 +385,7 @@ TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     EXPECT_NE(nullptr, rs::FindByName("TrashMissionPoint"));
     // The container is out of the use key's reach from the shop: the line says where to go.
     Cmd("frames 1");
-    EXPECT_EQ("Walk to the marker by the container", State()["instruction"].s);
+    EXPECT_EQ("Take the bag out to the green container", State()["instruction"].s);
 }
 
 // The container's marker stands on one side of it, but a press on the container from any side
