@@ -293,7 +293,9 @@ rs::GameObject* MakeCustomer(const Look& look) {
     c->animator = anim;
     c->agent = agent;
     c->needToWaitTime = 20.0f;
-    c->waitTimerForUi = 45.0f;
+    // The bar counts down the same patience: from a longer countdown it stood full for the
+    // whole wait and the customer walked off with a full bar.
+    c->waitTimerForUi = c->needToWaitTime;
     const float headY = top - 0.1f;
     c->happyEmojis = {Emote(root->transform(), "HappyEmoteHeart", 0, headY),
                       Emote(root->transform(), "HappyEmoteSmile", 1, headY)};

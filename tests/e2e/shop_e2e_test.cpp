@@ -4,7 +4,9 @@
 #include "core/game_controller.h"
 #include "platform/object/world.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "shop/customer.h"
 #include "shop_fixture.h"
 #include "station_ui/ui_manager_gas.h"
 
@@ -184,6 +186,24 @@ TEST_F(ShopE2E, FirstInLineLeavesAngryAfterItsWaitButOneServedJustBeforeStaysUnt
     rs::Ref<rs::GameObject> ref(figure);
     for (double t = 0; t < 60 && ref; t += 0.5) Cmd("seconds 0.5");
     EXPECT_FALSE(ref) << "the customer never reached the exit";
+}
+
+// The patience bar over the first in line shows what is left of its patience, down to empty as
+// it gives up.
+TEST_F(ShopE2E, ThePatienceBarEmptiesAsTheCustomersPatienceRunsOut) {
+    OpenShop({{"chips", 5}, {"cola", 5}});
+    Json s = RunUntilCustomer(FirstInLine, 80);
+    ASSERT_NE(nullptr, FindCustomer(s, FirstInLine));
+    std::string name = (*FindCustomer(s, FirstInLine))["name"].s;
+    rs::Ref<rs::GameObject> figure(rs::FindByName(name));
+    ASSERT_TRUE(figure);
+    Customer* customer = figure->GetComponent<Customer>();
+    for (float at : {5.0f, 10.0f, 15.0f, 19.5f}) {
+        SCOPED_TRACE(at);
+        while (customer->state == State::Wait && customer->_waitTimer < at) Cmd("frames 1");
+        ASSERT_EQ(State::Wait, customer->state);
+        EXPECT_NEAR(1.0f - at / customer->needToWaitTime, customer->waitTimerFiller->fillAmount(), 0.02f);
+    }
 }
 
 TEST_F(ShopE2E, OutOfStockPanelRefusesTheCustomerForNothing) {
