@@ -287,12 +287,22 @@ long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
 bool ColliderWatch::Unchanged(const Bounds& region) {
     PhysicsWorld& world = PhysicsWorld::Get();
     world.RefreshPending();
+    // Asked again about the same region (the usual case), it meets the same cells.
+    const bool sameRegion = known_ && SameBits(region, region_);
     ColliderGrid::Range range;
-    const bool cells = world.indexed && ColliderGrid::RangeOf(region, range);
-    // The same region over cells none of which changed since the last look: the same colliders
-    // meet it, in the same order and with the same shapes.
-    if (known_ && cells && cells_ && range == range_ && SameBits(region, region_) &&
-        world.grid().LastChange(range) <= lookedAt_)
+    bool inGrid;
+    if (sameRegion) {
+        range = range_;
+        inGrid = inGrid_;
+    } else {
+        inGrid = ColliderGrid::RangeOf(region, range);
+    }
+    const bool cells = world.indexed && inGrid;
+    // The same region over cells none of which changed since the last look (nothing at all
+    // changed, when the grid's clock has not moved): the same colliders meet it, in the same
+    // order and with the same shapes.
+    if (sameRegion && cells && cells_ &&
+        (world.grid().now() == lookedAt_ || world.grid().LastChange(range) <= lookedAt_))
         return true;
     // Compared as it goes: the list is only rewritten from the first difference on.
     if (!known_) seen_.clear();
@@ -320,6 +330,7 @@ bool ColliderWatch::Unchanged(const Bounds& region) {
     }
     known_ = true;
     cells_ = cells;
+    inGrid_ = inGrid;
     range_ = range;
     region_ = region;
     lookedAt_ = world.grid().now();

@@ -203,6 +203,7 @@ private:
     std::vector<std::pair<uint32_t, uint64_t>> seen_;
     bool known_ = false;
     bool cells_ = false;  // the region's cells were known (else every collider was looked at)
+    bool inGrid_ = false;  // the region is one the grid answers (range_ holds its cells)
     ColliderGrid::Range range_{};
     Bounds region_{};
     uint64_t lookedAt_ = 0;  // the grid's time at the last look
