@@ -117,16 +117,37 @@ const std::vector<rs::Ref<CarAI>>& CarAI::BodiesAhead() const {
     }
     // Nothing near the volume changed: the same bodies are in it. (Either way the watch now
     // holds what stands there.)
-    bool same = f.watch.Unchanged(f.shape.bounds);
+    bool looked = false;
+    bool same = f.watch.Unchanged(f.shape.bounds, f.meeting, &looked);
     if (f.watched && same) return f.bodies;
     f.bodies.clear();
-    for (CarAI* other : g_cars)
-        if (other != this && other->BodyIn(f.shape)) f.bodies.emplace_back(other);
+    if (looked) {
+        // A body in the volume has its box in the volume's box: of all the cars, only those with a
+        // collider the watch found there need the test.
+        static std::vector<const CarAI*> found;
+        found.clear();
+        for (rs::Collider* c : f.meeting) {
+            if (c->isTrigger) continue;
+            auto at = std::find_if(g_cars.begin(), g_cars.end(),
+                                   [&](const CarAI* car) { return car->gameObject() == c->gameObject(); });
+            if (at == g_cars.end() || *at == this || std::find(found.begin(), found.end(), *at) != found.end()) continue;
+            const auto& own = (*at)->OwnColliders();
+            if (std::none_of(own.begin(), own.end(), [&](const rs::Ref<rs::Collider>& r) { return r.get() == c; })) continue;
+            if (rs::Physics::Overlaps(f.shape, c, rs::Physics::AllLayers, rs::QueryTriggerInteraction::Ignore))
+                found.push_back(*at);
+        }
+        // In the order of the cars, as a test of every car would list them.
+        for (CarAI* other : g_cars)
+            if (std::find(found.begin(), found.end(), other) != found.end()) f.bodies.emplace_back(other);
+    } else {
+        for (CarAI* other : g_cars)
+            if (other != this && other->BodyIn(f.shape)) f.bodies.emplace_back(other);
+    }
     f.watched = true;
     return f.bodies;
 }
 
-bool CarAI::BodyIn(const rs::WorldShape& front) const {
+const std::vector<rs::Ref<rs::Collider>>& CarAI::OwnColliders() const {
     rs::GameObject* g = gameObject();
     if (componentsSeen_ != g->components().size()) {
         colliders_.clear();
@@ -134,7 +155,11 @@ bool CarAI::BodyIn(const rs::WorldShape& front) const {
             if (auto* col = dynamic_cast<rs::Collider*>(c.get())) colliders_.emplace_back(col);
         componentsSeen_ = g->components().size();
     }
-    for (const auto& c : colliders_)
+    return colliders_;
+}
+
+bool CarAI::BodyIn(const rs::WorldShape& front) const {
+    for (const auto& c : OwnColliders())
         if (rs::Physics::Overlaps(front, c.get(), rs::Physics::AllLayers, rs::QueryTriggerInteraction::Ignore))
             return true;
     return false;

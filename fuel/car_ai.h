@@ -81,6 +81,7 @@ private:
         bool watched = false;
         rs::ColliderWatch watch;
         std::vector<rs::Ref<CarAI>> bodies;  // cars with a solid collider in the volume
+        std::vector<rs::Collider*> meeting;  // the colliders whose boxes met its box, last looked at
     };
     mutable Front front_;
     // The colliders on the car's own object (its body among them), gathered again only when its
@@ -92,6 +93,7 @@ private:
     // against solid colliders would find them (cars on their way out included).
     const std::vector<rs::Ref<CarAI>>& BodiesAhead() const;
     bool BodyIn(const rs::WorldShape& front) const;
+    const std::vector<rs::Ref<rs::Collider>>& OwnColliders() const;
     // The queue counts this car's body in another's volume: not on its way out, tagged "Car".
     bool Counts() const;
     // Another car's body is in this one's volume and the queue counts it.

@@ -285,6 +285,12 @@ void Physics::Simulate(float step) {
 long long Physics::stepCount() { return PhysicsWorld::Get().steps(); }
 
 bool ColliderWatch::Unchanged(const Bounds& region) {
+    bool looked = false;
+    return Unchanged(region, scratch_, &looked);
+}
+
+bool ColliderWatch::Unchanged(const Bounds& region, std::vector<Collider*>& meeting, bool* looked) {
+    *looked = false;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.RefreshPending();
     // Asked again about the same region (the usual case), it meets the same cells.
@@ -308,10 +314,13 @@ bool ColliderWatch::Unchanged(const Bounds& region) {
     if (!known_) seen_.clear();
     bool same = known_;
     size_t n = 0;
+    *looked = true;
+    meeting.clear();
     const std::vector<Collider*>* near = &world.Near(region);
     for (Collider* c : *near) {
         const WorldShape* s = PhysicsWorld::QueryShape(c);
         if (!s || !s->bounds.Intersects(region)) continue;
+        meeting.push_back(c);
         const auto stamp = PhysicsWorld::ShapeStamp(c);
         if (same && n < seen_.size() && seen_[n] == stamp) {
             ++n;

@@ -196,6 +196,9 @@ public:
     // Asked again with the same region, it looks only at the change times of the grid cells
     // the region meets, unless one of them changed.
     bool Unchanged(const Bounds& region);
+    // The same, and when it had to look at the colliders themselves (`*looked` true then), the
+    // ones whose boxes meet the region, in registry order, into `meeting`.
+    bool Unchanged(const Bounds& region, std::vector<Collider*>& meeting, bool* looked);
     void Forget() { known_ = false; }
 
 private:
@@ -204,6 +207,7 @@ private:
     bool known_ = false;
     bool cells_ = false;  // the region's cells were known (else every collider was looked at)
     bool inGrid_ = false;  // the region is one the grid answers (range_ holds its cells)
+    std::vector<Collider*> scratch_;
     ColliderGrid::Range range_{};
     Bounds region_{};
     uint64_t lookedAt_ = 0;  // the grid's time at the last look

@@ -433,6 +433,35 @@ TEST_F(WatchTest, AChangeNearTheRegionIsSeenOneFarAwayIsNotAndNothingChangedCost
     }
 }
 
+// When the watch has to look, it tells which colliders it found meeting the region: every one
+// whose box meets it (triggers and other layers too), none that is off or away.
+TEST_F(WatchTest, ALookTellsTheCollidersWhoseBoxesMeetTheRegion) {
+    Box("near", {1, 1, 0}, {1, 1, 1});
+    Ball("zone", {-1.5f, 1, 0}, 0.8f, true);
+    GameObject* layered = Box("layered", {0, 0.5f, 1.8f}, {0.5f, 0.5f, 0.5f});
+    layered->layer = 9;
+    Box("off", {0, 1, 0}, {1, 1, 1})->GetComponent<Collider>()->SetEnabled(false);
+    Box("beside", {2.6f, 1, 0}, {1, 1, 1});  // its box ends a hair short of the region
+    Box("far", {60, 1, 60}, {1, 1, 1});
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::string out;
+        for (Collider* c : cs) out += c->gameObject()->name + " ";
+        return out;
+    };
+    std::vector<Collider*> meeting;
+    bool looked = false;
+    EXPECT_FALSE(watch.Unchanged(region, meeting, &looked));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ("near zone layered ", names(meeting));
+    EXPECT_TRUE(watch.Unchanged(region, meeting, &looked));
+    EXPECT_FALSE(looked) << "nothing changed: the cells alone answer";
+    FindByName("near")->transform()->SetPosition({1, 1, 4});
+    FindByName("beside")->transform()->SetPosition({2.4f, 1, 0});
+    EXPECT_FALSE(watch.Unchanged(region, meeting, &looked));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ("zone layered beside ", names(meeting));
+}
+
 TEST_F(WatchTest, AnotherRegionOrAForgottenWatchLooksAgain) {
     Box("near", {1, 1, 0}, {1, 1, 1});
     EXPECT_FALSE(watch.Unchanged(region));  // the first look
