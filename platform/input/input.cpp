@@ -128,6 +128,7 @@ struct State {
     // The keys with a change queued or shown this frame. Every other key's Step would leave it
     // exactly as it is, so the frame steps only these instead of all of them.
     std::vector<Latch*> liveKeys;
+    int keysHeld = 0;  // keys whose `held` is set (only a stepped key changes it)
     void Watch(Latch& k) {
         if (k.listed || (k.queue.empty() && !k.down && !k.up)) return;
         k.listed = true;
@@ -211,7 +212,9 @@ void LatchFrame() {
     input_detail::UpdateTouchControls();
     size_t kept = 0;
     for (Latch* k : s.liveKeys) {
+        const bool was = k->held;
         k->Step(s.modal);
+        s.keysHeld += static_cast<int>(k->held) - static_cast<int>(was);
         if (!k->queue.empty() || k->down || k->up)
             s.liveKeys[kept++] = k;
         else
@@ -228,6 +231,7 @@ void ResetState() {
     State& s = S();
     for (Latch& k : s.keys) k = Latch{};
     s.liveKeys.clear();
+    s.keysHeld = 0;
     for (Latch& b : s.mouseButtons) b = Latch{};
     s.pointers.clear();
     s.pointers[0];
@@ -401,8 +405,7 @@ float Input::GetAxis(Axis axis) {
 bool Input::anyHeld() {
     Install();
     State& s = S();
-    for (const Latch& k : s.keys)
-        if (k.held) return true;
+    if (s.keysHeld > 0) return true;
     for (const Latch& b : s.mouseButtons)
         if (b.held) return true;
     for (const auto& [id, p] : s.pointers)

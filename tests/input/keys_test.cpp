@@ -48,6 +48,42 @@ TEST_F(InputTest, UseKeyReadsPressedHeldReleasedFrameByFrame) {
     }
 }
 
+// Whether anything is held, for whatever must not cut into an action: a key counts from the frame
+// it reads pressed to the frame it reads released, however many keys overlap; a press dropped
+// while a card had the screen never counts, and a reset lets go of everything.
+TEST_F(InputTest, AnyKeyHeldCountsFromItsPressToItsRelease) {
+    struct Case {
+        const char* name;
+        bool modal;
+        // Per frame: keys pressed ('F', 'G') and released ('f', 'g') before it; '*' lets all go.
+        std::vector<std::string> before;
+        std::vector<bool> held;
+    } cases[] = {
+        {"one key", false, {"F", "", "f", ""}, {true, true, false, false}},
+        {"two keys overlapping", false, {"F", "G", "f", "", "g", ""}, {true, true, true, true, false, false}},
+        {"a tap inside one frame", false, {"Ff", "", ""}, {true, false, false}},
+        {"pressed while a card is up", true, {"F", "", "f", ""}, {false, false, false, false}},
+        {"all let go at once", false, {"FG", "", "*", ""}, {true, true, false, false}},
+        {"left held for the reset", false, {"G", ""}, {true, true}},
+        {"after the reset", false, {"", ""}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        Input::SetModal(c.modal);
+        ASSERT_EQ(c.before.size(), c.held.size());
+        for (size_t f = 0; f < c.before.size(); ++f) {
+            for (char e : c.before[f]) {
+                if (e == '*') Input::ReleaseAll();
+                else Input::FeedKey(e == 'F' || e == 'f' ? KeyCode::F : KeyCode::G, e == 'F' || e == 'G');
+            }
+            Frame();
+            EXPECT_EQ(c.held[f], Input::anyHeld()) << "frame " << f + 1;
+        }
+        Input::SetModal(false);
+    }
+}
+
 TEST_F(InputTest, KeyReadsTheSameThroughoutTheFrameItChanged) {
     // Events fed during a frame wait for the next one: Update sees a stable answer.
     Input::FeedKey(102, true);
