@@ -114,6 +114,7 @@ const std::vector<rs::Ref<CarAI>>& CarAI::BodiesAhead() const {
         f.fieldEdits = rs::shapeFieldEdits;
         f.known = true;
         f.watched = false;
+        f.met.Forget();
     }
     // Nothing near the volume changed: the same bodies are in it. (Either way the watch now
     // holds what stands there.)
@@ -133,7 +134,7 @@ const std::vector<rs::Ref<CarAI>>& CarAI::BodiesAhead() const {
             if (at == g_cars.end() || *at == this || std::find(found.begin(), found.end(), *at) != found.end()) continue;
             const auto& own = (*at)->OwnColliders();
             if (std::none_of(own.begin(), own.end(), [&](const rs::Ref<rs::Collider>& r) { return r.get() == c; })) continue;
-            if (rs::Physics::Overlaps(f.shape, c, rs::Physics::AllLayers, rs::QueryTriggerInteraction::Ignore))
+            if (f.met.Overlaps(f.shape, c, rs::Physics::AllLayers, rs::QueryTriggerInteraction::Ignore))
                 found.push_back(*at);
         }
         // In the order of the cars, as a test of every car would list them.

@@ -82,6 +82,9 @@ private:
         rs::ColliderWatch watch;
         std::vector<rs::Ref<CarAI>> bodies;  // cars with a solid collider in the volume
         std::vector<rs::Collider*> meeting;  // the colliders whose boxes met its box, last looked at
+        // The test of each body against this shape of the volume: a car standing in the queue
+        // keeps its answer while others move about it.
+        rs::OverlapMemo met;
     };
     mutable Front front_;
     // The colliders on the car's own object (its body among them), gathered again only when its

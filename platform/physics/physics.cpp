@@ -223,6 +223,21 @@ bool Physics::Overlaps(const WorldShape& shape, const Collider* c, int layerMask
     return s && ShapesOverlap(shape, *s);
 }
 
+bool OverlapMemo::Overlaps(const WorldShape& shape, const Collider* c, int layerMask, QueryTriggerInteraction triggers) {
+    if (!c || !c->registered() || (c->isTrigger && !WantTriggers(triggers)) || !InMask(c, layerMask)) return false;
+    if (!shape.bounds.finite()) return false;
+    const WorldShape* s = PhysicsWorld::QueryShape(c);
+    if (!s) return false;
+    const auto stamp = PhysicsWorld::ShapeStamp(c);
+    for (const Met& m : met_)
+        if (m.stamp == stamp && m.layerMask == layerMask && m.triggers == triggers) return m.overlaps;
+    // Shapes that changed leave answers no one asks for again: dropped now and then.
+    if (met_.size() >= 16) met_.clear();
+    const bool overlaps = ShapesOverlap(shape, *s);
+    met_.push_back({stamp, layerMask, triggers, overlaps});
+    return overlaps;
+}
+
 bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }

@@ -14,6 +14,7 @@
 //   destroying objects waiting for a deferred Destroy still count as present, but hear no more events
 //   install    on the first enabled collider or body (or Install()); Loop::Reset() keeps the settings
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/math/bounds.h"
@@ -211,6 +212,26 @@ private:
     ColliderGrid::Range range_{};
     Bounds region_{};
     uint64_t lookedAt_ = 0;  // the grid's time at the last look
+};
+
+// Physics::Overlaps of one shape against colliders one at a time, asked again and again while
+// the shape stays where it is: each answer is kept with the collider's shape stamp, and a
+// collider whose shape has not changed since is answered again without testing the shapes. For
+// a handful of colliders (each answer is looked up among the kept ones); Forget when the shape
+// is another one.
+class OverlapMemo {
+public:
+    bool Overlaps(const WorldShape& shape, const Collider* c, int layerMask, QueryTriggerInteraction triggers);
+    void Forget() { met_.clear(); }
+
+private:
+    struct Met {
+        std::pair<uint32_t, uint64_t> stamp;
+        int layerMask;
+        QueryTriggerInteraction triggers;
+        bool overlaps;
+    };
+    std::vector<Met> met_;
 };
 
 // A ray cast for a ray cast every frame (the player's aim): while the ray and the colliders

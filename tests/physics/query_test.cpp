@@ -95,6 +95,75 @@ TEST_F(PhysicsTest, OneColliderAtATimeAnswersAsTheBoxQuery) {
     EXPECT_FALSE(Physics::Overlaps(Physics::QueryBox({0, 0, 0}, {1, 1, 1}), nullptr));
 }
 
+// A caller asking about the same shape over and over keeps the answers (OverlapMemo): whatever
+// changes between the askings, each answer must be the one Physics::Overlaps gives then.
+TEST_F(PhysicsTest, RememberedOverlapsFollowEveryChange) {
+    GameObject* crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
+    GameObject* beside = Box("Beside", {1.3f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject* zone = Ball("Zone", {0.6f, 0, 0.6f}, 0.4f, true);
+    GameObject* far = Box("Far", {10, 0, 0}, {1, 1, 1});
+    Steps(1);
+    const Ref<GameObject> objects[] = {Ref<GameObject>(crate), Ref<GameObject>(beside), Ref<GameObject>(zone),
+                                       Ref<GameObject>(far)};
+    std::vector<GameObject*> made;  // one destroyed and one made in its place
+    const std::function<void()> changes[] = {
+        [] {},  // nothing: asked again
+        [&] { far->transform()->SetPosition({0.7f, 0, 0}); },  // moved into the volume
+        [&] { far->transform()->SetPosition({0.95f, 0, 0}); },
+        [&] { beside->GetComponent<BoxCollider>()->size = Vec3{1, 1, 1}; },  // grew into it
+        [&] { beside->GetComponent<BoxCollider>()->center = Vec3{1, 0, 0}; },  // shifted out
+        [&] { crate->GetComponent<Collider>()->isTrigger = true; },
+        [&] { crate->GetComponent<Collider>()->isTrigger = false; },
+        [&] { zone->GetComponent<Collider>()->isTrigger = false; },
+        [&] { crate->layer = 9; },
+        [&] { crate->GetComponent<Collider>()->SetEnabled(false); },
+        [&] { crate->GetComponent<Collider>()->SetEnabled(true); },
+        [&] { far->SetActive(false); },
+        [&] { far->SetActive(true); },
+        [&] { Steps(1); },
+        [&] {
+            Destroy(crate);
+            made.push_back(Box("New crate", {0.5f, 0, 0}, {1, 1, 1}));
+        },
+        [&] { Steps(1); },
+    };
+    struct Query {
+        Vec3 center, half;
+        int mask;
+        QueryTriggerInteraction triggers;
+    } queries[] = {
+        {{0.5f, 0, 0}, {0.3f, 0.3f, 0.3f}, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+        {{0.5f, 0, 0}, {0.3f, 0.3f, 0.3f}, Physics::AllLayers, QueryTriggerInteraction::Collide},
+        {{0.5f, 0, 0}, {0.3f, 0.3f, 0.3f}, 1 << 9, QueryTriggerInteraction::Ignore},
+        {{1.1f, 0, 0.2f}, {0.2f, 0.6f, 0.2f}, Physics::AllLayers, QueryTriggerInteraction::Ignore},
+    };
+    // One memo per shape asked with the mask it was made for, and one per shape asked with all.
+    std::vector<OverlapMemo> memos(std::size(queries)), mixed(std::size(queries));
+    int met = 0;
+    for (size_t step = 0; step < std::size(changes); ++step) {
+        changes[step]();
+        std::vector<Collider*> all;
+        for (const Ref<GameObject>& r : objects)
+            if (GameObject* g = r.get()) all.push_back(g->GetComponent<Collider>());
+        for (GameObject* g : made) all.push_back(g->GetComponent<Collider>());
+        for (size_t q = 0; q < std::size(queries); ++q) {
+            const Query& k = queries[q];
+            WorldShape shape = Physics::QueryBox(k.center, k.half, Quat::Identity());
+            for (Collider* c : all) {
+                const bool want = Physics::Overlaps(shape, c, k.mask, k.triggers);
+                EXPECT_EQ(want, memos[q].Overlaps(shape, c, k.mask, k.triggers))
+                    << "after change " << step << ", query " << q << ", " << c->gameObject()->name;
+                for (const Query& other : queries)
+                    EXPECT_EQ(Physics::Overlaps(shape, c, other.mask, other.triggers),
+                              mixed[q].Overlaps(shape, c, other.mask, other.triggers))
+                        << "after change " << step << ", query " << q << " asked as another, " << c->gameObject()->name;
+                met += want;
+            }
+        }
+    }
+    EXPECT_GT(met, 20);  // the cases meet something, not only miss
+}
+
 TEST_F(PhysicsTest, SphereAndCapsuleCastsStopAtTheFirstSurface) {
     Box("Wall", {0, 0, 5}, {4, 4, 1});
     Ball("Post", {3, 0, 3}, 0.5f);
