@@ -11,6 +11,10 @@
 //
 // Each case starts from a reset loop (world emptied, random numbers back at their seed), so a case
 // run alone (--benchmark_filter) serves the same cars as in the full run; only the timings move.
+// That makes instruction counts of one case steady from run to run, where the timings of a busy
+// machine are not; the queue hold's share of the frame, for one, is read as
+//   valgrind --tool=callgrind --toggle-collect='rs::Loop::Frame*' station_traffic_bench --benchmark_filter=cars:16/
+//   callgrind_annotate --inclusive=yes callgrind.out.* | grep -E 'PROGRAM TOTALS|CarAheadGoesFirst'
 #include <benchmark/benchmark.h>
 
 #include <chrono>
