@@ -43,7 +43,7 @@ void PartsList::LateUpdate() {
         headingLeft_ = left;
     }
     // The wheels are named as the player sees them: walking round the car renames them.
-    const PlayerControllerCar::View from = player ? player->view() : PlayerControllerCar::View::Front;
+    const PlayerControllerCar::View from = player ? player->view() : PlayerControllerCar::View::LeftSide;
     const bool retitle = titled_.get() != mode->gameObject() || from != titledFrom_;
     titled_ = rs::Ref<rs::GameObject>(mode->gameObject());
     titledFrom_ = from;

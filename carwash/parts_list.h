@@ -48,6 +48,6 @@ private:
     static constexpr int kNothingShown = -100, kClean = -1, kWaiting = -2;
     static int AmountCode(const ObjectController& part);
     rs::Ref<rs::GameObject> titled_;  // the layer the chips' titles are of
-    PlayerControllerCar::View titledFrom_ = PlayerControllerCar::View::Front;  // and where they were seen from
+    PlayerControllerCar::View titledFrom_ = PlayerControllerCar::View::LeftSide;  // and where they were seen from
     int headingLeft_ = kNothingShown;
 };

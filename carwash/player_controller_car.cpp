@@ -7,6 +7,7 @@
 #include "carwash/game_manager.h"
 #include "carwash/ui_manager_car.h"
 #include "platform/input/input.h"
+#include "platform/paint/paintable.h"
 #include "platform/object/show.h"
 #include "platform/object/transform.h"
 #include "platform/physics/collider.h"
@@ -32,29 +33,18 @@ std::string PlayerControllerCar::PartTitle(const std::string& name, View view) {
     const bool front = name == "FrontLeft" || name == "FrontRight";
     if (!front && name != "BackLeft" && name != "BackRight") return name;
     const bool carsLeft = name == "FrontLeft" || name == "BackLeft";
-    const char* where = "";
-    switch (view) {
-        case View::LeftSide: where = carsLeft ? "this side" : "far side"; break;
-        case View::RightSide: where = carsLeft ? "far side" : "this side"; break;
-        case View::Front: where = carsLeft ? "your right" : "your left"; break;  // facing it
-        case View::Back: where = carsLeft ? "your left" : "your right"; break;
-    }
+    const bool near = carsLeft == (view == View::LeftSide);
+    const char* where = near ? "this side" : "far side";
     return std::string(front ? "Front wheel, " : "Back wheel, ") + where;
 }
 
-PlayerControllerCar::View PlayerControllerCar::ViewFrom(rs::Vec3 eye, View last) {
-    // By the bearing from the car's middle: ahead and behind within 40 degrees of its axis, the
-    // sides between; a view is left only 8 degrees past its edge.
-    const float bearing = std::atan2(eye.x, eye.z) * 180.0f / rs::kPi;  // 0 ahead, 90 to its right
-    auto of = [](float b, float edge) {
-        const float a = std::fabs(b);
-        if (a < edge) return View::Front;
-        if (a > 180.0f - edge) return View::Back;
-        return b < 0 ? View::LeftSide : View::RightSide;
-    };
-    const View wide = of(bearing, 48.0f), narrow = of(bearing, 32.0f);
-    if (wide == narrow) return wide;
-    return last == wide || last == narrow ? last : of(bearing, 40.0f);
+PlayerControllerCar::View PlayerControllerCar::ViewFrom(float toLeft, float toRight, View last) {
+    // In front of the car or behind it both sides are about as near: the last side holds until
+    // one is nearer by a step.
+    constexpr float kStep = 0.3f;
+    if (toLeft + kStep < toRight) return View::LeftSide;
+    if (toRight + kStep < toLeft) return View::RightSide;
+    return last;
 }
 
 void PlayerControllerCar::Bubble() {
@@ -104,8 +94,21 @@ void PlayerControllerCar::Update() {
     Bubble();
     if (!_mainRayPoint) return;
     if (GameManager* gm = GameManager::instance; gm && gm->currentCar) {
-        const rs::Mat4 toCar = gm->currentCar->transform()->localToWorldMatrix().Inverse();
-        view_ = ViewFrom(toCar.MultiplyPoint(_mainRayPoint->position()), view_);
+        // The dirty layer's wheels stand where every layer's do.
+        auto* layer = gm->currentCar->carModes[0] ? gm->currentCar->carModes[0]->GetComponent<CarSystemChild>() : nullptr;
+        const rs::Vec3 eye = _mainRayPoint->position();
+        float toLeft = 0, toRight = 0;
+        for (size_t i = 0; layer && i < layer->objectControllers.size(); ++i) {
+            ObjectController* p = layer->objectControllers[i].get();
+            if (!p) continue;
+            const std::string& n = p->gameObject()->name;
+            const auto* paintable = p->GetComponent<rs::Paintable>();
+            const rs::Vec3 middle = paintable ? paintable->worldBounds().center() : p->transform()->position();
+            const float d = rs::Distance(eye, middle);
+            if (n == "FrontLeft" || n == "BackLeft") toLeft += d * 0.5f;
+            if (n == "FrontRight" || n == "BackRight") toRight += d * 0.5f;
+        }
+        if (toLeft > 0 && toRight > 0) view_ = ViewFrom(toLeft, toRight, view_);
     }
     UIManagerCar* ui = UIManagerCar::instance;
     rs::RaycastHit hit;

@@ -32,22 +32,22 @@ public:
 
     // The part the aim rests on this frame (null when none), for probes.
     ObjectController* aimedPart() const { return aimedPart_.get(); }
-    // Where the player stands around the car, which decides what a wheel is called: the car's
-    // own left and right are mirrored for a player facing its front, so wheels are named as the
-    // player sees them ("Front wheel, this side" beside the car, "Front wheel, your left" in
-    // front of it or behind it).
-    enum class View { LeftSide, RightSide, Front, Back };
+    // Which side of the car the player is on, which decides what a wheel is called: the car's
+    // own left and right read mirrored for a player facing its front, so the wheels are named
+    // from where the player stands ("Front wheel, this side", "Back wheel, far side").
+    enum class View { LeftSide, RightSide };
     // What the readout and the parts list call a part seen from `view`: "Body", "Windows",
     // "Back wheel, far side", ...
     static std::string PartTitle(const std::string& objectName, View view);
-    // `eye` in the car's own frame (x to its right, z to its front): where it stands, keeping
-    // `last` until it is clearly elsewhere, so that names do not flicker at a corner.
-    static View ViewFrom(rs::Vec3 eyeInCar, View last);
+    // The side the player is on, from how far the eye is from the left and from the right wheels
+    // (their middles, on average), keeping `last` until one side is clearly nearer, so that the
+    // names do not flicker in front of the car or behind it.
+    static View ViewFrom(float toLeftWheels, float toRightWheels, View last);
     View view() const { return view_; }
 
 private:
     void Bubble();
     void Readout(ObjectController* part);
     rs::Ref<ObjectController> aimedPart_;
-    View view_ = View::Front;
+    View view_ = View::LeftSide;
 };

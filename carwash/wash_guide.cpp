@@ -96,7 +96,17 @@ bool WashGuide::LeftoverPatch(const ObjectController& part, rs::Vec3 eye, rs::Ve
         if (!best || score > bestScore) best = &c, bestScore = score;
     }
     if (!best) return false;
-    point = best->sum * (1.0f / static_cast<float>(best->count));
+    // The texel of layer nearest the patch's middle: a point on the part itself (the middle of a
+    // patch round a wheel's edge lies inside the wheel).
+    const rs::Vec3 middle = best->sum * (1.0f / static_cast<float>(best->count));
+    float nearest = -1;
+    for (size_t i = 0; i < bake->coveredCount(); ++i) {
+        const size_t at = static_cast<size_t>(bake->pixel(i)) * 4 + 3;
+        if (at >= pixels.size() || pixels[at] <= above) continue;
+        const rs::Vec3 p = world.MultiplyPoint(bake->position(i));
+        const float d = (p - middle).SqrLength();
+        if (nearest < 0 || d < nearest) nearest = d, point = p;
+    }
     normal = best->normals.Length() > 1e-6f ? best->normals.Normalized() : rs::Vec3{0, 1, 0};
     return true;
 }
@@ -211,7 +221,10 @@ void WashGuide::LateUpdate() {
         if (ring && ring->gameObject()->activeSelf()) ring->gameObject()->SetActive(false);
         if (!arrow) return;
         arrow->SetAnchors({0, 0});
-        arrow->anchoredPosition = {std::clamp(p.x, left, right), std::clamp(p.y + 110.0f + bob, bottom, top)};
+        // Over the place itself: kept off the screen's edges only, not off the controls, as
+        // an arrow pulled aside to the free frame would point at the wrong place.
+        arrow->anchoredPosition = {std::clamp(p.x, 60.0f, std::max(60.0f, w - 60.0f)),
+                                   std::clamp(p.y + 110.0f + bob, 80.0f, std::max(80.0f, h - 80.0f))};
         arrow->transform()->SetLocalEulerAngles({0, 0, 0});
         if (!arrow->gameObject()->activeSelf()) arrow->gameObject()->SetActive(true);
         return;

@@ -8,6 +8,7 @@
 #include "carwash/car_system.h"
 #include "carwash/car_system_child.h"
 #include "carwash/object_controller.h"
+#include "carwash/player_controller_car.h"
 #include "carwash/wash_guide.h"
 #include "content/carwash/car_meshes.h"
 #include "content/carwash/wash_cars.h"
@@ -161,6 +162,27 @@ TEST_F(WashCarTest, TheGuideMarksWhereThePartsLayerIsLeft) {
     wipe.radius = 10;
     wheel->Stamp(middle, {}, wipe);
     EXPECT_FALSE(WashGuide::LeftoverPatch(*part, eyeBeside, at, facing)) << "nothing left to mark";
+}
+
+// A wheel is named from the side the player is on; in front of the car or behind it, where both
+// sides are about as near, the side last named holds until the other is nearer by a step, so the
+// names do not flicker as the player walks across.
+TEST(WheelNames, TheSideHoldsUntilTheOtherIsClearlyNearer) {
+    using View = PlayerControllerCar::View;
+    struct Case {
+        float toLeft, toRight;
+        View last, want;
+    } cases[] = {{2.0f, 4.0f, View::RightSide, View::LeftSide},  {4.0f, 2.0f, View::LeftSide, View::RightSide},
+                 {3.0f, 3.1f, View::RightSide, View::RightSide}, {3.1f, 3.0f, View::LeftSide, View::LeftSide},
+                 {3.0f, 3.4f, View::RightSide, View::LeftSide}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.toLeft) + " / " + std::to_string(c.toRight));
+        EXPECT_EQ(c.want, PlayerControllerCar::ViewFrom(c.toLeft, c.toRight, c.last));
+    }
+    EXPECT_EQ("Front wheel, this side", PlayerControllerCar::PartTitle("FrontLeft", View::LeftSide));
+    EXPECT_EQ("Front wheel, far side", PlayerControllerCar::PartTitle("FrontLeft", View::RightSide));
+    EXPECT_EQ("Back wheel, this side", PlayerControllerCar::PartTitle("BackRight", View::RightSide));
+    EXPECT_EQ("Windows", PlayerControllerCar::PartTitle("Glass", View::RightSide));
 }
 
 }  // namespace

@@ -483,26 +483,24 @@ TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
     auto chip = [this](int i, const char* label) {
         return Cmd("ui PartChip" + std::to_string(i + 1) + "/" + label)["text"].s;
     };
-    // The wheels are named as the player sees them from where they stand: beside the car by
-    // this side and the far side, in front of it and behind it by the player's own left and right.
+    // The wheels are named from the side of the car the player is on, "this side" and "far
+    // side", as the car's own left and right read mirrored from its front; in front of it the
+    // side is the one the player stands nearer to, held until a step past the middle.
     struct Seen {
         const char* spot;
         const char* titles[6];
     };
-    const Seen seen[] = {
-        {"WashSpotLeft",
-         {"Body", "Back wheel, this side", "Back wheel, far side", "Front wheel, this side", "Front wheel, far side",
-          "Windows"}},
-        {"WashSpotRight",
-         {"Body", "Back wheel, far side", "Back wheel, this side", "Front wheel, far side", "Front wheel, this side",
-          "Windows"}},
-        {"WashSpotFront",
-         {"Body", "Back wheel, your right", "Back wheel, your left", "Front wheel, your right", "Front wheel, your left",
-          "Windows"}},
-        {"WashSpotBack",
-         {"Body", "Back wheel, your left", "Back wheel, your right", "Front wheel, your left", "Front wheel, your right",
-          "Windows"}},
+    const char* const kLeftSide[6] = {"Body", "Back wheel, this side", "Back wheel, far side", "Front wheel, this side",
+                                      "Front wheel, far side", "Windows"};
+    const char* const kRightSide[6] = {"Body", "Back wheel, far side", "Back wheel, this side", "Front wheel, far side",
+                                       "Front wheel, this side", "Windows"};
+    auto seenAs = [](const char* spot, const char* const (&t)[6]) {
+        return Seen{spot, {t[0], t[1], t[2], t[3], t[4], t[5]}};
     };
+    const Seen seen[] = {seenAs("WashSpotLeft", kLeftSide),    seenAs("WashSpotRight", kRightSide),
+                         seenAs("WashSpotFront", kRightSide),  // on the middle: the side it came from
+                         seenAs("-1 0 4.4", kLeftSide),        seenAs("0.1 0 -4.4", kLeftSide),
+                         seenAs("1 0 -4.4", kRightSide)};
     for (const Seen& from : seen) {
         SCOPED_TRACE(from.spot);
         Cmd(std::string("teleport ") + from.spot);
