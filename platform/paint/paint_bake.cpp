@@ -111,13 +111,14 @@ std::shared_ptr<const PaintBake> PaintBake::Build(const MeshData& mesh, int widt
         }
     b.slotStart_.push_back(b.cellStart_[cells]);
     std::vector<uint32_t> fill(b.cellStart_.begin(), b.cellStart_.end() - 1);
-    b.texel_.resize(raw.size());
-    b.normal_.resize(raw.size());
+    for (std::vector<float>* v : {&b.x_, &b.y_, &b.z_, &b.nx_, &b.ny_, &b.nz_}) v->resize(raw.size());
+    b.pixel_.resize(raw.size());
     std::vector<int32_t> indexOfPixel(n, -1);
     for (uint32_t r : byPixel) {
         uint32_t i = fill[cellOfRaw[r]]++;
-        b.texel_[i] = {raw[r].position, raw[r].pixel};
-        b.normal_[i] = raw[r].normal;
+        b.pixel_[i] = raw[r].pixel;
+        b.x_[i] = raw[r].position.x, b.y_[i] = raw[r].position.y, b.z_[i] = raw[r].position.z;
+        b.nx_[i] = raw[r].normal.x, b.ny_[i] = raw[r].normal.y, b.nz_[i] = raw[r].normal.z;
         indexOfPixel[raw[r].pixel] = static_cast<int32_t>(i);
     }
 
@@ -150,9 +151,9 @@ std::shared_ptr<const PaintBake> PaintBake::Build(const MeshData& mesh, int widt
             frontier.swap(next);
         }
     }
-    b.depStart_.assign(b.texel_.size() + 1, 0);
+    b.depStart_.assign(b.pixel_.size() + 1, 0);
     for (uint32_t s : sourceOf) ++b.depStart_[s + 1];
-    for (size_t i = 0; i < b.texel_.size(); ++i) b.depStart_[i + 1] += b.depStart_[i];
+    for (size_t i = 0; i < b.pixel_.size(); ++i) b.depStart_[i + 1] += b.depStart_[i];
     b.depPixel_.resize(dilated.size());
     std::vector<uint32_t> at(b.depStart_.begin(), b.depStart_.end() - 1);
     for (size_t k = 0; k < dilated.size(); ++k) b.depPixel_[at[sourceOf[k]]++] = dilated[k];

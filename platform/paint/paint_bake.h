@@ -38,12 +38,24 @@ public:
     int height() const { return height_; }
     int seamTexels() const { return seam_; }
     // Covered texels (inside a triangle), and the texels filled by the seam fix.
-    size_t coveredCount() const { return texel_.size(); }
+    size_t coveredCount() const { return pixel_.size(); }
     size_t dilatedCount() const { return depPixel_.size(); }
     // Covered texel i (in grid order): its pixel index (y * width + x), surface point, normal.
-    uint32_t pixel(size_t i) const { return texel_[i].pixel; }
-    Vec3 position(size_t i) const { return texel_[i].position; }
-    Vec3 normal(size_t i) const { return normal_[i]; }
+    uint32_t pixel(size_t i) const { return pixel_[i]; }
+    Vec3 position(size_t i) const { return {x_[i], y_[i], z_[i]}; }
+    Vec3 normal(size_t i) const { return {nx_[i], ny_[i], nz_[i]}; }
+    // The same, one array per coordinate (a stamp's distance test runs down them in SIMD lanes).
+    const uint32_t* pixels() const { return pixel_.data(); }
+    const float* xs() const { return x_.data(); }
+    const float* ys() const { return y_.data(); }
+    const float* zs() const { return z_.data(); }
+    const float* nxs() const { return nx_.data(); }
+    const float* nys() const { return ny_.data(); }
+    const float* nzs() const { return nz_.data(); }
+    // The same as two arrays: the copies of covered texel i are dependentPixels()[k] for k from
+    // dependentStarts()[i] to dependentStarts()[i + 1] - 1.
+    const uint32_t* dependentStarts() const { return depStart_.data(); }
+    const uint32_t* dependentPixels() const { return depPixel_.data(); }
     // Pixel indices that copy covered texel i (seam fix).
     const uint32_t* dependentsBegin(size_t i) const { return depPixel_.data() + depStart_[i]; }
     const uint32_t* dependentsEnd(size_t i) const { return depPixel_.data() + depStart_[i + 1]; }
@@ -61,7 +73,7 @@ public:
     // (mesh space) overlaps, with its covered texels begin .. end - 1, and for no cell outside it.
     template <class Fn>
     void ForEachCellNear(Vec3 centre, float radius, Fn&& fn) const {
-        if (texel_.empty() || !(radius > 0)) return;
+        if (pixel_.empty() || !(radius > 0)) return;
         int c0[3], c1[3];
         float g[3];  // the centre in cell units
         for (int a = 0; a < 3; ++a) {
@@ -103,14 +115,8 @@ public:
 
 private:
     int width_ = 0, height_ = 0, seam_ = 0;
-    // Point and pixel side by side: a stamp reads them for every candidate, the normal only for
-    // those inside its ball.
-    struct Texel {
-        Vec3 position;
-        uint32_t pixel;
-    };
-    std::vector<Texel> texel_;
-    std::vector<Vec3> normal_;
+    std::vector<uint32_t> pixel_;
+    std::vector<float> x_, y_, z_, nx_, ny_, nz_;
     std::vector<uint32_t> depStart_, depPixel_;
     std::vector<uint8_t> kind_;
     Bounds bounds_{};

@@ -12,6 +12,48 @@
 
 namespace rs {
 
+namespace {
+
+// A stamp's ball in the mesh's own space, as the per-texel test of a single-channel stamp reads it.
+struct Ball {
+    Vec3 centre;
+    float scale2;      // mesh-space squared distances times this are world-space ones
+    float r2, hard2;   // squared radius and hard core, world space
+    float rimScale;    // squared distance beyond the core to a rim step
+    Vec3 towards;      // facing test: kept when Dot(normal, towards) >= limit
+    float limit;
+};
+
+// What the stamp gives each texel, by code: the hard core's amount, a rim step's, or nothing.
+constexpr int kRimSteps = 128;
+constexpr int kCoreCode = 0, kOutsideCode = kRimSteps + 1;
+
+// The code of each covered texel at .. at + n - 1: one pass of plain arithmetic down the bake's
+// coordinate arrays, with no branch, so the compiler runs it in SIMD lanes.
+void BallCodes(const PaintBake& bake, uint32_t at, uint32_t n, const Ball& b, uint8_t* __restrict codes) {
+    const float* __restrict x = bake.xs() + at;
+    const float* __restrict y = bake.ys() + at;
+    const float* __restrict z = bake.zs() + at;
+    const float* __restrict nx = bake.nxs() + at;
+    const float* __restrict ny = bake.nys() + at;
+    const float* __restrict nz = bake.nzs() + at;
+    const float cx = b.centre.x, cy = b.centre.y, cz = b.centre.z, scale2 = b.scale2, r2 = b.r2, hard2 = b.hard2,
+                rimScale = b.rimScale, tx = b.towards.x, ty = b.towards.y, tz = b.towards.z, limit = b.limit;
+    for (uint32_t j = 0; j < n; ++j) {
+        const float dx = x[j] - cx, dy = y[j] - cy, dz = z[j] - cz;
+        const float d2 = (dx * dx + dy * dy + dz * dz) * scale2;
+        const float facing = nx[j] * tx + ny[j] * ty + nz[j] * tz;
+        float step = (d2 - hard2) * rimScale;
+        step = step < static_cast<float>(kRimSteps - 1) ? step : static_cast<float>(kRimSteps - 1);
+        step = step > 0.0f ? step : 0.0f;
+        const int rim = (1 + static_cast<int>(step)) & -static_cast<int>(d2 > hard2);  // kCoreCode is 0
+        const int inside = -(static_cast<int>(d2 < r2) & static_cast<int>(facing >= limit));
+        codes[j] = static_cast<uint8_t>((rim & inside) | (kOutsideCode & ~inside));
+    }
+}
+
+}  // namespace
+
 MeshPtr Paintable::paintedMesh() const {
     if (mesh) return mesh;
     if (auto* r = GetComponent<MeshRenderer>(); r && r->mesh) return r->mesh;
@@ -77,7 +119,6 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
     const float hard2 = hardR * hardR;
     // How much the soft rim paints, in steps of squared distance between the hard core and the
     // edge: a square root and a smoothstep per texel otherwise.
-    constexpr int kRimSteps = 128;
     int rim[kRimSteps];
     const float rimScale = r2 > hard2 ? kRimSteps / (r2 - hard2) : 0.0f;
     for (int k = 0; k < kRimSteps; ++k) {
@@ -97,10 +138,31 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
         ceiling[c] = raise ? 255 : 1024;
     }
     const int seam = meshOption == PaintMesh::AutoSeamFix ? PaintBake::kSeamFixTexels : 0;
+    // One channel one way (every spray of the car wash), on a model that is not stretched: the
+    // texels' codes for the ball in one arithmetic pass, then the writes of the ones that move.
+    const bool oneChannel = similar && touched.count == 1 && (s.lower & s.raise) == 0;
+    int amounts[kOutsideCode + 1];
+    amounts[kCoreCode] = fullAmount;
+    for (int k = 0; k < kRimSteps; ++k) amounts[1 + k] = rim[k];
+    amounts[kOutsideCode] = 0;
+    const Ball ball{local, scale2, r2, hard2, rimScale, towards, facing ? -0.2f * towardsLen : -INFINITY};
     size_t changed = 0;
     for (PaintableTexture* tex : textures) {
         const PaintBake* bake = tex->BakeFor(m, seam);
         if (!bake) continue;
+        if (oneChannel && tex->tallyCount() <= PaintableTexture::kChannelStampTallies) {
+            bake->ForEachCellNear(local, localRadius, [&](uint32_t slot, uint32_t begin, uint32_t end) {
+                if (!tex->CellMayChange(*bake, slot, s.lower, s.raise)) return;
+                constexpr uint32_t kRun = PaintableTexture::kChannelStampRun;
+                alignas(16) uint8_t codes[kRun];
+                for (uint32_t at = begin; at < end; at += kRun) {
+                    const uint32_t n = std::min(kRun, end - at);
+                    BallCodes(*bake, at, n, ball, codes);
+                    changed += tex->StampChannel(*bake, slot, at, n, codes, amounts, touched.channel[0], s.raise != 0);
+                }
+            });
+            continue;
+        }
         const uint8_t* pixels = tex->texture()->pixels.data();
         bake->ForEachCellNear(local, localRadius, [&](uint32_t slot, uint32_t begin, uint32_t end) {
             // A cell whose every texel already stands where the stamp would take it: nothing to

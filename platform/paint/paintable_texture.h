@@ -98,6 +98,16 @@ public:
         }
         Write(p, rgba, channels);
     }
+    // Stamping one channel (the usual spray): covered texels at .. at + n - 1 of occupied cell
+    // `slot` move by amounts[codes[j]] in `channel`, toward 0 or (with `raise`) toward 255, and
+    // their seam-fix copies follow; the sums, the cell's counts and the dirty tiles stay as
+    // WriteCovered keeps them. Returns the texels changed, copies included. Only while
+    // tallyCount() <= kChannelStampTallies (their sums are kept in registers across the run).
+    static constexpr size_t kChannelStampTallies = 4;
+    static constexpr uint32_t kChannelStampRun = 256;  // texels at most per call
+    size_t tallyCount() const { return tallies_.size(); }
+    size_t StampChannel(const PaintBake& bake, uint32_t slot, uint32_t at, uint32_t n, const uint8_t* codes,
+                        const int* amounts, int channel, bool raise);
     // The write of a seam-fix copy of a covered texel (no covered texel: no cell counts it).
     void WriteSeamCopy(uint32_t p, const uint8_t* rgba, uint8_t channels) { Write(p, rgba, channels); }
     // Hands the dirty tiles to the texture as rectangles (the paint service, once a frame).
@@ -159,6 +169,9 @@ private:
         return cells_.left[static_cast<size_t>(k)];
     }
     void CountCells(const PaintBake& bake, int k);
+    template <bool Raise, int Tallies>
+    size_t StampChannelRun(const PaintBake& bake, uint32_t slot, uint32_t at, uint32_t n, const uint8_t* codes,
+                           const int* amounts, int channel);
     CellCounts cells_;
 
     TexturePtr texture_;

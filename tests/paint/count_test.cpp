@@ -105,6 +105,75 @@ TEST_F(PaintTest, StampsSkipOnlyCellsWithNothingLeftToChange) {
     EXPECT_GT(stampsThatChangedNothing, 50) << "stamps held on a spot that is done must be among them";
 }
 
+// A stamp on one channel takes a path of its own (the car wash's sprays all do). Twins take the
+// same random stamps; the second's also lower one more channel, which its clear colour holds at
+// 0, so they must change exactly the same texels: same pixels, same counts, same counters, the
+// same tiles handed to the renderer. On a texture whose width is a power of two and on one
+// whose width is not, turned and scaled evenly, with a counter on three thresholds.
+TEST_F(PaintTest, OneChannelStampChangesWhatAStampOfMoreChannelsChangesInIt) {
+    for (int size : {128, 96}) {
+        SCOPED_TRACE("texture size " + std::to_string(size));
+        rs::Loop::Reset();
+        rs::InstallEngineServices();
+        Model twins[2] = {MakeModel(Cube(), size), MakeModel(Cube(), size)};
+        for (Model& m : twins) {
+            m.object->transform()->SetRotation(rs::Quat::Euler(20, 35, -10));
+            m.object->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+            m.texture->clearColor = {1.0f, 0.0f, 0.6f, 1.0f};  // G at 0: lowering it changes nothing
+            for (float th : {0.3f, 0.8f}) m.object->AddComponent<rs::PaintedRatioCounter>()->threshold = th;
+        }
+        rs::Loop::Frame(0.02f);
+        const rs::PaintBake& bake =
+            *twins[0].texture->BakeFor(twins[0].paintable->paintedMesh(), rs::PaintBake::kSeamFixTexels);
+        std::mt19937 rng(static_cast<unsigned>(size));
+        std::uniform_real_distribution<float> u(0, 1);
+        const uint8_t channels[3] = {rs::kPaintR, rs::kPaintB, rs::kPaintA};
+        size_t changedTotal = 0;
+        for (int i = 0; i < 400; ++i) {
+            const size_t texel = static_cast<size_t>(u(rng) * static_cast<float>(bake.coveredCount() - 1));
+            rs::PaintSettings s;
+            s.radius = 0.05f + u(rng) * 0.5f;
+            s.strength = 0.1f + u(rng) * 0.9f;
+            s.hardness = u(rng);
+            s.frontOnly = rng() & 1;
+            (rng() % 3 == 0 ? s.raise : s.lower) = channels[rng() % 3];
+            const Vec3 jitter = Vec3{u(rng), u(rng), u(rng)} * 0.1f;
+            if (i == 200)
+                for (Model& m : twins) m.texture->Clear();
+            size_t changed[2];
+            for (int t = 0; t < 2; ++t) {
+                rs::PaintSettings mine = s;
+                if (t == 1) mine.lower |= rs::kPaintG;
+                Vec3 at = twins[t].object->transform()->TransformPoint(bake.position(texel)) + jitter;
+                Vec3 normal = twins[t].object->transform()->TransformDirection(bake.normal(texel));
+                changed[t] = twins[t].paintable->Stamp(at, normal, mine);
+            }
+            ASSERT_EQ(changed[0], changed[1]) << "stamp " << i;
+            changedTotal += changed[0];
+            if (i % 50 == 49) rs::Loop::Frame(0.02f);
+        }
+        rs::Loop::Frame(0.02f);
+        EXPECT_GT(changedTotal, 2000u);
+        const rs::TexturePtr tex[2] = {twins[0].texture->texture(), twins[1].texture->texture()};
+        EXPECT_EQ(tex[0]->pixels, tex[1]->pixels);
+        ASSERT_EQ(tex[0]->dirtyRects.size(), tex[1]->dirtyRects.size());
+        for (size_t r = 0; r < tex[0]->dirtyRects.size(); ++r) {
+            const rs::PixelRect &a = tex[0]->dirtyRects[r], &b = tex[1]->dirtyRects[r];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height) << "rectangle " << r;
+        }
+        auto counters0 = twins[0].object->GetComponents<rs::PaintedRatioCounter>();
+        auto counters1 = twins[1].object->GetComponents<rs::PaintedRatioCounter>();
+        ASSERT_EQ(counters0.size(), 3u);
+        for (size_t k = 0; k < counters0.size(); ++k) {
+            const auto full = counters0[k]->Recount();
+            for (int ch = 0; ch < 4; ++ch) {
+                EXPECT_EQ(counters0[k]->Ratio(ch), full[static_cast<size_t>(ch)]) << "counter " << k << " channel " << ch;
+                EXPECT_EQ(counters0[k]->Ratio(ch), counters1[k]->Ratio(ch)) << "counter " << k << " channel " << ch;
+            }
+        }
+    }
+}
+
 TEST_F(PaintTest, CounterReadsZeroUntilItHasCountedOnce) {
     Model m = MakeModel(Cube(), 64);
     EXPECT_FALSE(m.counter->counted());
