@@ -176,11 +176,24 @@ rs::Texture ProductPicture(const ProductKind& p) {
 // The heights of a shelf unit's four boards.
 constexpr float kBoards[] = {0.12f, 0.58f, 1.04f, 1.5f};
 
-// The products on a shelf unit stocked with `stock`: three deep on each side of every board, one
-// kind to each quarter of a board.
-rs::MeshPtr ShelfGoods(const std::vector<const ProductKind*>& stock) {
+// One product of kind `p` as one mesh, standing at the origin with its label toward -Z: every
+// shelf draws it at each of its places from this one GPU copy.
+const rs::MeshPtr& ProductMesh(const ProductKind& p) {
+    static rs::MeshPtr made[kProducts.size()];
+    rs::MeshPtr& m = made[static_cast<size_t>(&p - kProducts.data())];
+    if (!m) {
+        rs::MeshBuilder mb;
+        AddProduct(mb, p, {0, 0, 0});
+        m = mb.Build(std::string("product-") + p.key);
+    }
+    return m;
+}
+
+// Where a shelf unit stocked with `stock` holds each of its kinds (in `stock`'s order, relative
+// to the unit): three deep on each side of every board, one kind to each quarter of a board.
+std::vector<std::vector<rs::Mat4>> ShelfPlaces(const std::vector<const ProductKind*>& stock) {
     const float len = S::kShelfLength;
-    rs::MeshBuilder goods;
+    std::vector<std::vector<rs::Mat4>> places(stock.size());
     const int segments = 4;
     const float segment = (len - 0.1f) / segments;
     for (size_t b = 0; b < std::size(kBoards); ++b) {
@@ -191,16 +204,14 @@ rs::MeshPtr ShelfGoods(const std::vector<const ProductKind*>& stock) {
                 bool wide = p.look == ProductLook::Bar || p.look == ProductLook::Bag || p.look == ProductLook::Box;
                 float step = wide ? 0.21f : 0.115f;
                 float x0 = -len * 0.5f + 0.05f + s * segment;
+                const Quat facing = Quat::Euler(0, side > 0 ? 0.0f : 180.0f, 0);
                 for (float x = x0 + step * 0.5f + 0.02f; x < x0 + segment - step * 0.5f; x += step)
                     for (float z : {0.27f, 0.17f, 0.07f})
-                        AddProduct(goods, p, {x, kBoards[b] + 0.02f, side * -z}, side > 0 ? 0.0f : 180.0f);
+                        places[pick].push_back(rs::Mat4::TRS({x, kBoards[b] + 0.02f, side * -z}, facing, Vec3::One()));
             }
         }
     }
-    rs::MeshPtr mesh = goods.Build("shelf-goods");
-    // Megabytes of vertices that only the renderer reads (the unit's box is its collider).
-    mesh->releaseOnUpload = true;
-    return mesh;
+    return places;
 }
 
 // Each shelf's own mix of products.
@@ -211,17 +222,16 @@ const std::vector<const ProductKind*>& ShelfMix(int shelf) {
     return mixes[shelf];
 }
 
-// Shelf unit `shelf`'s goods, made when the unit is first shown (bought): until then they would
-// be a few megabytes of vertices that nobody sees. They are only ever looked at, so a headless
-// run, which draws nothing, has empty shelves to look at (their colliders and places are the
-// unit's own).
-rs::MeshPtr ShelfGoodsFor(int shelf) {
-    return PicturesDrawn() ? ShelfGoods(ShelfMix(shelf)) : rs::MeshBuilder().Build("shelf-goods");
+// A product's mesh, made when the first unit holding it is shown (bought). The goods are only
+// ever looked at, so a headless run, which draws nothing, has empty shelves to look at (their
+// colliders and places are the unit's own).
+rs::MeshPtr ProductMeshShown(const ProductKind& p) {
+    return PicturesDrawn() ? ProductMesh(p) : rs::MeshBuilder().Build(std::string("product-") + p.key);
 }
 
 // A shelf unit open on both long sides (its front facing local -Z, where customers stand):
 // end posts, a middle panel, four boards and rows of goods on either side.
-rs::GameObject* Shelf(rs::Transform* parent, int index) {
+rs::GameObject* Shelf(rs::Transform* parent, int index, const rs::MaterialPtr& goodsMaterial) {
     const float len = S::kShelfLength, depth = S::kShelfDepth, height = 1.9f;
     rs::GameObject* shelf =
         Node("Shelf" + std::to_string(index + 1), parent, {S::kShelfX[index], 0, S::kShelfZ}, {0, 90, 0});
@@ -241,11 +251,21 @@ rs::GameObject* Shelf(rs::Transform* parent, int index) {
     frame.Add(rs::MakeBox({len * 0.6f, 0.12f, 0.09f}), {0, height + 0.12f, 0}, {}, Vec3::One(), Color::Hex(0xf7c431));
     AddMesh(Node("Frame", shelf->transform()), frame.Build("shelf-frame"), Painted("shelf", 0.3f));
     rs::GameObject* goods = Node("Goods", shelf->transform());
-    // The goods cast no shadow: under the shop's roof the sun (from the south-west, 52 degrees
-    // up) never reaches them or the boards they stand on, while their tens of thousands of
-    // triangles were most of the shadow map's work and of the driver's memory for it.
-    AddMesh(goods, nullptr, Painted("goods", 0.5f), /*castShadows=*/false);
-    goods->GetComponent<rs::MeshRenderer>()->makeMesh = [index] { return ShelfGoodsFor(index); };
+    // One renderer per kind of product, drawing its one mesh at each of its places: one
+    // instanced draw per kind for all the units. The goods cast no shadow: under the shop's roof
+    // the sun (from the south-west, 52 degrees up) never reaches them or the boards they stand
+    // on, while their tens of thousands of triangles were most of the shadow map's work.
+    const std::vector<const ProductKind*>& stock = ShelfMix(index);
+    std::vector<std::vector<rs::Mat4>> places = ShelfPlaces(stock);
+    for (size_t k = 0; k < stock.size(); ++k) {
+        const ProductKind* p = stock[k];
+        rs::GameObject* kind = Node(p->key, goods->transform());
+        AddMesh(kind, nullptr, goodsMaterial, /*castShadows=*/false);
+        auto* r = kind->GetComponent<rs::MeshRenderer>();
+        r->isStatic = false;  // drawn instanced, never merged
+        r->instances = std::move(places[k]);
+        r->makeMesh = [p] { return ProductMeshShown(*p); };
+    }
     AddBox(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     AddObstacle(shelf, {len, height, depth}, {0, height * 0.5f, 0});
     rs::GameObject* stand = Node("ShelfStandPoint" + std::to_string(index + 1), parent,
@@ -459,9 +479,11 @@ void BuildShopTrade(StationControllers& c) {
     gc->snacksItem = gc->AllSnackItems.front();
 
     // Three shelves, each stocked with its own mix; a floor mark shows where an unbought one goes.
+    // All their goods share one material, so each kind of product is one draw across the units.
     rs::GameObject* shelves[3];
+    const rs::MaterialPtr goods = Painted("goods", 0.5f);
     for (int i = 0; i < 3; ++i) {
-        shelves[i] = Shelf(root, i);
+        shelves[i] = Shelf(root, i, goods);
         Prop("ShelfPlace", root, rs::MakeBox({S::kShelfDepth + 0.2f, 0.01f, S::kShelfLength + 0.2f}), a.laneYellow,
              {S::kShelfX[i], 0.056f, S::kShelfZ});
         gc->foodContainers.emplace_back(shelves[i]->GetComponent<FoodContainer>());

@@ -70,7 +70,20 @@ Bounds MeshRenderer::worldBounds() const {
         Vec3 p = transform()->position();
         return {p, p};
     }
+    if (!instances.empty()) return InstancesBounds(ComputeBounds(*mesh)).Transformed(m);
     return ComputeBounds(*mesh).Transformed(m);
+}
+
+const Bounds& MeshRenderer::InstancesBounds(const Bounds& meshBounds) const {
+    const bool same = instancesBoundsList_ == instances.data() && instancesBoundsCount_ == instances.size() &&
+                      instancesBoundsOf_.min == meshBounds.min && instancesBoundsOf_.max == meshBounds.max;
+    if (same) return instancesBounds_;
+    instancesBoundsList_ = instances.data();
+    instancesBoundsCount_ = instances.size();
+    instancesBoundsOf_ = meshBounds;
+    instancesBounds_ = instances.empty() ? meshBounds : meshBounds.Transformed(instances[0]);
+    for (const Mat4& at : instances) instancesBounds_.Encapsulate(meshBounds.Transformed(at));
+    return instancesBounds_;
 }
 
 void MeshRenderer::SetViewModel(GameObject* root, bool on) {

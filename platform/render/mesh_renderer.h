@@ -34,6 +34,15 @@ public:
     // player walks up to, whatever its size. Never merged with static scenery.
     bool viewModel = false;
 
+    // Places to draw the mesh at, each relative to the object: many copies of one small mesh
+    // (the products on a shelf) cost one GPU copy and one instanced draw per material instead of
+    // a merged mesh of them all. Empty: the mesh once, at the object. A renderer with places is
+    // never merged with static scenery. Assign a new list to change it (the box around them is
+    // kept for the list it was made for).
+    std::vector<Mat4> instances;
+    // The box around `meshBounds` at every place of `instances`, in the object's space.
+    const Bounds& InstancesBounds(const Bounds& meshBounds) const;
+
     // The first shared material (null when none); setting it replaces the first entry.
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(MaterialPtr m);
@@ -59,6 +68,10 @@ public:
 
 private:
     void MakeOwnCopies();
+    mutable Bounds instancesBounds_{};
+    mutable Bounds instancesBoundsOf_{};
+    mutable const Mat4* instancesBoundsList_ = nullptr;
+    mutable size_t instancesBoundsCount_ = 0;
     bool ownCopies_ = false;
     int registryIndex_ = -1;
 };

@@ -71,9 +71,19 @@ Vec3 FogParams() {
 // True when layer `layer` of `r` is drawn by a static batch rather than on its own.
 bool StaticOpaqueLayer(const MeshRenderer* r, size_t layer) {
     // A mesh whose data is on the GPU only cannot be merged: it is drawn from its own copy.
-    if (!r->isStatic || r->viewModel || (r->mesh && r->mesh->dataOnGpu)) return false;
+    if (!r->isStatic || r->viewModel || (r->mesh && r->mesh->dataOnGpu) || !r->instances.empty()) return false;
     if (layer >= r->sharedMaterials.size() || !r->sharedMaterials[layer]) return true;
     return r->sharedMaterials[layer]->blend == BlendMode::Opaque;
+}
+
+// True for a renderer whose opaque layers go into the static batches.
+bool Mergeable(const MeshRenderer* r) {
+    return r->isStatic && !r->viewModel && r->mesh && !r->mesh->positions.empty() && r->instances.empty();
+}
+
+// The world box of renderer `r` drawing GPU mesh `g` at `model`: around every place it is drawn at.
+Bounds DrawnBounds(const MeshRenderer* r, const GpuMesh& g, const Mat4& model) {
+    return (r->instances.empty() ? g.bounds : r->InstancesBounds(g.bounds)).Transformed(model);
 }
 
 }  // namespace
@@ -499,11 +509,11 @@ bool Renderer::StaticsUnchanged() {
     if (MeshRenderer::registryVersion() != staticRegistryVersion_) return false;
     size_t statics = 0;
     for (const MeshRenderer* r : MeshRenderer::All())
-        if (r->isStatic && !r->viewModel && r->mesh && !r->mesh->positions.empty()) ++statics;
+        if (Mergeable(r)) ++statics;
     if (statics != staticSources_.size()) return false;
     for (const StaticSource& s : staticSources_) {
         const MeshRenderer* r = s.renderer;
-        if (!r->isStatic || r->viewModel || r->mesh.get() != s.mesh || r->mesh->version != s.meshVersion ||
+        if (!Mergeable(r) || r->mesh.get() != s.mesh || r->mesh->version != s.meshVersion ||
             r->castShadows != s.castShadows || r->receiveShadows != s.receiveShadows ||
             r->sharedMaterials.size() != s.materials.size())
             return false;
@@ -526,7 +536,7 @@ void Renderer::UpdateStaticBatches() {
     std::vector<MeshRenderer*> statics;
     std::vector<StaticSource> sources;
     for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->isStatic || r->viewModel || !r->mesh || r->mesh->positions.empty()) continue;
+        if (!Mergeable(r)) continue;
         statics.push_back(r);
         sources.push_back(SourceOf(r));
     }
@@ -670,10 +680,18 @@ bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityPr
         DrawItem it;
         it.mesh = g;
         it.model = r->transform()->localToWorldMatrix();
-        it.bounds = g->bounds.Transformed(it.model);
+        it.bounds = DrawnBounds(r, *g, it.model);
         if (!lf.Intersects(it.bounds)) continue;
         it.order = order++;
-        casters_.push_back(it);
+        if (r->instances.empty()) {
+            casters_.push_back(it);
+            continue;
+        }
+        const Mat4 object = it.model;
+        for (const Mat4& at : r->instances) {
+            it.model = object * at;
+            casters_.push_back(it);
+        }
     }
     std::stable_sort(casters_.begin(), casters_.end(),
                      [](const DrawItem& a, const DrawItem& b) { return std::less<const void*>()(a.mesh, b.mesh); });
@@ -729,7 +747,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
         GpuMesh* g = cache_.Mesh(r->mesh);
         if (!g) continue;
         const Mat4& model = r->transform()->localToWorldMatrix();
-        Bounds wb = g->bounds.Transformed(model);
+        Bounds wb = DrawnBounds(r, *g, model);
         if (!fr.Intersects(wb)) continue;
         ++stats_.visibleRenderers;
         size_t layers = std::max<size_t>(1, r->sharedMaterials.size());
@@ -739,7 +757,16 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
                                                                                           : &DefaultMaterial();
             DrawItem it{g, m, model, wb, ViewDepth(wb.center(), eye, fwd), order, static_cast<int>(li), r->castShadows,
                         r->receiveShadows};
-            (m->blend == BlendMode::Opaque ? opaque_ : transparent_).push_back(it);
+            std::vector<DrawItem>& list = m->blend == BlendMode::Opaque ? opaque_ : transparent_;
+            if (r->instances.empty()) {
+                list.push_back(it);
+                continue;
+            }
+            // Every place in one run of the same mesh and material: one instanced draw.
+            for (const Mat4& at : r->instances) {
+                it.model = model * at;
+                list.push_back(it);
+            }
         }
         ++order;
     }

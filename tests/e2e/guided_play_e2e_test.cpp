@@ -167,10 +167,17 @@ protected:
         add("buy the first two shelves", "Go to Shop Computer", {"shelvepurchased"}, [&] {
             // A shelf's goods are made when it is first shown: none before it is bought.
             GameController* gc = GameController::instace;
+            // The triangles a shelf's goods draw (each kind's mesh at each of its places); -1
+            // while no kind has its mesh.
             auto goods = [](rs::GameObject* shelf) {
-                return shelf->transform()->Find("Goods")->gameObject()->GetComponent<rs::MeshRenderer>()->mesh;
+                long triangles = -1;
+                for (rs::MeshRenderer* r : shelf->transform()->Find("Goods")->gameObject()->GetComponentsInChildren<rs::MeshRenderer>(true))
+                    if (r->mesh)
+                        triangles = std::max(triangles, 0L) + static_cast<long>(r->mesh->triangleCount() *
+                                                                               std::max<size_t>(1, r->instances.size()));
+                return triangles;
             };
-            EXPECT_FALSE(goods(gc->shelves1.get()));
+            EXPECT_EQ(goods(gc->shelves1.get()), -1);
             int money = State()["money"].i();
             Cmd("click BuyShelf1Button");
             EXPECT_FALSE(Shown("ShelveHand1"));
@@ -183,10 +190,10 @@ protected:
             EXPECT_EQ("Owned", GameController::instace->shlevesButtonText[0]->text());
             EXPECT_EQ("Owned", GameController::instace->shlevesButtonText[1]->text());
             for (rs::GameObject* shelf : {gc->shelves1.get(), gc->shelves2.get()}) {
-                ASSERT_TRUE(goods(shelf)) << shelf->name << " shows no goods";
-                EXPECT_GT(goods(shelf)->triangleCount(), 10000u) << shelf->name;
+                ASSERT_NE(goods(shelf), -1) << shelf->name << " shows no goods";
+                EXPECT_GT(goods(shelf), 10000) << shelf->name;
             }
-            EXPECT_FALSE(goods(gc->shelves3.get())) << "the third shelf is not bought";
+            EXPECT_EQ(goods(gc->shelves3.get()), -1) << "the third shelf is not bought";
             // The fuel step: the order is put together, and only it can be bought.
             EXPECT_TRUE(Shown("FuelPage"));
             EXPECT_TRUE(Pressable("FuelTab"));
