@@ -16,7 +16,12 @@ namespace {
 // A turn about a unit axis; a turn of exactly +0 degrees is the identity bit for bit (sin 0 and
 // cos 0 are exact), so poses full of zero angles skip the sine and cosine.
 Quat AxisTurn(float degrees, Vec3 axis) {
-    return std::bit_cast<uint32_t>(degrees) == 0 ? Quat::Identity() : Quat::AngleAxis(degrees, axis);
+    if (std::bit_cast<uint32_t>(degrees) == 0) return Quat::Identity();
+    // AngleAxis with the normalising of the axis left out: a unit axis comes out of it as it
+    // went in, bit for bit.
+    float h = degrees * kDeg2Rad * 0.5f;
+    float s = std::sin(h);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(h)};
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -73,6 +74,18 @@ void AnimationPose::Set(int part, AnimProperty property, Vec3 value, Quat rotati
     }
     at = static_cast<int>(entries_.size());
     entries_.push_back({part, property, value, rotation});
+}
+
+void AnimationPose::SetEuler(AnimPart part, Vec3 degrees) {
+    const size_t at = static_cast<size_t>(part.number());
+    if (at >= turns_.size()) turns_.resize(at + 1);
+    LastTurn& last = turns_[at];
+    if (!last.known || std::memcmp(&last.degrees, &degrees, sizeof degrees) != 0) {
+        last.degrees = degrees;
+        last.turn = Quat::Euler(degrees);
+        last.known = true;
+    }
+    SetRotation(part, last.turn);
 }
 
 const AnimationPose::Entry* AnimationPose::Find(int part, AnimProperty property) const {

@@ -53,7 +53,9 @@ public:
     };
     void SetPosition(AnimPart part, Vec3 p) { Set(part.number(), AnimProperty::Position, p, {}); }
     void SetRotation(AnimPart part, Quat q) { Set(part.number(), AnimProperty::Rotation, {}, q); }
-    void SetEuler(AnimPart part, Vec3 degrees) { SetRotation(part, Quat::Euler(degrees)); }
+    // Euler degrees (Quat::Euler). A part given the same angles as last time, bit for bit, gets
+    // the turn worked out then: most parts hold still or repeat their angles from frame to frame.
+    void SetEuler(AnimPart part, Vec3 degrees);
     void SetScale(AnimPart part, Vec3 s) { Set(part.number(), AnimProperty::Scale, s, {}); }
     void SetPosition(std::string_view path, Vec3 p) { SetPosition(AnimPart(path), p); }
     void SetRotation(std::string_view path, Quat q) { SetRotation(AnimPart(path), q); }
@@ -72,6 +74,12 @@ public:
 private:
     std::vector<Entry> entries_;
     std::vector<int> index_;  // by part * 3 + property: the entry's place, or -1
+    struct LastTurn {
+        Vec3 degrees;
+        Quat turn;
+        bool known = false;
+    };
+    std::vector<LastTurn> turns_;  // by part: the last SetEuler
 };
 
 struct Keyframe {

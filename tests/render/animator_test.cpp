@@ -121,6 +121,46 @@ TEST_F(Animators, PartsAreBoundOnceAndFoundAgainWhenRemade) {
 
 // Poses are mostly zero angles; turning by +0 degrees is left out of the Euler product, which must
 // still give the very bits the full product gives (a -0 turn is not the identity's bits).
+// Turns are worked out again only for angles that changed: whatever a part's angles do from frame
+// to frame (hold, move, come back, flip the sign of a zero), the pose holds the turn of the
+// angles it was given last, and the part turns to the blend of its rest with exactly that.
+TEST_F(Animators, RepeatedAnglesGiveTheTurnsOfTheAnglesGivenLast) {
+    const float nz = -0.0f;
+    const std::vector<std::vector<Vec3>> frames = {
+        {{10, 20, 30}, {0, 0, 0}, {5, 0, 0}},
+        {{10, 20, 30}, {0, 0, 0}, {6, 0, 0}},
+        {{10, 20, 30}, {nz, 0, 0}, {5, 0, 0}},
+        {{10, 20, 31}, {0, 0, 0}, {5, 0, 0}},
+        {{10, 20, 30}, {0, 0, 0}, {5, 0, 0}},
+        {{10, 20, 30}, {0, 0, 0}, {5, 0, 0}},
+    };
+    const char* parts[] = {"Arm", "Leg", "Head"};
+    GameObject* leg = NewGameObject("Leg", root->transform());
+    leg->transform()->SetLocalEulerAngles({0, 0, 12});  // a rest turn to blend from
+    NewGameObject("Head", root->transform());
+    size_t frame = 0;
+    AnimationClip still;
+    still.procedural = [&](float, AnimationPose& p) {
+        for (size_t i = 0; i < std::size(parts); ++i) p.SetEuler(parts[i], frames[frame][i]);
+    };
+    anim->AddState("still", still);
+    anim->Play("still");
+    std::vector<Quat> rest;
+    for (const char* part : parts) rest.push_back(root->transform()->Find(part)->localRotation());
+    AnimationPose pose;
+    for (frame = 0; frame < frames.size(); ++frame) {
+        Loop::Frame(1.0f / 60.0f);
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            SCOPED_TRACE(std::string(parts[i]) + " in frame " + std::to_string(frame));
+            const Quat want = Quat::Euler(frames[frame][i]);
+            pose.SetEuler(parts[i], frames[frame][i]);
+            EXPECT_EQ(0, std::memcmp(&want, &pose.Find(parts[i], AnimProperty::Rotation)->rotation, sizeof want));
+            const Quat turned = Slerp(rest[i], want, 1.0f), got = root->transform()->Find(parts[i])->localRotation();
+            EXPECT_EQ(0, std::memcmp(&turned, &got, sizeof got));
+        }
+    }
+}
+
 TEST(EulerTurns, ZeroAnglesGiveTheBitsOfTheFullProduct) {
     const float z = 0.0f, nz = -0.0f;
     const Vec3 cases[] = {{z, z, z},     {nz, z, z},    {z, nz, nz},  {-30, z, z},    {26, z, -5},
@@ -131,6 +171,16 @@ TEST(EulerTurns, ZeroAnglesGiveTheBitsOfTheFullProduct) {
                         .Normalized();
         Quat got = Quat::Euler(d);
         EXPECT_EQ(0, std::memcmp(&full, &got, sizeof got)) << d.x << " " << d.y << " " << d.z;
+    }
+}
+
+TEST(EulerTurns, EveryAngleGivesTheBitsOfTheFullProduct) {
+    for (float a = -725.0f; a < 725.0f; a += 3.7f) {
+        const Vec3 d{a, -0.61f * a + 1.0f, 0.37f * a};
+        Quat full = (Quat::AngleAxis(d.y, {0, 1, 0}) * Quat::AngleAxis(d.x, {1, 0, 0}) * Quat::AngleAxis(d.z, {0, 0, 1}))
+                        .Normalized();
+        Quat got = Quat::Euler(d);
+        ASSERT_EQ(0, std::memcmp(&full, &got, sizeof got)) << d.x << " " << d.y << " " << d.z;
     }
 }
 
