@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/build.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/physics/collider.h"
@@ -268,7 +269,12 @@ void AddWashLiners(rs::GameObject* body, const WashPartMesh& part, bool solid) {
     auto* r = g->AddComponent<rs::MeshRenderer>();
     r->mesh = part.liners;
     r->sharedMaterials = {WashLinerMaterial()};
-    if (solid) g->AddComponent<rs::MeshCollider>()->sharedMesh = part.liners;
+    if (!solid) return;
+    g->AddComponent<rs::MeshCollider>()->sharedMesh = part.liners;
+    // The liners face the wheels and are drawn from that side only: seen past an arch's edge from
+    // ahead of a wheel or behind it they are not there to the eye, and an aim or a spray stopped
+    // on them met nothing the player could see, with the wheel in plain view behind. Rays pass.
+    g->layer = kLayerIgnoreRaycast;
 }
 
 }  // namespace content

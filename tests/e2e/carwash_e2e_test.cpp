@@ -2,13 +2,16 @@
 // guided first visit to the tool shop, the three stages sprayed clean with the player's own
 // inputs, the reward, and the washed car driving off back at the station.
 #include <cmath>
+#include <cstdio>
 
 #include "carwash/car_system.h"
 #include "carwash/car_system_child.h"
 #include "carwash/game_manager.h"
 #include "carwash/object_controller.h"
+#include "carwash/player_controller_car.h"
 #include "platform/loop/scene.h"
 #include "platform/object/world.h"
+#include "platform/paint/paintable.h"
 #include "platform/ui/image.h"
 #include "station_fixture.h"
 
@@ -716,6 +719,81 @@ std::string CarName(const ::testing::TestParamInfo<int>& i) {
     static const char* const names[3] = {"Hatchback", "Saloon", "Estate"};
     return names[i.param];
 }
+// Every wheel of every layer answers the aim from where a player stands beside it, close or a few
+// steps off, ahead of it or behind it: the crosshair on its hub, its tyre above the hub, its front
+// or its back names it, and the spray from there washes it. A wheel that drew but took no aim (something
+// unseen in front of it, or no hit area) would leave a stage that cannot be finished there.
+TEST_P(CarWashEveryCar, EveryWheelOfEveryLayerAnswersTheAimAndTheSprayFromBesideIt) {
+    OpenCarWash(kLaterVisit);
+    ASSERT_TRUE(Cmd("carwash car " + std::to_string(GetParam()))["ok"].b);
+    ASSERT_TRUE(Cmd("load 2")["ok"].b);
+    StartWash();
+    const char* tools[3] = {"FoamTool1", "WaterTool1", "DryerTool1"};
+    const char* layers[3] = {"Dirty", "Foamed", "Wet"};
+    const char* stages[4] = {"foam", "water", "dryer", "finished"};
+    constexpr float kEye = 1.62f, kDeg = 180.0f / 3.14159265f;
+    // All four wheels in every stage, so that the last one is not cut short by the stage's end.
+    GameManager::instance->totalDoneNeed = 4;
+    for (int stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(stages[stage]);
+        TakeTool(tools[stage]);
+        CarSystem* car = GameManager::instance->currentCar.get();
+        ASSERT_NE(nullptr, car);
+        const rs::Vec3 carMiddle = car->transform()->position();
+        auto* layer = car->carModes[static_cast<size_t>(stage)]->GetComponent<CarSystemChild>();
+        for (auto& part : layer->objectControllers) {
+            const std::string name = part->gameObject()->name;
+            if (name == "Body" || name == "Glass") continue;
+            SCOPED_TRACE(name);
+            const rs::Bounds b = part->GetComponent<rs::Paintable>()->worldBounds();
+            const rs::Vec3 c = b.center();
+            const float out = c.x < carMiddle.x ? -1.0f : 1.0f;
+            // The hub, the tyre's wall above it (its top is under the arch, which hides it from a
+            // standing player), and the tyre's front and back.
+            const float h = b.max.y - c.y;
+            const rs::Vec3 targets[4] = {{c.x, c.y, c.z}, {c.x, c.y + 0.35f * h, c.z}, {c.x, c.y, b.max.z - 0.03f},
+                                         {c.x, c.y, b.min.z + 0.03f}};
+            // Straight out from it the aim meets the wheel at each of the four. From ahead of it or
+            // behind it the bodywork round the arch may stand in front, as the eye sees it: then the
+            // aim meets that part of the layer, never something the readout cannot name.
+            struct Spot {
+                float out, along;
+                bool wheel;
+            };
+            const Spot spots[] = {{0.9f, 0, true}, {2.0f, 0, true}, {3.0f, 0, true}, {1.2f, 0.9f, false}, {1.2f, -0.9f, false}};
+            for (const Spot& spot : spots)
+                for (const rs::Vec3& t : targets) {
+                    const rs::Vec3 feet{(out > 0 ? b.max.x : b.min.x) + out * spot.out, 0, c.z + spot.along};
+                    const rs::Vec3 d{t.x - feet.x, t.y - kEye, t.z - feet.z};
+                    const float yaw = std::atan2(d.x, d.z) * kDeg;
+                    const float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * kDeg;
+                    char line[160];
+                    std::snprintf(line, sizeof line, "teleport %.3f 0 %.3f %.2f %.2f", feet.x, feet.z, yaw, pitch);
+                    Cmd(line);
+                    Cmd("frames 1");
+                    const Json w = Wash();
+                    const std::string met = Cmd("ray")["hit"]["path"].s;
+                    if (spot.wheel) {
+                        EXPECT_EQ(name, w["aimed"].s) << line << " meets " << met;
+                        EXPECT_EQ(0u, w["readout"].s.find(name.substr(0, 4) == "Back" ? "Back wheel" : "Front wheel"))
+                            << line << ": " << w["readout"].s;
+                    } else {
+                        EXPECT_FALSE(w["aimed"].s.empty()) << line << " meets " << met;
+                        EXPECT_FALSE(w["readout"].s.empty()) << line << " meets " << met;
+                    }
+                }
+            char line[160];
+            std::snprintf(line, sizeof line, "teleport %.3f 0 %.3f", (out > 0 ? b.max.x : b.min.x) + out * 1.2f, c.z);
+            Cmd(line);
+            Cmd(std::string("spray ") + layers[stage] + "/" + name + " 2");
+            Cmd("frames 2");
+            EXPECT_TRUE(part->scored) << name << " still has " << part->current << " % of the layer";
+        }
+        Cmd("seconds 3");
+        ASSERT_EQ(stages[stage + 1], Wash()["stage"].s);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cars, CarWashEveryCar, ::testing::Values(0, 1, 2), CarName);
 
 }  // namespace
