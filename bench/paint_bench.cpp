@@ -1,10 +1,12 @@
 // Texture painting on a wash car's body with a 1024 x 1024 texture: one spray stamp plus a
-// ratio query against a full recount of the texture; a frame of spraying (8 stamps along a
+// ratio query against a full recount of the texture (and how many times faster it is); a frame of spraying (8 stamps along a
 // sweep, then the frame's hand-over of dirty tiles); and the GPU upload of a frame's changed
 // rectangles against a whole-texture upload (SDL's offscreen driver; Mesa's llvmpipe here).
 //
 // RS_PAINT_SHOT=dir also writes pictures of a car part half cleaned (dirty, foamed and wet
 // layers) into that folder, to look at.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -74,6 +76,23 @@ Vec3 SweepPoint(int i) {
     return {0.9f, 0.55f + 0.3f * static_cast<float>((i / 200) % 2), -2.0f + 4.0f * t};
 }
 
+// Seconds per call of fn, from the best of a few timed batches (the least disturbed by others);
+// `before` runs ahead of each batch, outside the timing.
+template <class Before, class Fn>
+double BestSecondsPerCall(int calls, Before&& before, Fn&& fn) {
+    double best = 1e30;
+    for (int batch = 0; batch < 5; ++batch) {
+        before();
+        auto start = std::chrono::steady_clock::now();
+        for (int k = 0; k < calls; ++k) fn(k);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls);
+    }
+    return best;
+}
+
+// Also reports times_faster_than_recount: a full recount's time over a stamp's with its ratio
+// read, both timed here the same way (best of five batches; a stamp batch is one sweep from a
+// clear, as the timed loop runs).
 void BM_StampAndRatio(benchmark::State& state) {
     Loop::Reset();
     Body b = MakeBody(1024);
@@ -92,6 +111,12 @@ void BM_StampAndRatio(benchmark::State& state) {
         }
     }
     state.counters["texels_per_stamp"] = static_cast<double>(touched) / static_cast<double>(state.iterations());
+    const double stamp = BestSecondsPerCall(200, [&] { b.texture->Clear(); }, [&](int k) {
+        b.paintable->Stamp(SweepPoint(k), {1, 0, 0}, spray);
+        sink += b.counter->ratioA();
+    });
+    const double recount = BestSecondsPerCall(20, [] {}, [&](int) { sink += b.counter->Recount()[3]; });
+    state.counters["times_faster_than_recount"] = recount / stamp;
     benchmark::DoNotOptimize(sink);
     Loop::Reset();
 }
