@@ -297,6 +297,24 @@ std::string Stats(const CommandLine& l) {
         .str();
 }
 
+// The states the renderer has drawn with (platform/render/draw_state.h), those of them the list
+// drawn ahead at start lacks, and how far that drawing ahead is.
+std::string DrawStates(const CommandLine& l) {
+    const std::string& cmd = l.words[0];
+    if (!rs::RenderSystem::ready()) return CommandError(cmd, "nothing is drawn in this run (add --offscreen)");
+    auto list = [](const std::vector<rs::DrawState>& states) {
+        std::string out = "[";
+        for (const rs::DrawState& s : states) out += (out.size() > 1 ? "," : "") + rs::JsonString(rs::FormatDrawState(s));
+        return out + "]";
+    };
+    return CommandOk(cmd)
+        .Raw("drawn", list(rs::RenderSystem::renderer()->drawStates()))
+        .Raw("unlisted", list(rs::RenderSystem::unlistedDrawStates()))
+        .Int("warmed", rs::RenderSystem::warmedDrawStates())
+        .Bool("warmingFinished", rs::RenderSystem::warmingFinished())
+        .str();
+}
+
 }  // namespace
 
 Automation::Automation(float dt, Hooks hooks) : dt_(dt), hooks_(std::move(hooks)) { AddGenericCommands(); }
@@ -404,6 +422,7 @@ void Automation::AddGenericCommands() {
     AddCommand("objects", Objects);
     AddCommand("store", Store);
     AddCommand("stats", Stats);
+    AddCommand("drawstates", DrawStates);
     AddInspectionCommands(commands_);
     AddCommand("screenshot", [this](const CommandLine& l) {
         const auto& w = l.words;

@@ -149,6 +149,14 @@ void ReportFirstFrame(const Options& o, StartupTimes& times) {
     if (!times.MarkFirstFrame()) return;
     if (o.verbose) std::cerr << "roadside: " << times.Line() << std::endl;
     content::AfterFirstFrame();
+    // What the scenes' pictures draw with is drawn once meanwhile, on a context of its own, so
+    // that the first picture of a scene finds the driver's code for it made. Not before the
+    // first frame: that frame would share the processor with it.
+    if (rs::RenderSystem::ready()) {
+        std::vector<std::string> unread;
+        rs::RenderSystem::WarmInBackground(rs::ParseDrawStates(content::kDrawStates, &unread));
+        for (const std::string& e : unread) rs::LogWarning("draw states: " + e);
+    }
 }
 void ReportLoad(const Options& o, LoadTimes& loads, std::chrono::steady_clock::time_point began) {
     if (!o.verbose) return;

@@ -51,6 +51,15 @@ std::string LoadTimes::AfterFrame(bool loading, unsigned long loads, int scene, 
         loads_ = loads;
         return {};
     }
+    if (loads == loads_ && switched_ >= 0) {
+        const int scene = switched_;
+        switched_ = -1;
+        if (loading) {
+            ++frames_;
+            slowest_ = std::max(slowest_, frameMs);
+        }
+        return "scene " + std::to_string(scene) + "'s first frame " + Ms(frameMs);
+    }
     if (loads == loads_) {
         if (loading) {
             ++frames_;
@@ -66,6 +75,7 @@ std::string LoadTimes::AfterFrame(bool loading, unsigned long loads, int scene, 
     const double slowest = std::max(slowest_, frameMs);
     frames_ = 0;
     slowest_ = 0;
+    switched_ = scene;
     return "scene " + std::to_string(scene) + " in after " + std::to_string(frames) +
            (frames == 1 ? " frame" : " frames") + " of loading: slowest frame " + Ms(slowest) + ", the switch " +
            Ms(frameMs);

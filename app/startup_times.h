@@ -34,10 +34,12 @@ public:
     // After every frame: whether a load is on its way, the scene manager's load count, the
     // active scene and how long the frame took. The line to print when the frame switched
     // scenes ("scene 1 in after 271 frames of loading: slowest frame 31 ms, the switch 24 ms"),
-    // else empty.
+    // and after the frame that follows, the new scene's first picture ("scene 1's first frame
+    // 40 ms"), else empty.
     std::string AfterFrame(bool loading, unsigned long loads, int scene, double frameMs);
 
 private:
+    int switched_ = -1;  // the scene that came in the frame before, for its first frame's line
     unsigned long loads_ = 0;
     bool started_ = false;  // the first frame has been seen
     int frames_ = 0;        // frames of the load on its way so far

@@ -2,7 +2,9 @@
 // headless and offscreen, into the station (--scene 1) and into the start scene, each on a fresh
 // data folder, with --verbose. The figures are the medians of the phases the start-up line
 // prints (ms), and for a start scene that runs on into the station, the station load's frames,
-// its slowest frame and its switch frame. The cache folder (built nav meshes, linked shader
+// its slowest frame, its switch frame and the station's first frame after it. A new player's
+// first start of all is the start scene's (OffscreenTitleFirstStartEver): that first frame is
+// the first a player ever sees. The cache folder (built nav meshes, linked shader
 // programs, and the GL driver's own cache, which follows XDG_CACHE_HOME too) is one of the
 // benchmark's own, made warm by one untimed start first (as every start but the very first one
 // finds it), except in the cases that time the first start of all: each of their starts finds
@@ -122,13 +124,17 @@ void StartUp(benchmark::State& state, Start how) {
     struct Phase {
         const char* counter;
         const char* key;
+        const char* line = nullptr;  // the line it is on, when not the case's own
     };
     const char* marker = how.onToStation ? "scene 1 in after " : "start-up ";
     std::vector<Phase> phases = {{"total_ms", "start-up "},     {"window_ms", "window "},
                                  {"renderer_ms", "renderer "},  {"scene_ms", "scene "},
                                  {"first_frame_ms", "first frame "}, {"before_ms", "before them "}};
     if (how.onToStation)
-        phases = {{"load_frames", "in after "}, {"slowest_frame_ms", "slowest frame "}, {"switch_ms", "the switch "}};
+        phases = {{"load_frames", "in after "},
+                  {"slowest_frame_ms", "slowest frame "},
+                  {"switch_ms", "the switch "},
+                  {"station_first_frame_ms", "first frame ", "scene 1's first frame "}};
     const char* timed = how.onToStation ? "the switch " : "start-up ";
     std::vector<std::string> args = {how.mode, "--scene", std::to_string(how.scene), "--verbose", "--ads", "none"};
     fs::path work = TempFolder("roadside-bench");
@@ -169,7 +175,7 @@ void StartUp(benchmark::State& state, Start how) {
             break;
         }
         state.SetIterationTime(t / 1000.0);
-        for (const Phase& p : phases) seen[p.counter].push_back(Figure(out, marker, p.key));
+        for (const Phase& p : phases) seen[p.counter].push_back(Figure(out, p.line ? p.line : marker, p.key));
     }
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -190,8 +196,10 @@ STARTUP_CASE(HeadlessStationEmptyNavCache, "--headless", 1, true, false);
 STARTUP_CASE(OffscreenStationFirstStartEver, "--offscreen", 1, true, false);
 STARTUP_CASE(HeadlessTitle, "--headless", 0, false, false);
 STARTUP_CASE(OffscreenTitle, "--offscreen", 0, false, false);
+STARTUP_CASE(OffscreenTitleFirstStartEver, "--offscreen", 0, true, false);
 STARTUP_CASE(HeadlessTitleOnToStation, "--headless", 0, false, true);
 STARTUP_CASE(OffscreenTitleOnToStation, "--offscreen", 0, false, true);
+STARTUP_CASE(OffscreenTitleFirstStartEverOnToStation, "--offscreen", 0, true, true);
 
 }  // namespace
 

@@ -19,6 +19,11 @@ void PrepareInBackground(int buildIndex);
 // The host calls this once the first frame is done: it starts making what the game needs only
 // later (the sounds; the station's look while the start scene shows).
 void AfterFirstFrame();
+// The draw states (platform/render/draw_state.h) the scenes' pictures draw with, one a line, in
+// the order the station's first picture meets them: the host has them drawn ahead at start, so
+// that the first picture of each scene need not wait for the driver to compile them.
+// scripts/draw-states lists what the scenes draw with now, to write here again.
+extern const char* const kDrawStates;
 // Builds the station scene's objects (scene 1); the scene manager calls it.
 void BuildStationScene();
 // The host's way to answer `NAME PART SECONDS` by holding a control down while the aim sweeps over

@@ -36,6 +36,8 @@ struct State {
     // CPU time since then that was drawing too (a frame drawn again to be read).
     uint64_t drawEndNs = 0, redrawNs = 0;
     uint64_t batchNs = 0;  // CPU time of the last frame's interface batch
+    DrawWarmer warmer;
+    std::vector<DrawState> warmList;
 };
 
 State& S() {
@@ -137,6 +139,8 @@ bool RenderSystem::ready() { return S().renderer != nullptr; }
 
 void RenderSystem::Shutdown(bool last) {
     State& s = S();
+    s.warmer.Stop();
+    s.warmList.clear();
     if (s.renderer) {
         if (s.window) s.window->MakeCurrent();
         s.renderer->Shutdown(!last);
@@ -214,6 +218,25 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     LogInfo("render: screenshot " + path + " (" + std::to_string(img.width) + "x" + std::to_string(img.height) + ")");
     return true;
 }
+
+bool RenderSystem::WarmInBackground(std::vector<DrawState> states) {
+    State& s = S();
+    if (!s.renderer || !s.window) return false;
+    s.warmList = states;
+    return s.warmer.Start(*s.window, std::move(states), s.renderer->warmSetup());
+}
+
+std::vector<DrawState> RenderSystem::unlistedDrawStates() {
+    State& s = S();
+    std::vector<DrawState> out;
+    if (!s.renderer) return out;
+    for (const DrawState& d : s.renderer->drawStates())
+        if (std::find(s.warmList.begin(), s.warmList.end(), d) == s.warmList.end()) out.push_back(d);
+    return out;
+}
+
+int RenderSystem::warmedDrawStates() { return S().warmer.warmed(); }
+bool RenderSystem::warmingFinished() { return S().warmer.finished(); }
 
 const FrameStats& RenderSystem::stats() {
     static FrameStats none;

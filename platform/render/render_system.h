@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/draw_warmer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/render/ui_batch.h"
@@ -58,6 +59,17 @@ public:
     static void SetKeepFrameImage(bool keep);
     // Writes the last drawn frame as a PNG file. False (and logged) on failure.
     static bool SaveScreenshot(const std::string& path);
+
+    // Draws `states` once each, ahead of need, on a thread and a context of its own
+    // (draw_warmer.h), so that a frame that first draws with one of them finds the driver's code
+    // for it made. The list is kept to compare what the game draws with (unlistedDrawStates).
+    // Shutdown stops it. False when there is no renderer or no second context.
+    static bool WarmInBackground(std::vector<DrawState> states);
+    // The states the game has drawn with that the list given to WarmInBackground lacks.
+    static std::vector<DrawState> unlistedDrawStates();
+    // The states drawn ahead so far, and whether all of them are.
+    static int warmedDrawStates();
+    static bool warmingFinished();
 
     // Draw calls, triangles, times of the last frame.
     static const FrameStats& stats();

@@ -112,7 +112,7 @@ struct Renderer::StaticBatch {
     ~StaticBatch() { mesh.Release(); }
 };
 
-Renderer::Renderer() = default;
+Renderer::Renderer(bool forWarming) : forWarming_(forWarming) {}
 Renderer::~Renderer() { Shutdown(); }
 
 bool Renderer::Init() {
@@ -132,6 +132,10 @@ bool Renderer::Init() {
     particleProgram_.Define("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     uiProgram_.Define("ui", shaders::kUiVertex, shaders::kUiFragment);
     compositeProgram_.Define("composite", shaders::kCompositeVertex, shaders::kCompositeFragment);
+    if (forWarming_)
+        for (ShaderProgram* p : {&meshPrograms_[0], &meshPrograms_[1], &meshPrograms_[2], &depthProgram_, &skyProgram_,
+                                 &particleProgram_, &uiProgram_, &compositeProgram_})
+            p->KeepNoBinary();
     if (!uiProgram_.Ready() || !compositeProgram_.Ready()) return false;
 
     gl::GenVertexArrays(1, &emptyVao_);
@@ -197,7 +201,12 @@ void Renderer::Shutdown(bool keepPixels) {
     if (!ready_) return;
     staticBatches_.clear();
     staticShadow_.reset();
+    warmMesh_.Release();
     cache_.Clear(keepPixels);
+    warmTextures_.clear();
+    drawn_.clear();
+    drawnInOrder_.clear();
+    lastNoted_.reset();
     FreeTarget(sceneMs_);
     FreeTarget(scene_);
     FreeTarget(present_);
@@ -304,6 +313,27 @@ bool Renderer::programsPending() const {
 
 ShaderProgram& Renderer::MeshProgram() { return meshPrograms_[std::clamp(shadowLevel_, 0, 2)]; }
 
+int Renderer::ShadowTapsOf(const QualityProfile& q) { return q.shadowMapSize <= 0 ? 0 : q.shadowMapSize >= 2048 ? 2 : 1; }
+
+int Renderer::SamplesOf(const QualityProfile& q) const {
+    int samples = softwareRaster_ && !multisampleInSoftware ? 1 : std::min(q.msaaSamples, maxSamples_);
+    return samples < 2 ? 1 : samples;
+}
+
+Renderer::WarmSetup Renderer::warmSetup() const {
+    QualityProfile q = QualityProfileFor(QualitySettings::GetQualityLevel());
+    return {SamplesOf(q), ShadowTapsOf(q), keepFrameImage_};
+}
+
+TextureKind Renderer::KindOf(const TexturePtr& t) {
+    // As GpuCache::Texture: what has no pixels is drawn from the white stand-in.
+    if (!t || t->empty() || (!t->hasPixels() && !t->pixelsOnGpu)) return {TextureKind::White};
+    TextureKind::Filter f = t->filter == FilterMode::Point      ? TextureKind::Point
+                            : t->filter == FilterMode::Bilinear ? TextureKind::Bilinear
+                                                                : TextureKind::Trilinear;
+    return KindOfTexture(t->width, t->height, f, t->wrap == WrapMode::Repeat);
+}
+
 void Renderer::SetBlend(int mode) {
     if (mode == blendMode_) return;
     blendMode_ = mode;
@@ -336,6 +366,15 @@ void Renderer::DrawMesh(const GpuMesh& mesh, size_t first, size_t count, bool sh
     for (GLuint i = 0; i < 4; ++i)
         gl::VertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
                                 reinterpret_cast<void*>(first * sizeof(Mat4) + i * 16));
+    if (shadowPass) {
+        Note({DrawProgram::Depth, DrawTarget::Shadow, DrawBlend::Opaque, DrawDepth::TestWrite, {}});
+    } else {
+        DrawState s{DrawProgram::Mesh, DrawTarget::Scene, static_cast<DrawBlend>(std::max(0, blendMode_)),
+                    blendMode_ == kOpaque ? DrawDepth::TestWrite : DrawDepth::Test, {}};
+        s.textures[0] = materialTexture_;
+        s.textures[2] = materialMask_;
+        Note(s);
+    }
     gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     if (shadowPass) ++stats_.shadowDrawCalls;
@@ -357,6 +396,8 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
     gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(m.mask));
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(m.texture));
+    materialTexture_ = KindOf(m.texture);
+    materialMask_ = KindOf(m.mask);
     if (m.doubleSided)
         gl::Disable(GL_CULL_FACE);
     else
@@ -390,13 +431,12 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
     if (++frameCounter_ % 60 == 0) cache_.Collect();
 
     QualityProfile q = QualityProfileFor(QualitySettings::GetQualityLevel());
-    // The filter follows the quality level; the map's size is capped on a software rasteriser,
-    // where a 2048 map costs 16 MB and four times the shadow pass's pixels.
-    const int shadowTaps = q.shadowMapSize >= 2048 ? 2 : 1;
+    const int shadowTaps = ShadowTapsOf(q);
+    // The map's size is capped on a software rasteriser, where a 2048 map costs 16 MB and four
+    // times the shadow pass's pixels.
     if (softwareRaster_) q.shadowMapSize = std::min(q.shadowMapSize, 1024);
-    int samples = softwareRaster_ && !multisampleInSoftware ? 1 : std::min(q.msaaSamples, maxSamples_);
+    const int samples = SamplesOf(q);
     bool fxaa = q.fxaa || (q.msaaSamples > 1 && samples < 2);
-    if (samples < 2) samples = 1;
     int sw = std::max(1, static_cast<int>(std::lround(width * q.resolutionScale)));
     int sh = std::max(1, static_cast<int>(std::lround(height * q.resolutionScale)));
     EnsureTargets(width, height, sw, sh, samples);
@@ -459,22 +499,33 @@ void Renderer::Render(int width, int height, const UiBatch* ui, bool again) {
         gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
 
-    // The scaled picture onto the full-size frame image, or straight onto the window.
+    // The scaled picture onto the full-size frame image, or straight onto the window. With no
+    // camera the picture is the black it was cleared to, and the frame is cleared to that
+    // instead: a screen of interface only (the start scene, the first a player sees) then draws
+    // without the composite's program, which the driver would otherwise compile for it first.
     const GLuint frameFbo = keepFrameImage_ ? present_.fbo : 0;
     gl::BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
     gl::Viewport(0, 0, width, height);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
     SetBlend(kOpaque);
-    compositeProgram_.Use();
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, scene_.color);
-    compositeProgram_.Set("uScene", 0);
-    compositeProgram_.Set("uTexel", Vec2{1.0f / sw, 1.0f / sh});
-    compositeProgram_.Set("uFxaa", fxaa ? 1.0f : 0.0f);
-    gl::BindVertexArray(emptyVao_);
-    gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    if (cams.empty() && !mainCam) {
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    } else {
+        compositeProgram_.Use();
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, scene_.color);
+        compositeProgram_.Set("uScene", 0);
+        compositeProgram_.Set("uTexel", Vec2{1.0f / sw, 1.0f / sh});
+        compositeProgram_.Set("uFxaa", fxaa ? 1.0f : 0.0f);
+        gl::BindVertexArray(emptyVao_);
+        DrawState ds{DrawProgram::Composite, DrawTarget::Frame, DrawBlend::Opaque, DrawDepth::Off, {}};
+        ds.textures[0] = KindOfTexture(sw, sh, TextureKind::Bilinear, false);
+        Note(ds);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    }
 
     if (uiReady) DrawUi(*ui, width, height, false);
 
@@ -610,12 +661,11 @@ void Renderer::UpdateStaticBatches() {
 
 // --- Shadows ---------------------------------------------------------------------------------
 
-bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityProfile& q) {
-    if (shadowSize_ != q.shadowMapSize) {
+bool Renderer::EnsureShadowMap(int size) {
+    if (shadowSize_ != size) {
         if (!shadowTexture_) gl::GenTextures(1, &shadowTexture_);
         gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, q.shadowMapSize, q.shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                       GL_UNSIGNED_INT, nullptr);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -632,8 +682,13 @@ bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityPr
             LogError("renderer: shadow map framebuffer incomplete; shadows off");
             return false;
         }
-        shadowSize_ = q.shadowMapSize;
+        shadowSize_ = size;
     }
+    return true;
+}
+
+bool Renderer::RenderShadowMap(Camera& cam, const SunState& sun, const QualityProfile& q) {
+    if (!EnsureShadowMap(q.shadowMapSize)) return false;
     // A sphere around the near part of the view, so the map neither swims nor resizes as the
     // camera turns; its centre snaps to whole texels for the same reason.
     Transform* ct = cam.transform();
@@ -850,6 +905,7 @@ void Renderer::DrawCamera(Camera& cam, bool first, bool shadowsReady, const SunS
         skyProgram_.Set("uSunDir", -sun.direction);
         skyProgram_.Set("uSunColor", Rgb(sun.color));
         gl::BindVertexArray(emptyVao_);
+        Note({DrawProgram::Sky, DrawTarget::Scene, DrawBlend::Opaque, DrawDepth::Test, {}});
         gl::DrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         ++stats_.triangles;
@@ -954,8 +1010,13 @@ void Renderer::DrawParticles(Camera& cam, const Mat4& vp) {
         SetBlend(additive ? kAdd : kAlpha);
         particleProgram_.Set("uColor", m ? m->color : Color::White());
         particleProgram_.Set("uAdditive", additive ? 1.0f : 0.0f);
+        const TexturePtr& texture = m && m->texture ? m->texture : particleDot_;
         gl::ActiveTexture(GL_TEXTURE0);
-        gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(m && m->texture ? m->texture : particleDot_));
+        gl::BindTexture(GL_TEXTURE_2D, cache_.Texture(texture));
+        DrawState ds{DrawProgram::Particle, DrawTarget::Scene, additive ? DrawBlend::Additive : DrawBlend::Alpha,
+                     DrawDepth::Test, {}};
+        ds.textures[0] = KindOf(texture);
+        Note(ds);
         gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(sp.count * 6), GL_UNSIGNED_INT,
                          reinterpret_cast<void*>(sp.first * 6 * sizeof(uint32_t)));
         ++stats_.drawCalls;
@@ -998,10 +1059,14 @@ void Renderer::DrawUi(const UiBatch& ui, int w, int h, bool depthTested) {
     SetBlend(kAlpha);
     for (const UiCommand& c : ui.commands()) {
         if (c.indexCount == 0 || c.depthTested != depthTested) continue;
+        DrawState ds{DrawProgram::Ui, depthTested ? DrawTarget::Scene : DrawTarget::Frame, DrawBlend::Alpha,
+                     depthTested ? DrawDepth::Test : DrawDepth::Off, {}};
         for (int i = 0; i < UiCommand::kMaxTextures; ++i) {
             gl::ActiveTexture(GL_TEXTURE0 + i);
             gl::BindTexture(GL_TEXTURE_2D, i < c.textureCount ? cache_.Texture(c.textures[i]) : cache_.white());
+            if (i < DrawState::kUnits) ds.textures[i] = i < c.textureCount ? KindOf(c.textures[i]) : TextureKind{TextureKind::White};
         }
+        Note(ds);
         // Scissor rectangles are window pixels; the scene target is scaled, and world labels
         // are never clipped by one.
         if (c.scissor && !depthTested) {

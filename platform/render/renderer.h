@@ -16,9 +16,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/draw_state.h"
 #include "platform/render/gpu_cache.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/shader.h"
@@ -74,7 +77,9 @@ struct FrameStats {
 
 class Renderer {
 public:
-    Renderer();
+    // `forWarming`: a renderer that only draws states ahead of need (Warm), on a context of its
+    // own; it keeps no program binaries and counts nothing in the program cache's figures.
+    explicit Renderer(bool forWarming = false);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -111,6 +116,20 @@ public:
     // Multisample even on a software rasteriser (tests of that path; slow).
     bool multisampleInSoftware = false;
 
+    // Every state drawn with since Init (draw_state.h), in their order.
+    const std::vector<DrawState>& drawStates() const { return drawnInOrder_; }
+    // What the roles of a state stand for with this renderer now: the target's samples, the
+    // shadows the quality draws, where frames go. Read on the drawing thread, for a warming one.
+    struct WarmSetup {
+        int samples = 1;
+        int shadowTaps = 0;  // the lit program's shadows: 0 none, 1 four taps, 2 nine
+        bool keepFrameImage = false;
+    };
+    WarmSetup warmSetup() const;
+    // Draws `state` once, small, into targets of its own, so the driver compiles what it needs
+    // for it (a renderer made for warming). False when the state cannot be drawn here.
+    bool Warm(const DrawState& state, const WarmSetup& setup);
+
 private:
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -135,6 +154,21 @@ private:
     void SetBlend(int mode);
     ShaderProgram& MeshProgram();
     void BuildOnePendingProgram();
+    // The shadow taps the quality's lit program samples (0 without shadows), and the samples
+    // of the scene's target.
+    static int ShadowTapsOf(const QualityProfile& q);
+    int SamplesOf(const QualityProfile& q) const;
+    // Makes the shadow map's texture and framebuffer of `size`; false when the driver refuses.
+    bool EnsureShadowMap(int size);
+    // A warming renderer's texture of kind `k`, made at first ask.
+    GLuint WarmTexture(const TextureKind& k);
+    // The kind of texture `t` is drawn from (the white stand-in when it has no pixels).
+    static TextureKind KindOf(const TexturePtr& t);
+    void Note(const DrawState& s) {
+        if (lastNoted_ == s) return;
+        lastNoted_ = s;
+        if (drawn_.insert(s).second) drawnInOrder_.push_back(s);
+    }
 
     GpuCache cache_;
     ShaderProgram meshPrograms_[3];
@@ -183,6 +217,15 @@ private:
     uint64_t gameSectionNs_ = 0;  // CPU time of this frame's own work, outside the driver
     FrameStats stats_;
     std::vector<DrawItem> opaque_, transparent_, casters_;
+    bool forWarming_ = false;
+    std::set<DrawState> drawn_;
+    std::vector<DrawState> drawnInOrder_;
+    std::optional<DrawState> lastNoted_;
+    // The texture and mask kinds of the material applied last.
+    TextureKind materialTexture_, materialMask_;
+    // A warming renderer's stand-ins: a triangle, and a texture of each kind asked for.
+    GpuMesh warmMesh_;
+    std::vector<std::pair<TextureKind, TexturePtr>> warmTextures_;
 };
 
 }  // namespace rs

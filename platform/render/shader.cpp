@@ -75,7 +75,8 @@ bool ShaderProgram::Link() {
     namespace pc = program_cache;
     const std::string head = Prelude() + defines_;
     const std::string vsSource = head + vertex_, fsSource = head + fragment_;
-    const std::filesystem::path& folder = pc::Folder();
+    static const std::filesystem::path kNowhere;
+    const std::filesystem::path& folder = keepsBinary_ ? pc::Folder() : kNowhere;
     const bool keep = !folder.empty() && gl::ProgramBinary && gl::GetProgramBinary && gl::ProgramParameteri &&
                       pc::DriverKeepsBinaries();
     pc::Key key;
@@ -130,7 +131,7 @@ bool ShaderProgram::Link() {
         return false;
     }
     Adopt(p);
-    ++pc::counts().compiled;
+    if (keepsBinary_) ++pc::counts().compiled;
     if (keep) {
         GLint length = 0;
         gl::GetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);

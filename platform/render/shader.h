@@ -35,6 +35,9 @@ public:
     bool ok() const { return id_ != 0; }
     // Linked from a kept binary rather than compiled.
     bool fromCache() const { return fromCache_; }
+    // Always compiles from the sources: reads no kept binary, keeps none and leaves the program
+    // cache's figures alone (a program built on another thread, only to draw ahead of need).
+    void KeepNoBinary() { keepsBinary_ = false; }
     // Builds the program if it is still pending, then makes it current (none if it failed).
     void Use();
     GLint Location(const char* uniform);
@@ -63,6 +66,7 @@ private:
     std::string defines_;
     bool tried_ = false;
     bool fromCache_ = false;
+    bool keepsBinary_ = true;
     std::unordered_map<std::string, GLint> locations_;
 };
 

@@ -199,9 +199,30 @@ TEST(CommandLine, VerboseTellsTheStartUpOnceAndEachSceneLoadAfterIt) {
     EXPECT_EQ(1, count("roadside: start-up ")) << r.out;
     EXPECT_EQ(2, count("roadside: scene 1 in after ")) << r.out;
     EXPECT_EQ(1, count("scene 1 in after 1 frame of loading: slowest frame ")) << r.out;
+    EXPECT_LE(1, count("roadside: scene 1's first frame ")) << "the frame after a switch is timed too: " << r.out;
     size_t bar = r.out.find("scene 1 in after ");
     ASSERT_NE(std::string::npos, bar);
     EXPECT_GT(std::atoi(r.out.c_str() + bar + 17), 60) << "the bar's load takes seconds of frames: " << r.out;
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+}
+
+// The list the game draws ahead at start holds every state the first pictures of the start
+// scene, the station and the car wash draw with: a state missing from it (a new texture kind,
+// a new program) would hold up the first frame that meets it while the driver compiles it.
+TEST(CommandLine, TheStatesDrawnAheadAreAllThatTheScenesFirstPicturesDrawWith) {
+    std::string dir = DataDir("draw-states");
+    const std::string script = dir + ".txt";
+    {
+        std::ofstream(script) << "frames 2\nload 1\nframes 3\nload 2\nseconds 0.5\nload 0\nframes 2\ndrawstates\nquit\n";
+    }
+    Outcome r = Roadside("--offscreen --ads none --data-dir " + dir + " --script " + script);
+    EXPECT_EQ(0, r.code) << r.out;
+    size_t at = r.out.find("\"command\":\"drawstates\"");
+    ASSERT_NE(std::string::npos, at) << r.out;
+    std::string answer = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(std::string::npos, answer.find("\"drawn\":[\"")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("\"unlisted\":[]")) << "add them to content/draw_states.cpp (scripts/draw-states): " << answer;
     std::filesystem::remove_all(dir);
     std::filesystem::remove(script);
 }
