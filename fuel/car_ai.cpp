@@ -1,6 +1,7 @@
 #include "fuel/car_ai.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/game_controller.h"
@@ -170,7 +171,7 @@ bool CarAI::Counts() const {
     rs::GameObject* g = gameObject();
     // A car's colliders all sit on its own object, the one tagged "Car"; one on its way out no
     // longer counts.
-    return !g->destroying() && g->tag == "Car";
+    return !g->destroying() && std::string_view(g->tag.str()) == "Car";
 }
 
 bool CarAI::HasAhead(const CarAI& other) const {
@@ -183,7 +184,7 @@ bool CarAI::HasAhead(const CarAI& other) const {
 bool CarAI::CarAheadGoesFirst() const {
     for (const auto& r : BodiesAhead()) {
         const CarAI* other = r.get();
-        if (!other || !other->Counts() || !YieldsTo(*other)) continue;
+        if (!other || !YieldsTo(*other) || !other->Counts()) continue;
         // Standing in the way of the car it waits for would hold both for good: a car that the
         // one going first has ahead of it clears the way instead.
         if (other->HasAhead(*this)) continue;
