@@ -107,14 +107,15 @@ void Present(const rs::HouseAdCard& card) {
                                   style::Line.Aligned(TextAnchor::MiddleRight));
     view->countdownText->rectTransform()->pivot = {1, 1};
     rs::Ref<HouseAdView> ref(view);
-    rs::Button* close = UiButton(kAdCloseButton, frame->transform(), {0.5f, 0}, {330, 90}, {460, 120},
-                                 Color::Hex(0x1d2630), card.format == rs::AdFormat::Rewarded ? "COLLECT" : "CLOSE", 46);
+    rs::Button* close =
+        UiButton(kAdCloseButton, {frame->transform(), {0.5f, 0}, {330, 90}, {460, 120}},
+                 card.format == rs::AdFormat::Rewarded ? "COLLECT" : "CLOSE", {Color::Hex(0x1d2630), 46});
     UiImage("AdCloseIcon", close->transform(), {0, 0.5f}, {40, 0}, {56, 56}, Color::White(), ic.cross)->raycastTarget =
         false;
     close->onClick.AddListener(panels::Calls(ref, &HouseAdView::Close));
     view->closeButton = close->gameObject();
-    rs::Button* skip = UiButton(kAdSkipButton, frame->transform(), {1, 0}, {-40, 36}, {260, 84}, Color(0, 0, 0, 0.4f),
-                                "Skip", 34);
+    rs::Button* skip =
+        UiButton(kAdSkipButton, {frame->transform(), {1, 0}, {-40, 36}, {260, 84}}, "Skip", {Color(0, 0, 0, 0.4f), 34});
     skip->rectTransform()->pivot = {1, 0};
     skip->onClick.AddListener(panels::Calls(ref, &HouseAdView::Close));
     view->skipButton = skip->gameObject();

@@ -47,8 +47,9 @@ Dialog MakeDialog(const std::string& name, rs::Transform* canvas, rs::Vec2 size,
 
 void YesNo(const Dialog& dialog, const Answer& yes, std::function<void()> onYes, const Answer& no) {
     rs::Transform* card = dialog.card->transform();
-    Bound(UiButton(yes.name, card, {0.5f, 0}, {-230, 50}, {420, 120}, yes.color, yes.caption, 46), std::move(onYes));
-    Hides(UiButton(no.name, card, {0.5f, 0}, {230, 50}, {420, 120}, no.color, no.caption, 46), dialog.panel);
+    Bound(UiButton(yes.name, {card, {0.5f, 0}, {-230, 50}, {420, 120}}, yes.caption, {yes.color, 46}),
+          std::move(onYes));
+    Hides(UiButton(no.name, {card, {0.5f, 0}, {230, 50}, {420, 120}}, no.caption, {no.color, 46}), dialog.panel);
 }
 
 rs::Button* Bound(rs::Button* button, std::function<void()> onClick) {
@@ -65,7 +66,7 @@ rs::Button* Hides(rs::Button* button, rs::GameObject* panel) {
 }
 
 rs::Button* CloseButton(const std::string& name, rs::GameObject* card, std::function<void()> onClick) {
-    rs::Button* b = UiButton(name, card->transform(), {1, 1}, {-24, -24}, {96, 96}, kInk, "");
+    rs::Button* b = UiButton(name, {card->transform(), {1, 1}, {-24, -24}, {96, 96}}, "", button::Ink);
     UiImage("X", b->transform(), {0.5f, 0.5f}, {0, 0}, {48, 48}, rs::Color::White(), StationInterfaceIcons().close)
         ->raycastTarget = false;
     return Bound(b, [fn = std::move(onClick)] {
@@ -91,13 +92,11 @@ rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float wi
     return UiLabel("Title", {card->transform(), {0.5f, 1}, {0, y}, {width, 76}}, text, style::Title.Size(56).In(color));
 }
 
-rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize,
-                  rs::Color color) {
-    rs::Text* t = UiLabel("Message", {card->transform(), {0.5f, 1}, {0, y}, size}, text,
-                          style::Body.Size(fontSize).In(color).Aligned(rs::TextAnchor::UpperCenter));
+rs::Text* Message(rs::GameObject* card, const std::string& text, const OnCard& at, const TextStyle& look) {
+    rs::Text* t = UiLabel("Message", {card->transform(), {0.5f, 1}, {0, at.y}, at.size}, text, look);
     t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = fontSize;
-    t->resizeTextMinSize = fontSize * 2 / 3;
+    t->resizeTextMaxSize = look.size;
+    t->resizeTextMinSize = look.size * 2 / 3;
     return t;
 }
 

@@ -80,10 +80,18 @@ rs::Button* WhileAdReady(rs::Button* button);
 // rather than drop digits. The coin's and the number's room follow from `size`.
 rs::Text* MoneyBox(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
                    int fontSize);
-// A title and a wrapped message, top-aligned in `card`, `width` wide.
+// A title across `card`, `width` wide, `y` below its top edge.
 rs::Text* Title(rs::GameObject* card, const std::string& text, float y, float width, rs::Color color = kInk);
-rs::Text* Message(rs::GameObject* card, const std::string& text, float y, rs::Vec2 size, int fontSize = 34,
-                  rs::Color color = kInk);
+// Where a dialog's message goes: centred across its card, `y` below the card's top edge, in a
+// box of `size`.
+struct OnCard {
+    float y;
+    rs::Vec2 size;
+};
+// A dialog's wrapped message; it shrinks down to two thirds of its style's size rather than
+// leave its box.
+rs::Text* Message(rs::GameObject* card, const std::string& text, const OnCard& at,
+                  const TextStyle& look = style::Words);
 // A pointing arrow that bobs by a control while it is shown (the guided play's hands): above it
 // pointing down, or to its right pointing left; `position` is where its middle goes.
 enum class PointerDirection { Down, Left };

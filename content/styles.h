@@ -1,5 +1,5 @@
 #pragma once
-// The interface's palette and its scale of text styles, for every scene's panels. A label names
+// The interface's palette, its scale of text styles and its button pills, for every scene's panels. A label names
 // the style it is (a card's title, a line on the HUD, a figure) and adjusts it only where its
 // panel needs to (`Size`, `In`, `Aligned`, `Bold`, `Plain`), so what a label looks like reads at
 // a glance and a change of the scale is one line here.
@@ -43,6 +43,26 @@ inline const TextStyle Strong{40, panels::kInk};                                
 inline const TextStyle Line{36, rs::Color::White(), rs::TextAnchor::MiddleLeft};     // a HUD or list line
 inline const TextStyle Body{34, panels::kInk, rs::TextAnchor::MiddleCenter, false};  // a card's words
 inline const TextStyle Note{30, panels::kFaint, rs::TextAnchor::MiddleLeft, false};  // a faint remark
+inline const TextStyle Words{34, panels::kInk, rs::TextAnchor::UpperCenter, false};  // a dialog's message
 }  // namespace style
+
+// A button's look: the colour of its pill and the size of its caption (a white Heading).
+struct ButtonStyle {
+    rs::Color color;
+    int captionSize = 40;
+
+    ButtonStyle Caption(int size) const { return {color, size}; }
+};
+
+// The pills by colour; what each colour means is the panel's to say (a green button is the one
+// the panel is for more often than not, but not always).
+namespace button {
+inline const ButtonStyle Green{panels::kGreen};
+inline const ButtonStyle Red{panels::kRed};
+inline const ButtonStyle Blue{panels::kBlue};
+inline const ButtonStyle Amber{panels::kAccent};
+inline const ButtonStyle Ink{panels::kInk};
+inline const ButtonStyle White{rs::Color::White()};  // under a picture that fills it
+}  // namespace button
 
 }  // namespace content

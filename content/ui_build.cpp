@@ -52,13 +52,13 @@ rs::Text* UiLabel(const std::string& name, const Place& at, const std::string& t
     return t;
 }
 
-rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
-                     rs::Color color, const std::string& caption, int fontSize) {
-    rs::Image* img = UiImage(name, parent, anchor, position, size, color, UiIcons().pill);
+rs::Button* UiButton(const std::string& name, const Place& at, const std::string& caption, const ButtonStyle& look) {
+    rs::Image* img = UiImage(name, at.parent, at.anchor, at.position, at.size, look.color, UiIcons().pill);
     auto* b = img->gameObject()->AddComponent<rs::Button>();
     b->targetGraphic = img;
     if (!caption.empty())
-        UiLabel(name + "Label", {img->transform(), {0.5f, 0.5f}, {0, 0}, size}, caption, style::Heading.Size(fontSize));
+        UiLabel(name + "Label", {img->transform(), {0.5f, 0.5f}, {0, 0}, at.size}, caption,
+                style::Heading.Size(look.captionSize));
     return b;
 }
 

@@ -35,9 +35,9 @@ struct Place {
 // A label in one of the scale's styles (content/styles.h); it shrinks rather than drop
 // characters (keepEveryCharacter).
 rs::Text* UiLabel(const std::string& name, const Place& at, const std::string& text, const TextStyle& style);
-// A rounded button with a caption; returns the Button (its object carries the image).
-rs::Button* UiButton(const std::string& name, rs::Transform* parent, rs::Vec2 anchor, rs::Vec2 position, rs::Vec2 size,
-                     rs::Color color, const std::string& caption, int fontSize = 40);
+// A rounded button at `at` with a caption (none when empty); returns the Button (its object
+// carries the image).
+rs::Button* UiButton(const std::string& name, const Place& at, const std::string& caption, const ButtonStyle& look);
 // Lets keyboard key `key` hold `button` as a finger would, and shows the key's name on a small
 // key cap on the button's top-right corner, so a player with a mouse can aim while holding it.
 // When the pad is in hand the cap shows the pad's trigger (RT) instead.

@@ -165,15 +165,15 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     PartsChips(root)->player = player;
     WashGuideMarks(root, player);
 
-    Bound(UiButton("PauseButton", root, {1, 1}, {-70, -70}, {100, 100}, kInk, "II", 44),
+    Bound(UiButton("PauseButton", {root, {1, 1}, {-70, -70}, {100, 100}}, "II", button::Ink.Caption(44)),
           TapThenCalls(ui, &UIManagerCar::OnClickPause));
     // The shop under the money it spends: at the right it stood over the wash buttons' column,
     // which on wide, short windows reaches up to the top.
-    rs::Button* inv = Bound(UiButton("InventoryButton", root, {0, 1}, {30, -140}, {220, 100}, kBlue, "SHOP", 40),
+    rs::Button* inv = Bound(UiButton("InventoryButton", {root, {0, 1}, {30, -140}, {220, 100}}, "SHOP", button::Blue),
                             Calls(ui, &UIManagerCar::OnClickInventoryButton));
     ui->inventoryButton = inv->gameObject();
     inv->gameObject()->SetActive(false);
-    Bound(UiButton("EyeButton", root, {1, 1}, {-70, -190}, {100, 100}, kAccent, "?", 48),
+    Bound(UiButton("EyeButton", {root, {1, 1}, {-70, -190}, {100, 100}}, "?", button::Amber.Caption(48)),
           Calls(ui, &UIManagerCar::OnClickEyeButton));
 
     // Walking stick bottom left, look area on the right, the use button (the hint) bottom right.
@@ -183,18 +183,19 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     // top, then the spray controls shown once a tool is taken, the fire button under the thumb.
     rs::GameObject* wash = UiRect("CarWashButtons", root, {1, 0}, {0, 0}, {10, 10}, {1, 0});
     ui->carWashButtons = wash;
-    White(Bound(UiButton("ToolButton", wash->transform(), {1, 0}, {-230, 770}, {240, 110}, kInk, "TOOLS", 42),
-                Calls(ui, &UIManagerCar::OnClickToolSelectionPanel)));
-    rs::Button* start =
-        Bound(UiButton("StartCleaningButton", root, {1, 0}, {-230, 770}, {240, 110}, kGreen, "START WASH", 36),
-              Calls(ui, &UIManagerCar::OnClickStartCleaning));
+    White(Bound(
+        UiButton("ToolButton", {wash->transform(), {1, 0}, {-230, 770}, {240, 110}}, "TOOLS", button::Ink.Caption(42)),
+        Calls(ui, &UIManagerCar::OnClickToolSelectionPanel)));
+    rs::Button* start = Bound(UiButton("StartCleaningButton", {root, {1, 0}, {-230, 770}, {240, 110}}, "START WASH",
+                                       button::Green.Caption(36)),
+                              Calls(ui, &UIManagerCar::OnClickStartCleaning));
     start->gameObject()->SetActive(false);
     auto* offer = root->gameObject()->AddComponent<StartCleaningOffer>();
     offer->gm = gm;
     offer->washButtons = wash;
     offer->button = start->gameObject();
     rs::GameObject* spray = UiRect("SprayControls", wash->transform(), {1, 0}, {0, 0}, {10, 10}, {1, 0});
-    rs::Button* fire = UiButton("FireButton", spray->transform(), {1, 0}, {-230, 410}, {230, 230}, Color::White(), "");
+    rs::Button* fire = UiButton("FireButton", {spray->transform(), {1, 0}, {-230, 410}, {230, 230}}, "", button::White);
     fire->gameObject()->GetComponent<rs::Image>()->sprite = ic.circle;
     rs::Image* fireIcon =
         UiImage("FireIcon", fire->transform(), {0.5f, 0.5f}, {0, 18}, {150, 150}, Color::White(), WashToolKindIcon(0));
@@ -209,7 +210,8 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     fire->onUp.AddListener(Calls(ui, &UIManagerCar::OnClickDisableSpray));
     // With a mouse, E holds the spray while the right button aims (F is the use key).
     UiKeyHold(fire, rs::ToInt(rs::KeyCode::E), "E");
-    Bound(UiButton("SprayPatternButton", spray->transform(), {1, 0}, {-230, 660}, {230, 90}, kInk, "JET / FAN", 34),
+    Bound(UiButton("SprayPatternButton", {spray->transform(), {1, 0}, {-230, 660}, {230, 90}}, "JET / FAN",
+                   button::Ink.Caption(34)),
           Calls(ui, &UIManagerCar::ChangeSpray));
     spray->SetActive(false);
     wash->SetActive(false);
@@ -226,8 +228,10 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     for (int k = 0; k < 3; ++k)
         for (int n = 0; n < 4; ++n) {
             const char* prefix[3] = {"FoamTool", "WaterTool", "DryerTool"};
-            rs::Button* b = UiButton(prefix[k] + std::to_string(n + 1), card->transform(), {0.5f, 0.5f},
-                                     {static_cast<float>(k - 1) * 370, -50}, {330, 300}, Color::White(), "");
+            rs::Button* b =
+                UiButton(prefix[k] + std::to_string(n + 1),
+                         {card->transform(), {0.5f, 0.5f}, {static_cast<float>(k - 1) * 370, -50}, {330, 300}}, "",
+                         button::White);
             UiImage("Stripe", b->transform(), {0.5f, 1}, {0, -20}, {290, 18}, kinds[k], ic.pill)->raycastTarget = false;
             UiImage("Picture", b->transform(), {0.5f, 0.5f}, {0, 38}, {170, 170}, Color::White(), WashToolIcon(k, n))
                 ->raycastTarget = false;
@@ -248,8 +252,8 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
 GunStats* Entry(rs::Transform* section, int kind, int n, UIManagerCar* ui) {
     const Icons& ic = UiIcons();
     const WashToolInfo& info = WashTool(kind, n);
-    rs::Button* b = UiButton(info.name, section, {0.5f, 0.5f}, {(static_cast<float>(n) - 1.5f) * 390, -30},
-                             {360, 460}, Color::White(), "");
+    rs::Button* b = UiButton(
+        info.name, {section, {0.5f, 0.5f}, {(static_cast<float>(n) - 1.5f) * 390, -30}, {360, 460}}, "", button::White);
     b->gameObject()->GetComponent<rs::Image>()->sprite = ic.panel;
     const Color kinds[3] = {kFoam, kWater, kDry};
     // The tool's picture: the spray gun on a disc of its kind's colour, its model number on a badge.
@@ -297,8 +301,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     rs::Transform* s = shop->transform();
     UiLabel("ShopTitle", {s, {0.5f, 1}, {0, -60}, {1000, 80}}, "WASH TOOLS", style::Title.In(kAccent));
     ui->shopDollerText = UiLabel("ShopMoney", {s, {0, 1}, {60, -60}, {400, 80}}, "", style::Line.Size(50));
-    rs::Button* close = Bound(UiButton("ShopCloseButton", s, {1, 1}, {-80, -70}, {120, 100}, kRed, "X", 50),
-                              TapThenCalls(ui, &UIManagerCar::TestMonitorButton));
+    rs::Button* close =
+        Bound(UiButton("ShopCloseButton", {s, {1, 1}, {-80, -70}, {120, 100}}, "X", button::Red.Caption(50)),
+              TapThenCalls(ui, &UIManagerCar::TestMonitorButton));
     {
         rs::Image* box = UiImage("ShopInstruction", s, {0.5f, 0}, {0, 40}, {1300, 90}, kHud, ic.pill);
         box->raycastTarget = false;
@@ -316,12 +321,13 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     const char* buttonNames[3] = {"FoamSectionButton", "WaterSectionButton", "DryerSectionButton"};
     std::vector<GunStats*> kinds[3];
     for (int k = 0; k < 3; ++k) {
-        rs::Button* sb = Bound(UiButton(buttonNames[k], equip->transform(), {0.5f, 1}, {(k - 1) * 330.0f, -50},
-                                        {300, 90}, kInk, kKindTitle[k], 40),
-                               [u = rs::Ref(ui), k] {
-                                   PlaySound("tap");
-                                   if (u) u->OpenMonitorGunPanels(k);
-                               });
+        rs::Button* sb =
+            Bound(UiButton(buttonNames[k], {equip->transform(), {0.5f, 1}, {(k - 1) * 330.0f, -50}, {300, 90}},
+                           kKindTitle[k], button::Ink),
+                  [u = rs::Ref(ui), k] {
+                      PlaySound("tap");
+                      if (u) u->OpenMonitorGunPanels(k);
+                  });
         ui->monitorSmallButtons.push_back(sb);
         ui->sectionButtonColor = kInk;
         rs::GameObject* section = UiRect(sectionNames[k], equip->transform(), {0.5f, 0.5f}, {0, -60}, {1700, 640});
@@ -333,9 +339,9 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
         for (GunStats* a : list)
             for (GunStats* b : list)
                 if (a != b) a->relatedGuns.push_back(b);
-    rs::Button* next =
-        Bound(UiButton("NextSectionButton", equip->transform(), {1, 1}, {-60, -50}, {110, 90}, kAccent, ">", 50),
-              TapThenCalls(ui, &UIManagerCar::OnClickNextEquipt));
+    rs::Button* next = Bound(UiButton("NextSectionButton", {equip->transform(), {1, 1}, {-60, -50}, {110, 90}}, ">",
+                                      button::Amber.Caption(50)),
+                             TapThenCalls(ui, &UIManagerCar::OnClickNextEquipt));
     ui->otherShopButtons = {close, next};
     for (int k = 0; k < 3; ++k)
         ui->toolTitles.insert(ui->toolTitles.end(), {WashTool(k, 0).title, WashTool(k, 1).title, WashTool(k, 2).title,
@@ -344,26 +350,28 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     // Confirmations and the not-enough-cash panel, over the shop.
     {
         auto [panel, card] = MakeDialog("GunPurchasePanel", s, {1000, 520}, "Buy this tool?");
-        ui->purchaseCaption = Message(card, "", -150, {880, 110});
+        ui->purchaseCaption = Message(card, "", {-150, {880, 110}});
         YesNo({panel, card}, {"ConfirmPurchaseButton", kGreen, "BUY"}, Calls(ui, &UIManagerCar::OnClickProceedPurchase),
               {"CancelPurchaseButton", kInk, "NOT NOW"});
         ui->gunPurchasePanel = panel;
     }
     {
         auto [panel, card] = MakeDialog("GunSelectPanel", s, {1000, 520}, "Use this tool?");
-        ui->selectCaption = Message(card, "", -150, {880, 110});
+        ui->selectCaption = Message(card, "", {-150, {880, 110}});
         YesNo({panel, card}, {"ConfirmSelectButton", kBlue, "USE IT"}, Calls(ui, &UIManagerCar::OnClickSelectGun),
               {"CancelSelectButton", kInk, "NOT NOW"});
         ui->gunSelectPanel = panel;
     }
     {
         auto [panel, card] = MakeDialog("NotEnoughCashPanel", s, {1000, 600}, "Not enough cash");
-        Message(card, "Watch a short video and get $100.", -150, {880, 100});
+        Message(card, "Watch a short video and get $100.", {-150, {880, 100}});
         // Both pressable whether or not an ad is ready: with none, the first closes the panel and
         // pays nothing, the second does nothing at all.
-        Bound(UiButton("Get100Button", card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}, kGreen, "WATCH: $100", 42),
+        Bound(UiButton("Get100Button", {card->transform(), {0.5f, 0}, {-230, 60}, {420, 120}}, "WATCH: $100",
+                       button::Green.Caption(42)),
               Calls(ui, &UIManagerCar::OnClickGet100Doller));
-        Bound(UiButton("GetAdsButton", card->transform(), {0.5f, 0}, {230, 60}, {420, 120}, kAccent, "FREE CASH", 42),
+        Bound(UiButton("GetAdsButton", {card->transform(), {0.5f, 0}, {230, 60}, {420, 120}}, "FREE CASH",
+                       button::Amber.Caption(42)),
               Calls(ui, &UIManagerCar::GetAds500));
         CloseButton("NotEnoughCashCloseButton", card, [p = rs::Ref(panel)] {
             if (p) p->SetActive(false);
@@ -389,8 +397,9 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     {
         auto [panel, card] = MakeDialog("AllSetPanel", root, {1000, 560}, "All set!");
         Message(card, "You have a foam gun, a water gun and a dryer. Your first car is on its way into the bay.",
-                -150, {880, 160});
-        Bound(UiButton("AllSetButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "BRING IT IN", 44),
+                {-150, {880, 160}});
+        Bound(UiButton("AllSetButton", {card->transform(), {0.5f, 0}, {0, 50}, {420, 120}}, "BRING IT IN",
+                       button::Green.Caption(44)),
               [p = rs::Ref(panel), g = rs::Ref(gm)] {
                   PlaySound("tap");
                   if (p) p->SetActive(false);
@@ -406,8 +415,8 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
             UiImage("WashedCarImage", card->transform(), {0.5f, 0.5f}, {0, 40}, {420, 260}, Color::White());
         ui->washRewardText = UiLabel("WashReward", {card->transform(), {0.5f, 0}, {0, 200}, {900, 70}}, "+$150",
                                      style::Title.Size(56).In(kGreen));
-        Bound(UiButton("WashCompleteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 120}, kBlue,
-                       "BACK TO THE STATION", 42),
+        Bound(UiButton("WashCompleteButton", {card->transform(), {0.5f, 0}, {0, 50}, {520, 120}}, "BACK TO THE STATION",
+                       button::Blue.Caption(42)),
               TapThenCalls(ui, &UIManagerCar::OnClickWashComplete));
         ui->carWashCompletePanel = panel;
     }
@@ -454,7 +463,9 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
         ui->helpText->resizeTextMaxSize = 36;
         ui->helpText->resizeTextMinSize = 24;
         ui->helpText->lineSpacing = 1.15f;
-        Hides(UiButton("HelpDoneButton", card->transform(), {0.5f, 0}, {0, 40}, {420, 110}, kBlue, "GOT IT", 44), panel);
+        Hides(UiButton("HelpDoneButton", {card->transform(), {0.5f, 0}, {0, 40}, {420, 110}}, "GOT IT",
+                       button::Blue.Caption(44)),
+              panel);
         CloseButton("HelpCloseButton", card, [p = rs::Ref(panel)] {
             if (p) p->SetActive(false);
         });
@@ -467,15 +478,19 @@ void Panels(UIManagerCar* ui, GameManager* gm, rs::Transform* root) {
     }
     {
         auto [panel, card] = MakeDialog("PausePanel", root, {900, 560}, "Paused");
-        Bound(UiButton("SoundOnButton", card->transform(), {0.5f, 0.5f}, {-200, 0}, {340, 110}, kGreen, "SOUND ON", 40),
+        Bound(UiButton("SoundOnButton", {card->transform(), {0.5f, 0.5f}, {-200, 0}, {340, 110}}, "SOUND ON",
+                       button::Green),
               [u = rs::Ref(ui)] {
                   if (u) u->OnClickSoundOnOff(true);
               });
-        Bound(UiButton("SoundOffButton", card->transform(), {0.5f, 0.5f}, {200, 0}, {340, 110}, kInk, "SOUND OFF", 40),
+        Bound(UiButton("SoundOffButton", {card->transform(), {0.5f, 0.5f}, {200, 0}, {340, 110}}, "SOUND OFF",
+                       button::Ink),
               [u = rs::Ref(ui)] {
                   if (u) u->OnClickSoundOnOff(false);
               });
-        Hides(UiButton("ResumeButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kBlue, "RESUME", 46), panel);
+        Hides(UiButton("ResumeButton", {card->transform(), {0.5f, 0}, {0, 50}, {420, 120}}, "RESUME",
+                       button::Blue.Caption(46)),
+              panel);
         ui->pausePanel = panel;
     }
 }

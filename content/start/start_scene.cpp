@@ -130,8 +130,8 @@ void AgePanel(rs::Transform* root, AdManager* am) {
         d->onValueChanged.AddListener([](int) {
             if (AdManager::instance) AdManager::instance->OnValueChange();
         });
-    am->ageDoneButton =
-        UiButton(kAgeDoneButton, card->transform(), {0.5f, 0}, {0, 70}, {420, 110}, kGreen, "DONE", 48);
+    am->ageDoneButton = UiButton(kAgeDoneButton, {card->transform(), {0.5f, 0}, {0, 70}, {420, 110}}, "DONE",
+                                 button::Green.Caption(48));
     am->ageDoneButton->onClick.AddListener([] {
         if (AdManager::instance) AdManager::instance->SetCoppa();
     });

@@ -65,8 +65,8 @@ void RatingPanel(rs::Transform* root) {
     }
     // Not everyone wants to rate now: the panel can be put away without a rating.
     rs::Ref<rs::GameObject> panelRef(panel);
-    rs::Button* later = UiButton("RatingLaterButton", card->transform(), {0.5f, 0}, {0, 60}, {300, 90},
-                                 Color::Hex(0x8a8f96), "Not now", 38);
+    rs::Button* later = UiButton("RatingLaterButton", {card->transform(), {0.5f, 0}, {0, 60}, {300, 90}}, "Not now",
+                                 {Color::Hex(0x8a8f96), 38});
     later->onClick.AddListener([panelRef] {
         PlaySound("tap");
         if (panelRef) panelRef->SetActive(false);

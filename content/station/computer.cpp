@@ -101,7 +101,7 @@ void ComputerInShop() {
 
 rs::Button* TabButton(const std::string& name, rs::Transform* parent, float x, const std::string& caption,
                       const rs::SpritePtr& icon, UIManagerGas* ui) {
-    rs::Button* b = UiButton(name, parent, {0, 1}, {x, -30}, {330, 104}, Color::White(), "");
+    rs::Button* b = UiButton(name, {parent, {0, 1}, {x, -30}, {330, 104}}, "", button::White);
     auto* img = b->GetComponent<rs::Image>();
     img->sprite = StationInterfaceIcons().tabDeselected;
     img->color = kBlue;
@@ -149,8 +149,10 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
     rs::Transform* o = order->transform();
     UiLabel("OrderCaption", {o, {0.5f, 1}, {0, -40}, {800, 60}}, "ORDER FUEL  ($1.50 a litre)",
             style::Strong.In(Color(1, 1, 1, 0.8f)));
-    rs::Button* minus = UiButton("DecreaseGasButton", o, {0.5f, 1}, {-260, -130}, {150, 150}, kRed, "-", 90);
-    rs::Button* plus = UiButton("IncreaseGasButton", o, {0.5f, 1}, {260, -130}, {150, 150}, kGreen, "+", 90);
+    rs::Button* minus =
+        UiButton("DecreaseGasButton", {o, {0.5f, 1}, {-260, -130}, {150, 150}}, "-", button::Red.Caption(90));
+    rs::Button* plus =
+        UiButton("IncreaseGasButton", {o, {0.5f, 1}, {260, -130}, {150, 150}}, "+", button::Green.Caption(90));
     Bound(minus, [u] {
         if (u) u->OnClickPurchaseGasAmountButton(false);
     });
@@ -165,7 +167,8 @@ void FuelPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
             style::Body.Size(36).In(Color(1, 1, 1, 0.7f)));
     ui->gasAmountPriceText = UiLabel("GasAmountPriceText", {o, {0.5f, 1}, {0, -340}, {760, 70}}, "Total Price: 0",
                                      style::Heading.Size(50).In(Color::Hex(0xffd23f)));
-    rs::Button* buy = UiButton("BuyFuelButton", o, {0.5f, 0}, {0, 50}, {480, 130}, kGreen, "BUY FUEL", 52);
+    rs::Button* buy =
+        UiButton("BuyFuelButton", {o, {0.5f, 0}, {0, 50}, {480, 130}}, "BUY FUEL", button::Green.Caption(52));
     Bound(buy, Calls(u, &UIManagerGas::OnClickRefillButton));
     rs::GameObject* hand = Pointer("GasTutorialHand", o, {0.5f, 0}, {320, 115}, PointerDirection::Left);
     hand->SetActive(false);
@@ -213,14 +216,15 @@ void NotEnoughCash(UIManagerGas* ui, rs::Transform* canvas) {
     auto [panel, card] = MakeDialog("NotHaveEnoughCashPanel", canvas, {900, 500});
     UiImage("Coin", card->transform(), {0.5f, 1}, {0, -36}, {120, 120}, Color::White(), UiIcons().coin);
     Title(card, "Not enough money!", -164, 820, kRed);
-    Message(card, "Serve more cars and customers, then try again.", -248, {800, 90});
-    Hides(UiButton("NotEnoughCashOkButton", card->transform(), {0.5f, 0}, {-220, 40}, {320, 110}, kAccent, "OK", 46),
+    Message(card, "Serve more cars and customers, then try again.", {-248, {800, 90}});
+    Hides(UiButton("NotEnoughCashOkButton", {card->transform(), {0.5f, 0}, {-220, 40}, {320, 110}}, "OK",
+                   button::Amber.Caption(46)),
           panel);
     rs::Ref<UIManagerGas> u(ui);
     // Pressable whether or not an ad is ready: with none, the press closes the panel and pays
     // nothing.
-    Bound(UiButton("Get100DollarButton", card->transform(), {0.5f, 0}, {200, 40}, {380, 110}, kBlue, "+$100 FOR AN AD",
-                   36),
+    Bound(UiButton("Get100DollarButton", {card->transform(), {0.5f, 0}, {200, 40}, {380, 110}}, "+$100 FOR AN AD",
+                   button::Blue.Caption(36)),
           Calls(u, &UIManagerGas::OnClickGet100Doller));
     ui->notHaveEnoughCashPanel = panel;
 }
@@ -231,14 +235,14 @@ void Shortcuts(GameController* gc, UIManagerGas* ui) {
     rs::Transform* hud = gc->mainGameplayCanvas->transform();
     rs::Ref<UIManagerGas> u(ui);
     rs::GameObject* group = UiRect("MainMenuShortcuts", hud, {0, 1}, {30, -180}, {240, 200});
-    rs::Button* fuel = UiButton("MainMenuFuelButton", group->transform(), {0, 1}, {0, 0}, {240, 88},
-                                Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
+    rs::Button* fuel = UiButton("MainMenuFuelButton", {group->transform(), {0, 1}, {0, 0}, {240, 88}}, "",
+                                {kHud, 34});
     UiImage("Icon", fuel->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), UiIcons().fuel)->raycastTarget =
         false;
     UiLabel("Caption", {fuel->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "FUEL", style::Line);
     Bound(fuel, Calls(u, &UIManagerGas::MainMenuFuelButton));
-    rs::Button* market = UiButton("MainMenuMarketButton", group->transform(), {0, 1}, {0, -104}, {240, 88},
-                                  Color(0.07f, 0.09f, 0.12f, 0.72f), "", 34);
+    rs::Button* market = UiButton("MainMenuMarketButton", {group->transform(), {0, 1}, {0, -104}, {240, 88}}, "",
+                                  {kHud, 34});
     UiImage("Icon", market->transform(), {0, 0.5f}, {14, 0}, {60, 60}, Color::White(), StationInterfaceIcons().basket)
         ->raycastTarget = false;
     UiLabel("Caption", {market->transform(), {0, 0.5f}, {84, 0}, {150, 60}}, "MARKET", style::Line);

@@ -43,7 +43,7 @@ void DecorPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
                 "$" + std::to_string(GameController::ShelfPrice(shelfKeys[i])),
                 style::Heading.Size(44).In(Color::Hex(0xffd23f)));
         std::string name = "BuyShelf" + std::to_string(i + 1) + "Button";
-        rs::Button* buy = UiButton(name, b, {0.5f, 0}, {0, 40}, {340, 120}, kGreen, "", 46);
+        rs::Button* buy = UiButton(name, {b, {0.5f, 0}, {0, 40}, {340, 120}}, "", button::Green.Caption(46));
         rs::Text* label =
             UiLabel("Caption", {buy->transform(), {0.5f, 0.5f}, {0, 0}, {320, 100}}, "BUY", style::Heading);
         std::string key(shelfKeys[i]);
@@ -88,10 +88,12 @@ void MarketPage(GameController* gc, UIManagerGas* ui, rs::Transform* page) {
         auto* entry = box->gameObject()->AddComponent<ScanksItemButton>();
         entry->item = item;
         rs::Ref<ScanksItemButton> e(entry);
-        rs::Button* minus = UiButton("MarketMinus_" + item->_name, b, {0, 0}, {20, 20}, {90, 90}, kRed, "-", 60);
+        rs::Button* minus =
+            UiButton("MarketMinus_" + item->_name, {b, {0, 0}, {20, 20}, {90, 90}}, "-", button::Red.Caption(60));
         entry->itemInTotalUnitText = UiLabel("Units", {b, {0, 0}, {115, 20}, {80, 90}}, "1", style::Heading.Size(48));
-        rs::Button* plus = UiButton("MarketPlus_" + item->_name, b, {0, 0}, {200, 20}, {90, 90}, kGreen, "+", 60);
-        rs::Button* buy = UiButton("MarketBuy_" + item->_name, b, {1, 0}, {-20, 20}, {150, 90}, kAccent, "", 40);
+        rs::Button* plus =
+            UiButton("MarketPlus_" + item->_name, {b, {0, 0}, {200, 20}, {90, 90}}, "+", button::Green.Caption(60));
+        rs::Button* buy = UiButton("MarketBuy_" + item->_name, {b, {1, 0}, {-20, 20}, {150, 90}}, "", button::Amber);
         UiLabel("Buy", {buy->transform(), {0.5f, 1}, {0, -4}, {140, 34}}, "BUY", style::Heading.Size(26));
         entry->itemInTotalPriceText =
             UiLabel("Caption", {buy->transform(), {0.5f, 0}, {0, 4}, {140, 52}}, "$0", style::Heading.Size(38));

@@ -58,7 +58,7 @@ void BuildFuelPanel(StationControllers& c) {
     c.ui->orderedFuelText = UiLabel("OrderedFuelText", {card->transform(), {0, 1}, {780, -180}, {280, 80}}, "0.00",
                                     style::Line.Size(64).In(kRed));
     // The hold-to-fill button.
-    rs::Button* fill = UiButton("FullButton", card->transform(), {0, 0}, {480, 50}, {560, 170}, kGreen, "");
+    rs::Button* fill = UiButton("FullButton", {card->transform(), {0, 0}, {480, 50}, {560, 170}}, "", button::Green);
     UiImage("FillIcon", fill->transform(), {0, 0.5f}, {40, 0}, {110, 110}, Color::White(), ic.nozzle)->raycastTarget =
         false;
     UiLabel("FillCaption", {fill->transform(), {0, 0.5f}, {170, 14}, {370, 70}}, "HOLD TO FILL",

@@ -41,9 +41,9 @@ void MortgageNotice(UIManagerGas* ui, rs::Transform* canvas) {
             "You pay the loan back in instalments of $2000. When an instalment is due, a bell rings and the "
             "loan panel opens; pay it from the money your station earns.\n\n"
             "The station comes as it is: the gate is shut and the shop needs cleaning.",
-            -170, {1000, 460}, 36);
-    rs::Button* agree =
-        UiButton("AgreeMortgageButton", page->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "SIGN AND AGREE", 44);
+            {-170, {1000, 460}}, style::Words.Size(36));
+    rs::Button* agree = UiButton("AgreeMortgageButton", {page->transform(), {0.5f, 0}, {0, 50}, {520, 130}},
+                                 "SIGN AND AGREE", button::Green.Caption(44));
     Bound(agree, TapThenCalls(u, &UIManagerGas::AgreeMorgage));
     rs::Text* signedMark =
         UiLabel("SignedMark", {page->transform(), {0.5f, 0}, {0, 70}, {700, 90}}, "Signed", style::Title.In(kBlue));
@@ -85,8 +85,9 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
     UiLabel("LogoCaption", {card->transform(), {0.5f, 1}, {0, -330}, {1000, 60}}, "Pick a logo", style::Strong);
     for (int i = 0; i < 4; ++i) {
         float x = -405.0f + static_cast<float>(i) * 270.0f;
-        rs::Button* logo = UiButton("LogoButton" + std::to_string(i), card->transform(), {0.5f, 1}, {x, -410},
-                                    {220, 220}, Color(0.93f, 0.9f, 0.82f, 1), "");
+        rs::Button* logo =
+            UiButton("LogoButton" + std::to_string(i), {card->transform(), {0.5f, 1}, {x, -410}, {220, 220}}, "",
+                     {Color(0.93f, 0.9f, 0.82f, 1)});
         UiImage("Logo", logo->transform(), {0.5f, 0.5f}, {0, 0}, {180, 180}, Color::White(), ii.logos[i])
             ->raycastTarget = false;
         rs::Image* tick = UiImage("LogoTick" + std::to_string(i), logo->transform(), {1, 1}, {10, 10}, {80, 80}, kGreen,
@@ -100,8 +101,8 @@ void Naming(UIManagerGas* ui, rs::Transform* canvas) {
             if (u) u->OnClickLogos(i);
         });
     }
-    rs::Button* done =
-        UiButton("NamingDoneButton", card->transform(), {0.5f, 0}, {0, 50}, {560, 130}, kGreen, "OPEN MY STATION", 44);
+    rs::Button* done = UiButton("NamingDoneButton", {card->transform(), {0.5f, 0}, {0, 50}, {560, 130}},
+                                "OPEN MY STATION", button::Green.Caption(44));
     Bound(done, TapThenCalls(u, &UIManagerGas::DoneNaming));
     ui->stationStickerPanel = panel;
 }
@@ -110,14 +111,14 @@ void Quality(UIManagerGas* ui, rs::Transform* canvas) {
     auto [panel, card] = MakeDialog("QualityPanel", canvas, {1300, 760});
     rs::Ref<UIManagerGas> u(ui);
     Title(card, "Picture quality", -50, 1200);
-    Message(card, "Choose how finely the station is drawn. A faster picture suits older devices.", -140, {1100, 100},
-            36);
+    Message(card, "Choose how finely the station is drawn. A faster picture suits older devices.", {-140, {1100, 100}},
+            style::Words.Size(36));
     const char* captions[3] = {"FAST", "BALANCED", "FINE"};
     const char* notes[3] = {"no shadows", "soft shadows", "sharpest"};
     for (int i = 0; i < 3; ++i) {
         float x = -400.0f + static_cast<float>(i) * 400.0f;
-        rs::Button* b = UiButton("QualityButton" + std::to_string(i), card->transform(), {0.5f, 0.5f}, {x, -20},
-                                 {340, 200}, kBlue, "", 40);
+        rs::Button* b = UiButton("QualityButton" + std::to_string(i),
+                                 {card->transform(), {0.5f, 0.5f}, {x, -20}, {340, 200}}, "", button::Blue);
         UiLabel("Caption", {b->transform(), {0.5f, 0.5f}, {0, 26}, {320, 70}}, captions[i], style::Heading);
         UiLabel("Note", {b->transform(), {0.5f, 0.5f}, {0, -40}, {320, 50}}, notes[i],
                 style::Body.Size(32).In(Color(1, 1, 1, 0.8f)));
@@ -126,8 +127,8 @@ void Quality(UIManagerGas* ui, rs::Transform* canvas) {
         });
         ui->qualityButtons.emplace_back(b->gameObject());
     }
-    rs::Button* done =
-        UiButton("QualityDoneButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "DONE", 48);
+    rs::Button* done = UiButton("QualityDoneButton", {card->transform(), {0.5f, 0}, {0, 50}, {420, 120}}, "DONE",
+                                button::Green.Caption(48));
     Hides(done, panel);
     done->gameObject()->SetActive(false);
     ui->qualityButtonDone = done->gameObject();

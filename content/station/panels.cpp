@@ -55,8 +55,8 @@ void NotEnoughGasPanel(rs::Transform* root, StationControllers& c) {
             style::Title.Size(54).In(kRed));
     UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -246}, {820, 100}},
             "The reserve cannot fill this car. Order fuel on the station computer.", style::Body);
-    rs::Button* ok =
-        UiButton("NotEnoughGasOkButton", card->transform(), {0.5f, 0}, {0, 40}, {320, 110}, kAccent, "OK", 46);
+    rs::Button* ok = UiButton("NotEnoughGasOkButton", {card->transform(), {0.5f, 0}, {0, 40}, {320, 110}}, "OK",
+                              button::Amber.Caption(46));
     rs::Ref<rs::GameObject> p(panel);
     ok->onClick.AddListener([p] {
         if (p) p->SetActive(false);
@@ -71,8 +71,8 @@ void StartGasPanel(rs::Transform* root, StationControllers& c) {
     UiLabel("Title", {card->transform(), {0.5f, 1}, {0, -80}, {820, 70}}, "Open the station?", style::Title.Size(54));
     UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -170}, {820, 90}}, "Cars will start to arrive at the pump.",
             style::Body);
-    rs::Button* start = UiButton("StartGasStationServiceButton", card->transform(), {0.5f, 0}, {0, 40}, {560, 110},
-                                 kGreen, "Start Gas Station Service", 36);
+    rs::Button* start = UiButton("StartGasStationServiceButton", {card->transform(), {0.5f, 0}, {0, 40}, {560, 110}},
+                                 "Start Gas Station Service", button::Green.Caption(36));
     rs::Ref<GameController> gcr(c.gc);
     rs::Ref<rs::GameObject> startPanel(panel);
     start->onClick.AddListener([gcr, startPanel] {

@@ -37,23 +37,18 @@ constexpr const char* kPrivacyAddress = "https://roadside-station.example.org/pr
 constexpr const char* kMoreGamesAddress = "https://roadside-station.example.org/games";
 
 rs::Button* HudButton(const std::string& name, rs::Transform* hud, Vec2 at, const rs::SpritePtr& icon) {
-    rs::Button* b = UiButton(name, hud, {1, 1}, at, {104, 104}, Color(0.07f, 0.09f, 0.12f, 0.72f), "");
+    rs::Button* b = UiButton(name, {hud, {1, 1}, at, {104, 104}}, "", {kHud});
     UiImage("Icon", b->transform(), {0.5f, 0.5f}, {0, 0}, {64, 64}, Color::White(), icon)->raycastTarget = false;
     return b;
-}
-
-// A label of the settings' own: size, colour, alignment and weight given with it.
-rs::Text* SettingLabel(const std::string& name, rs::Transform* parent, Vec2 anchor, Vec2 position, Vec2 size,
-                       const std::string& text, int fontSize, Color color, TextAnchor align, bool bold = false) {
-    return UiLabel(name, {parent, anchor, position, size}, text, TextStyle{fontSize, color, align, bold});
 }
 
 // One row of the settings: a caption on the left, a slider and its value on the right.
 rs::Slider* SettingSlider(const std::string& name, rs::Transform* page, float y, const std::string& caption, int value,
                           int lo, int hi, int step, std::function<void(int)> changed) {
-    SettingLabel(name + "Label", page, {0.5f, 1}, {-260, y}, {360, 68}, caption, 34, kInk, TextAnchor::MiddleLeft, true);
-    rs::Text* shown = SettingLabel(name + "Value", page, {0.5f, 1}, {410, y}, {120, 68}, "", 32, kInk,
-                              TextAnchor::MiddleRight, false);
+    UiLabel(name + "Label", {page, {0.5f, 1}, {-260, y}, {360, 68}}, caption,
+            style::Strong.Size(34).Aligned(TextAnchor::MiddleLeft));
+    rs::Text* shown = UiLabel(name + "Value", {page, {0.5f, 1}, {410, y}, {120, 68}}, "",
+                              style::Body.Size(32).Aligned(TextAnchor::MiddleRight));
     // The whole row's height takes the finger; the bar inside it is thin.
     rs::Image* hit = UiImage(name, page, {0.5f, 1}, {110, y}, {420, 68}, Color(1, 1, 1, 0.001f));
     auto* slider = hit->gameObject()->AddComponent<rs::Slider>();
@@ -86,8 +81,8 @@ rs::Toggle* SettingSwitch(const std::string& name, rs::Transform* page, float y,
     rs::Image* track = UiImage(name, page, {0.5f, 1}, {0, y}, size, kBlue, UiIcons().pill);
     auto* toggle = track->gameObject()->AddComponent<rs::Toggle>();
     toggle->targetGraphic = track;
-    rs::Text* caption = SettingLabel("Caption", track->transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20}, "", 40,
-                                Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* caption = UiLabel("Caption", {track->transform(), {0.5f, 0.5f}, {0, 0}, {size.x - 40, size.y - 20}}, "",
+                                style::Strong.In(Color::White()));
     rs::Ref<rs::Text> cap(caption);
     rs::Ref<rs::Image> trackRef(track);
     auto show = [cap, trackRef, on, off](bool v) {
@@ -117,8 +112,8 @@ std::function<void(int)> Saving(Change change) {
 void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     rs::Ref<UIManagerGas> u(ui);
     auto [panel, card] = MakeDialog("SettingsPanel", canvas, {1000, 760}, "Settings");
-    SettingLabel("PausedNote", card->transform(), {0.5f, 1}, {0, -125}, {900, 50}, "The game is paused.", 34,
-            Color(0.11f, 0.15f, 0.19f, 0.6f), TextAnchor::MiddleCenter);
+    UiLabel("PausedNote", {card->transform(), {0.5f, 1}, {0, -125}, {900, 50}}, "The game is paused.",
+            style::Body.In(Color(0.11f, 0.15f, 0.19f, 0.6f)));
     const PlayerSettings now = PlayerSettings::Load();
 
     // Four pages behind four tabs, all inside the one card.
@@ -134,8 +129,9 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     }
     std::vector<rs::Button*> tabButtons;
     for (int i = 0; i < 4; ++i) {
-        rs::Button* tab = UiButton(tabIds[i], card->transform(), {0.5f, 1}, {-345.0f + 230.0f * static_cast<float>(i), -195},
-                                   {215, 76}, i == 0 ? kBlue : kInk, tabNames[i], 30);
+        rs::Button* tab = UiButton(
+            tabIds[i], {card->transform(), {0.5f, 1}, {-345.0f + 230.0f * static_cast<float>(i), -195}, {215, 76}},
+            tabNames[i], {i == 0 ? kBlue : kInk, 30});
         tabs.emplace_back(tab->GetComponent<rs::Image>());
         tabButtons.push_back(tab);
     }
@@ -155,8 +151,8 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     rs::Image* track = UiImage("SoundToggle", general, {0.5f, 1}, {0, -290}, {600, 90}, kBlue, UiIcons().pill);
     auto* toggle = track->gameObject()->AddComponent<rs::Toggle>();
     toggle->targetGraphic = track;
-    rs::Text* caption = SettingLabel("Caption", track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 74}, "SOUND: ON", 42,
-                                Color::White(), TextAnchor::MiddleCenter, true);
+    rs::Text* caption =
+        UiLabel("Caption", {track->transform(), {0.5f, 0.5f}, {0, 0}, {560, 74}}, "SOUND: ON", style::Heading.Size(42));
     rs::Ref<rs::Text> cap(caption);
     rs::Ref<rs::Image> trackRef(track);
     toggle->onValueChanged.AddListener([u, cap, trackRef](bool on) {
@@ -166,12 +162,16 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
     });
     SettingSlider("VolumeSlider", general, -395, "VOLUME", now.volume, 0, 100, 5,
                   Saving([](PlayerSettings& s, int v) { s.volume = v; }));
-    Bound(UiButton("PrivacyLinkButton", general, {0.5f, 1}, {-230, -490}, {420, 84}, kAccent, "PRIVACY", 38), [u] {
-        if (u) u->OpenLink(kPrivacyAddress);
-    });
-    Bound(UiButton("MoreGamesLinkButton", general, {0.5f, 1}, {230, -490}, {420, 84}, kAccent, "MORE GAMES", 38), [u] {
-        if (u) u->OpenLink(kMoreGamesAddress);
-    });
+    Bound(UiButton("PrivacyLinkButton", {general, {0.5f, 1}, {-230, -490}, {420, 84}}, "PRIVACY",
+                   button::Amber.Caption(38)),
+          [u] {
+              if (u) u->OpenLink(kPrivacyAddress);
+          });
+    Bound(UiButton("MoreGamesLinkButton", {general, {0.5f, 1}, {230, -490}, {420, 84}}, "MORE GAMES",
+                   button::Amber.Caption(38)),
+          [u] {
+              if (u) u->OpenLink(kMoreGamesAddress);
+          });
 
     // Look: how far each device turns the view, and which way is up.
     rs::Transform* look = pages[1]->transform();
@@ -190,24 +190,25 @@ void Settings(UIManagerGas* ui, rs::Transform* canvas, rs::Transform* hud) {
                   Saving([](PlayerSettings& s, int v) { s.fullscreen = v != 0; }));
     SettingSwitch("KeyboardToggle", screen, -395, {600, 90}, "KEYBOARD: ALWAYS", "KEYBOARD: AUTO", now.keyboardAlways,
                   Saving([](PlayerSettings& s, int v) { s.keyboardAlways = v != 0; }));
-    Message(pages[2].get(), "F11 switches fullscreen too. AUTO shows the on-screen keyboard until a key is typed.", -495,
-            {880, 80}, 30);
+    Message(pages[2].get(), "F11 switches fullscreen too. AUTO shows the on-screen keyboard until a key is typed.",
+            {-495, {880, 80}}, style::Words.Size(30));
 
     // Controls: the keys and the pad's layout.
     rs::Transform* controls = pages[3]->transform();
-    SettingLabel("KeysTitle", controls, {0.5f, 1}, {-235, -283}, {430, 44}, "KEYBOARD AND MOUSE", 30, kBlue,
-            TextAnchor::MiddleLeft, true);
-    SettingLabel("KeysList", controls, {0.5f, 1}, {-235, -332}, {430, 240},
-            "W A S D  walk\nRight button  look\nF  use\nE  hold fill / SPRAY\nSpace  jump\nF11  fullscreen", 30, kInk,
-            TextAnchor::UpperLeft);
-    SettingLabel("PadTitle", controls, {0.5f, 1}, {235, -283}, {430, 44}, "GAMEPAD", 30, kBlue, TextAnchor::MiddleLeft, true);
-    SettingLabel("PadList", controls, {0.5f, 1}, {235, -332}, {430, 240},
-            "Left stick  walk\nRight stick  look\nA  use, press\nTrigger  hold fill / SPRAY\nD-pad  move the ring\nB  close   Start  settings",
-            30, kInk, TextAnchor::UpperLeft);
+    UiLabel("KeysTitle", {controls, {0.5f, 1}, {-235, -283}, {430, 44}}, "KEYBOARD AND MOUSE",
+            style::Line.Size(30).In(kBlue));
+    UiLabel("KeysList", {controls, {0.5f, 1}, {-235, -332}, {430, 240}},
+            "W A S D  walk\nRight button  look\nF  use\nE  hold fill / SPRAY\nSpace  jump\nF11  fullscreen",
+            style::Body.Size(30).Aligned(TextAnchor::UpperLeft));
+    UiLabel("PadTitle", {controls, {0.5f, 1}, {235, -283}, {430, 44}}, "GAMEPAD", style::Line.Size(30).In(kBlue));
+    UiLabel("PadList", {controls, {0.5f, 1}, {235, -332}, {430, 240}},
+            "Left stick  walk\nRight stick  look\nA  use, press\nTrigger  hold fill / SPRAY\nD-pad  move the ring\n"
+            "B  close   Start  settings",
+            style::Body.Size(30).Aligned(TextAnchor::UpperLeft));
 
-    Bound(
-        UiButton("SettingsCloseButton", card->transform(), {0.5f, 0}, {0, 50}, {460, 120}, kGreen, "BACK TO PLAY", 44),
-        TapThenCalls(u, &UIManagerGas::CloseSettings));
+    Bound(UiButton("SettingsCloseButton", {card->transform(), {0.5f, 0}, {0, 50}, {460, 120}}, "BACK TO PLAY",
+                   button::Green.Caption(44)),
+          TapThenCalls(u, &UIManagerGas::CloseSettings));
     ui->settingsPanel = panel;
     Bound(HudButton("SettingsButton", hud, {-30, -130}, StationInterfaceIcons().gear),
           TapThenCalls(u, &UIManagerGas::OpenSettings));
@@ -227,15 +228,17 @@ void Loan(GameController* gc, rs::Transform* hud) {
     panel->SetActive(false);
     UiImage("Bank", card->transform(), {0.5f, 1}, {0, -40}, {110, 110}, kInk, StationInterfaceIcons().bank);
     Title(card, "Station loan", -170, 1000);
-    Message(card, "An instalment of $2000 is paid toward the $100000 you borrowed for the station.", -250, {960, 100});
+    Message(card, "An instalment of $2000 is paid toward the $100000 you borrowed for the station.",
+            {-250, {960, 100}});
     gc->loanPaidFiller = UiBar("LoanPaidFiller", card->transform(), {0.5f, 1}, {0, -380}, {900, 56}, kGreen);
     gc->loanPaidText =
         UiLabel("LoanPaidText", {card->transform(), {0.5f, 1}, {0, -450}, {900, 56}}, "", style::Strong.Size(36));
-    Bound(UiButton("PayLoanButton", card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}, kGreen, "PAY $2000", 50),
+    Bound(UiButton("PayLoanButton", {card->transform(), {0.5f, 0}, {-270, 50}, {500, 130}}, "PAY $2000",
+                   button::Green.Caption(50)),
           TapThenCalls(g, &GameController::PayLoan));
-    WhileAdReady(
-        Bound(UiButton("LoanAdButton", card->transform(), {0.5f, 0}, {270, 50}, {500, 130}, kBlue, "WATCH AN AD", 46),
-              TapThenCalls(g, &GameController::OncLickAdsLoan)));
+    WhileAdReady(Bound(UiButton("LoanAdButton", {card->transform(), {0.5f, 0}, {270, 50}, {500, 130}}, "WATCH AN AD",
+                                button::Blue.Caption(46)),
+                       TapThenCalls(g, &GameController::OncLickAdsLoan)));
     rs::Button* close = CloseButton("LoanCloseButton", card, [p = rs::Ref<rs::GameObject>(panel)] {
         if (p) p->SetActive(false);
     });
@@ -260,15 +263,16 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
         Message(card,
                 "Building it costs $10. Every car you wash there pays $150, and your first visit brings $1500 "
                 "for the wash tools.",
-                -140, {900, 190});
+                {-140, {900, 190}});
         YesNo({panel, card}, {"BuyCarWashButton", kGreen, "BUILD IT"}, Calls(g, &GameController::UnlockCarWash),
               {"CarWashLaterButton", kInk, "LATER"});
         ui->carWashPurchasePanel = panel;
     }
     {
         auto [panel, card] = MakeDialog("CarWashPurchasePanelNoLevel", canvas, {1000, 480}, "Car wash");
-        Message(card, "Reach level 3 to build a car wash here.", -150, {880, 90});
-        Hides(UiButton("CarWashNoLevelOkButton", card->transform(), {0.5f, 0}, {0, 50}, {320, 110}, kAccent, "OK", 46),
+        Message(card, "Reach level 3 to build a car wash here.", {-150, {880, 90}});
+        Hides(UiButton("CarWashNoLevelOkButton", {card->transform(), {0.5f, 0}, {0, 50}, {320, 110}}, "OK",
+                       button::Amber.Caption(46)),
               panel);
         ui->carWashPurchasePanelNoLevel = panel;
     }
@@ -276,7 +280,8 @@ void CarWashPanels(GameController* gc, UIManagerGas* ui, rs::Transform* canvas) 
         auto [panel, card] = MakeDialog("WashStartCleaningPanel", canvas, {1000, 640}, "Wash this car?");
         ui->washStartImage =
             UiImage("WashStartImage", card->transform(), {0.5f, 0.5f}, {0, 20}, {420, 260}, Color::White());
-        Bound(UiButton("WashStartButton", card->transform(), {0.5f, 0}, {0, 50}, {420, 120}, kGreen, "START WASH", 46),
+        Bound(UiButton("WashStartButton", {card->transform(), {0.5f, 0}, {0, 50}, {420, 120}}, "START WASH",
+                       button::Green.Caption(46)),
               [u = rs::Ref<UIManagerGas>(ui)] {
                   if (u) u->OnClickStartWash();
               });

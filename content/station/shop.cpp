@@ -413,10 +413,10 @@ void Panels(GameController* gc, UIManagerGas* ui) {
                                  style::Strong.Size(44));
         UiLabel("Message", {card->transform(), {0.5f, 1}, {0, -395}, {900, 50}},
                 "The customer wants this, but the shelves are empty.", style::Body.Size(32));
-        rs::Button* refuse =
-            UiButton("RefuseCustomerButton", card->transform(), {0.5f, 0}, {-230, 50}, {400, 110}, kRed, "Refuse", 44);
-        rs::Button* ad = UiButton("WatchAdForItemButton", card->transform(), {0.5f, 0}, {230, 50}, {400, 110}, kGreen,
-                                  "Watch ad to get it", 34);
+        rs::Button* refuse = UiButton("RefuseCustomerButton", {card->transform(), {0.5f, 0}, {-230, 50}, {400, 110}},
+                                      "Refuse", button::Red.Caption(44));
+        rs::Button* ad = UiButton("WatchAdForItemButton", {card->transform(), {0.5f, 0}, {230, 50}, {400, 110}},
+                                  "Watch ad to get it", button::Green.Caption(34));
         refuse->onClick.AddListener(panels::Calls(gcr, &GameController::OnClickRefuseCustomer));
         ad->onClick.AddListener(panels::Calls(gcr, &GameController::GetOutOfStockItemWithAd));
         ui->outOfStockPanel = panel;

@@ -33,9 +33,9 @@ void Panel(UIManagerGas* ui, rs::Transform* canvas) {
     rs::Ref<UIManagerGas> u(ui);
     UiImage("Bag", card->transform(), {0.5f, 1}, {0, -40}, {140, 140}, Color::White(), StationInterfaceIcons().bag);
     Title(card, "Waste removal", -190, 900);
-    Message(card, "The waste company takes the bag away and cleans the container for $500.", -275, {860, 110});
-    rs::Button* pay =
-        UiButton("PayWasteButton", card->transform(), {0.5f, 0}, {0, 50}, {520, 130}, kGreen, "PAY $500", 50);
+    Message(card, "The waste company takes the bag away and cleans the container for $500.", {-275, {860, 110}});
+    rs::Button* pay = UiButton("PayWasteButton", {card->transform(), {0.5f, 0}, {0, 50}, {520, 130}}, "PAY $500",
+                               button::Green.Caption(50));
     rs::Ref<rs::GameObject> p(panel);
     Bound(pay, [u, p] {
         PlaySound("tap");
