@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "carwash/game_manager.h"
@@ -82,32 +83,33 @@ struct Edge {
     float current;  // expected percentage
     bool clean;
 };
+class RemainingLayer : public CleaningTest, public ::testing::WithParamInterface<Edge> {};
 
-TEST_F(CleaningTest, RemainingLayerAtItsEdges) {
-    const Edge edges[] = {
-        {"ratio above max reads 100", 0.2f, 0.6f, 10000, 100.0f, false},
-        {"ratio below min reads 0", 0.5f, 1.0f, 3000, 0.0f, true},
-        {"exactly 1.5 is not clean", 0.0f, 1.0f, 150, 1.5f, false},
-        {"1.49 is clean", 0.0f, 1.0f, 149, 1.49f, true},
-        {"defaults: 0.4859 is not clean", 0.478f, 1.0f, 4859, 1.5134f, false},
-        {"defaults: 0.4858 is clean", 0.478f, 1.0f, 4858, 1.4943f, true},
-    };
-    for (const Edge& e : edges) {
-        SCOPED_TRACE(e.name);
-        SetUp();
-        PartFixture f = MakePart();
-        f.part->min = e.min;
-        f.part->max = e.max;
-        SetAbove(f.texture, e.above);
-        Frames(0.6f);
-        if (e.current == 1.5f)
-            EXPECT_EQ(f.part->current, 1.5f);
-        else
-            EXPECT_NEAR(f.part->current, e.current, 1e-3f);
-        EXPECT_EQ(manager->currentDone, e.clean ? 1 : 0);
-        EXPECT_EQ(f.part->scored, e.clean);
-    }
+TEST_P(RemainingLayer, AtItsEdges) {
+    const Edge& e = GetParam();
+    PartFixture f = MakePart();
+    f.part->min = e.min;
+    f.part->max = e.max;
+    SetAbove(f.texture, e.above);
+    Frames(0.6f);
+    if (e.current == 1.5f)
+        EXPECT_EQ(f.part->current, 1.5f);
+    else
+        EXPECT_NEAR(f.part->current, e.current, 1e-3f);
+    EXPECT_EQ(manager->currentDone, e.clean ? 1 : 0);
+    EXPECT_EQ(f.part->scored, e.clean);
 }
+
+const Edge kEdges[] = {
+    {"RatioAboveMaxReads100", 0.2f, 0.6f, 10000, 100.0f, false},
+    {"RatioBelowMinReads0", 0.5f, 1.0f, 3000, 0.0f, true},
+    {"Exactly1Point5IsNotClean", 0.0f, 1.0f, 150, 1.5f, false},
+    {"OnePoint49IsClean", 0.0f, 1.0f, 149, 1.49f, true},
+    {"DefaultsPoint4859IsNotClean", 0.478f, 1.0f, 4859, 1.5134f, false},
+    {"DefaultsPoint4858IsClean", 0.478f, 1.0f, 4858, 1.4943f, true},
+};
+INSTANTIATE_TEST_SUITE_P(Edges, RemainingLayer, ::testing::ValuesIn(kEdges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CleaningTest, CleanPartCountsOnceDingsOnceAndIsWipedAfterItsFlash) {
     PartFixture f = MakePart();
@@ -167,31 +169,33 @@ TEST_F(CleaningTest, PartOfAHiddenLayerCountsTheFrameItsLayerIsShown) {
     EXPECT_EQ(manager->currentDone, 1);
 }
 
-TEST_F(CleaningTest, HighlightGlowsPulseTheLayerYellowAndEndDark) {
-    struct Pulse {
-        const char* name;
-        void (ObjectController::*glow)();
-        float seconds;  // 0.6 s per one-way loop
-    };
-    const Pulse pulses[] = {{"FirstGlow", &ObjectController::FirstGlow, 2.4f},
-                            {"EyeGlow", &ObjectController::EyeGlow, 7.2f}};
-    for (const Pulse& p : pulses) {
-        SCOPED_TRACE(p.name);
-        SetUp();
-        PartFixture f = MakePart();
-        Frame();  // materials fetched
-        (f.part->*p.glow)();
-        Frames(0.6f);
-        rs::Color peak = f.part->dirtMaterial->GetColor("_Emission");
-        EXPECT_NEAR(peak.r, 1.0f, 0.05f);
-        EXPECT_NEAR(peak.g, 0.92156863f, 0.05f);
-        EXPECT_LT(peak.b, 0.1f);
-        Frames(p.seconds - 0.6f - 0.1f);
-        EXPECT_GT(f.part->dirtMaterial->GetColor("_Emission").r, 0.05f) << "ended early";
-        Frames(0.2f);
-        EXPECT_EQ(f.part->dirtMaterial->GetColor("_Emission").r, 0.0f);
-        EXPECT_EQ(f.part->_materials->GetColor("_EmissionColor").r, 0.0f) << "the clean flash is another material";
-    }
+struct Pulse {
+    const char* name;
+    void (ObjectController::*glow)();
+    float seconds;  // 0.6 s per one-way loop
+};
+class HighlightGlow : public CleaningTest, public ::testing::WithParamInterface<Pulse> {};
+
+TEST_P(HighlightGlow, PulsesTheLayerYellowAndEndsDark) {
+    const Pulse& p = GetParam();
+    PartFixture f = MakePart();
+    Frame();  // materials fetched
+    (f.part->*p.glow)();
+    Frames(0.6f);
+    rs::Color peak = f.part->dirtMaterial->GetColor("_Emission");
+    EXPECT_NEAR(peak.r, 1.0f, 0.05f);
+    EXPECT_NEAR(peak.g, 0.92156863f, 0.05f);
+    EXPECT_LT(peak.b, 0.1f);
+    Frames(p.seconds - 0.6f - 0.1f);
+    EXPECT_GT(f.part->dirtMaterial->GetColor("_Emission").r, 0.05f) << "ended early";
+    Frames(0.2f);
+    EXPECT_EQ(f.part->dirtMaterial->GetColor("_Emission").r, 0.0f);
+    EXPECT_EQ(f.part->_materials->GetColor("_EmissionColor").r, 0.0f) << "the clean flash is another material";
 }
+
+const Pulse kPulses[] = {{"FirstGlow", &ObjectController::FirstGlow, 2.4f},
+                         {"EyeGlow", &ObjectController::EyeGlow, 7.2f}};
+INSTANTIATE_TEST_SUITE_P(Glows, HighlightGlow, ::testing::ValuesIn(kPulses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,57 +34,57 @@ void ExpectNozzleWithinReach(const char* when) {
 // The player presses the nozzle into the car's filler hole a few frames before, in or after the
 // frame the car's patience runs out. A car that has given up takes no nozzle, and the nozzle is
 // never driven off.
-TEST_F(StationE2E, NozzleNeverLeavesWithACarThatGaveUp) {
-    enum class Goes { In, Refused, Either };
-    struct Case {
-        const char* name;
-        int releaseFrame;  // the frame F is released, relative to the frame the car gives up
-        Goes goes;
-    } cases[] = {
-        {"a second before", -60, Goes::In},
-        {"the frame before", -1, Goes::In},
-        {"the same frame", 0, Goes::Either},  // depends on who moves first in the frame
-        {"two frames after", 2, Goes::Refused},
-        {"half a second after", 30, Goes::Refused},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        StartStation(kServiceRunning);
-        ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
-        rs::Ref<CarAI> car = GameController::instace->_currentCar;
-        ASSERT_TRUE(car);
-        TakeNozzle();
-        ASSERT_TRUE(State()["pumpInHand"].b);
-        Cmd("seconds 1");
-        const std::string hole = CurrentFillerHole();
-        Cmd("aim " + hole);
-        // Run to the frame the press must end in: F goes down one frame, up the next.
-        // The car counts its patience in float steps of the frame time, as here.
-        int framesToGiveUp = 0;
-        for (float t = car->timer; t < car->waitTime; t += 1.0f / 60.0f) ++framesToGiveUp;
-        const int before = framesToGiveUp + c.releaseFrame - 2;
-        ASSERT_GE(before, 0);
-        Cmd("frames " + std::to_string(before));
-        // F down, then up while still looking at the hole (the car may have begun to move).
-        Cmd("key f down");
-        Cmd("frames 1");
-        Cmd("aim " + hole);
-        Cmd("key f up");
-        Cmd("frames 1");
-        Json s = State();
-        if (c.goes != Goes::Either) {
-            EXPECT_EQ(c.goes == Goes::In, s["pumpInCar"].b);
-        }
-        EXPECT_TRUE(s["pumpInHand"].b) << "a refused nozzle stays in hand";
-        ExpectNozzleWithinReach("just after the press");
-        // Whatever happened, the car that gave up drives off and is removed; the nozzle stays.
-        RunUntil([&](const Json&) { return !car || car->_unhappy; }, 60);
-        RunUntil([&](const Json&) { return !car; }, 60);
-        ExpectNozzleWithinReach("after the car left");
+enum class Goes { In, Refused, Either };
+struct PressCase {
+    const char* name;
+    int releaseFrame;  // the frame F is released, relative to the frame the car gives up
+    Goes goes;
+};
+class PressAsPatienceRunsOut : public StationE2E, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressAsPatienceRunsOut, TheNozzleNeverLeavesWithACarThatGaveUp) {
+    const PressCase& c = GetParam();
+    StartStation(kServiceRunning);
+    ASSERT_TRUE(CarAtPump(RunUntil(CarAtPump, 70)));
+    rs::Ref<CarAI> car = GameController::instace->_currentCar;
+    ASSERT_TRUE(car);
+    TakeNozzle();
+    ASSERT_TRUE(State()["pumpInHand"].b);
+    Cmd("seconds 1");
+    const std::string hole = CurrentFillerHole();
+    Cmd("aim " + hole);
+    // Run to the frame the press must end in: F goes down one frame, up the next.
+    // The car counts its patience in float steps of the frame time, as here.
+    int framesToGiveUp = 0;
+    for (float t = car->timer; t < car->waitTime; t += 1.0f / 60.0f) ++framesToGiveUp;
+    const int before = framesToGiveUp + c.releaseFrame - 2;
+    ASSERT_GE(before, 0);
+    Cmd("frames " + std::to_string(before));
+    // F down, then up while still looking at the hole (the car may have begun to move).
+    Cmd("key f down");
+    Cmd("frames 1");
+    Cmd("aim " + hole);
+    Cmd("key f up");
+    Cmd("frames 1");
+    Json s = State();
+    if (c.goes != Goes::Either) {
+        EXPECT_EQ(c.goes == Goes::In, s["pumpInCar"].b);
     }
+    EXPECT_TRUE(s["pumpInHand"].b) << "a refused nozzle stays in hand";
+    ExpectNozzleWithinReach("just after the press");
+    // Whatever happened, the car that gave up drives off and is removed; the nozzle stays.
+    RunUntil([&](const Json&) { return !car || car->_unhappy; }, 60);
+    RunUntil([&](const Json&) { return !car; }, 60);
+    ExpectNozzleWithinReach("after the car left");
 }
+
+const PressCase kPressCases[] = {
+    {"ASecondBefore", -60, Goes::In},     {"TheFrameBefore", -1, Goes::In},
+    {"TheSameFrame", 0, Goes::Either},  // depends on who moves first in the frame
+    {"TwoFramesAfter", 2, Goes::Refused}, {"HalfASecondAfter", 30, Goes::Refused},
+};
+INSTANTIATE_TEST_SUITE_P(Presses, PressAsPatienceRunsOut, ::testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever takes away a car that holds the nozzle hangs the nozzle back first, and the next car
 // can be served with it.

@@ -61,42 +61,44 @@ TEST_F(StationE2E, TheCarriedNozzleIsHungBackByPressingOnThePumpAndNeverHidesThe
 
 // Until the gate opens the station is closed to the player on foot: neither the gate nor the
 // cars' way out lets the player in; once the gate is open both do.
-TEST_F(StationE2E, TheClosedStationCannotBeEnteredOnFootUntilTheGateOpens) {
-    struct Case {
-        const char* name;
-        bool gateOpen;
-        float x;
-        bool getsIn;
-    } cases[] = {
-        {"through the closed gate", false, -14.0f, false},
-        {"through the cars' way out, gate closed", false, 20.0f, false},
-        {"through the open gate", true, -14.0f, true},
-        {"through the cars' way out, gate open", true, 20.0f, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        std::map<std::string, Pref> prefs;
-        if (c.gateOpen) prefs["GateTutorialFinished"] = 1;
-        StartStation(prefs);
-        Cmd("seconds 1.5");  // the gate swings open; the walker is switched on
-        rs::GameObject* player = rs::FindByName("Player");
-        auto* walker = player->GetComponent<rs::FirstPersonController>();
-        walker->Teleport({c.x, 0, -19.0f});
-        walker->SetLookAngles(0, 0);  // facing north, into the station
-        Cmd("key w down");
-        Cmd("seconds 6");
-        Cmd("key w up");
-        Cmd("frames 1");
-        float z = player->transform()->position().z;
-        if (c.getsIn) {
-            EXPECT_GT(z, -14.0f) << "the player did not get in";
-        } else {
-            EXPECT_LT(z, -15.4f) << "the player walked into the closed station";
-        }
+struct WayInCase {
+    const char* name;
+    bool gateOpen;
+    float x;
+    bool getsIn;
+};
+class WalkingIn : public StationE2E, public ::testing::WithParamInterface<WayInCase> {};
+
+TEST_P(WalkingIn, TheClosedStationCannotBeEnteredOnFootUntilTheGateOpens) {
+    const WayInCase& c = GetParam();
+    std::map<std::string, Pref> prefs;
+    if (c.gateOpen) prefs["GateTutorialFinished"] = 1;
+    StartStation(prefs);
+    Cmd("seconds 1.5");  // the gate swings open; the walker is switched on
+    rs::GameObject* player = rs::FindByName("Player");
+    auto* walker = player->GetComponent<rs::FirstPersonController>();
+    walker->Teleport({c.x, 0, -19.0f});
+    walker->SetLookAngles(0, 0);  // facing north, into the station
+    Cmd("key w down");
+    Cmd("seconds 6");
+    Cmd("key w up");
+    Cmd("frames 1");
+    float z = player->transform()->position().z;
+    if (c.getsIn) {
+        EXPECT_GT(z, -14.0f) << "the player did not get in";
+    } else {
+        EXPECT_LT(z, -15.4f) << "the player walked into the closed station";
     }
 }
+
+const WayInCase kWaysIn[] = {
+    {"ThroughTheClosedGate", false, -14.0f, false},
+    {"ThroughTheCarsWayOutGateClosed", false, 20.0f, false},
+    {"ThroughTheOpenGate", true, -14.0f, true},
+    {"ThroughTheCarsWayOutGateOpen", true, 20.0f, true},
+};
+INSTANTIATE_TEST_SUITE_P(Ways, WalkingIn, ::testing::ValuesIn(kWaysIn),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever the player stands against, the camera's near plane stays inside the player's body,
 // so nothing the body touches is cut away by it.
@@ -123,31 +125,38 @@ TEST_F(StationE2E, TheNearPlaneLiesInsideThePlayersBody) {
 
 // Both the computer's screen and the base it stands on show the use target once the waste is
 // cleaned away, and a press on either opens the panel; before, neither shows it nor opens it.
-TEST_F(StationE2E, APressOnTheComputersScreenOrItsBaseOpensThePanelOnceTheWasteIsGone) {
-    struct Case {
-        const char* lookAt;
-        int wasteGone;
-        bool opens;
-    } cases[] = {{"ComputerScreen", 1, true}, {"StationComputer", 1, true}, {"StationComputer", 0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lookAt) + (c.wasteGone ? " after the waste" : " before the waste"));
-        StartStation({{"GateTutorialFinished", 1},
-                      {"DFrontCollided", 1},
-                      {"Dfrontcolliderf", 1},
-                      {"TrashMissionCollided", 1},
-                      {"TranshVanished", c.wasteGone},
-                      {"QualityShowed", 1}});
-        Cmd("teleport ComputerPlace");
-        Cmd("frames 2");
-        Cmd(std::string("aim ") + c.lookAt);
-        Cmd("frames 1");
-        ASSERT_NE(nullptr, Aimed()) << "the aim meets nothing";
-        ASSERT_EQ(c.lookAt, Aimed()->name) << "the aim meets " << Aimed()->name;
-        ASSERT_EQ(c.opens, Json::Parse(Raw("ui UseButton"))["ok"].b) << "the use target shows where a press opens";
-        Use();
-        EXPECT_EQ(c.opens, HasPanel(State(), "MonitorPanel"));
-    }
+struct ComputerPress {
+    const char* name;
+    const char* lookAt;
+    int wasteGone;
+    bool opens;
+};
+class PressOnTheComputer : public StationE2E, public ::testing::WithParamInterface<ComputerPress> {};
+
+TEST_P(PressOnTheComputer, OnItsScreenOrItsBaseOpensThePanelOnceTheWasteIsGone) {
+    const ComputerPress& c = GetParam();
+    StartStation({{"GateTutorialFinished", 1},
+                  {"DFrontCollided", 1},
+                  {"Dfrontcolliderf", 1},
+                  {"TrashMissionCollided", 1},
+                  {"TranshVanished", c.wasteGone},
+                  {"QualityShowed", 1}});
+    Cmd("teleport ComputerPlace");
+    Cmd("frames 2");
+    Cmd(std::string("aim ") + c.lookAt);
+    Cmd("frames 1");
+    ASSERT_NE(nullptr, Aimed()) << "the aim meets nothing";
+    ASSERT_EQ(c.lookAt, Aimed()->name) << "the aim meets " << Aimed()->name;
+    ASSERT_EQ(c.opens, Json::Parse(Raw("ui UseButton"))["ok"].b) << "the use target shows where a press opens";
+    Use();
+    EXPECT_EQ(c.opens, HasPanel(State(), "MonitorPanel"));
 }
+
+const ComputerPress kComputerPresses[] = {{"ScreenAfterTheWaste", "ComputerScreen", 1, true},
+                                          {"BaseAfterTheWaste", "StationComputer", 1, true},
+                                          {"BaseBeforeTheWaste", "StationComputer", 0, false}};
+INSTANTIATE_TEST_SUITE_P(Presses, PressOnTheComputer, ::testing::ValuesIn(kComputerPresses),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The use target offers a press only where one does something. Each look starts from a piece of
 // waste (the target shows), so a target left over from the thing aimed at before is caught too.

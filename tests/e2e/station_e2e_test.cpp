@@ -391,35 +391,38 @@ TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
 // The container's marker stands on one side of it, but a press on the container from any side
 // it can be reached from throws the bag in and opens the waste panel; out of reach the line
 // says to walk to the marker, and within reach it says to throw.
-TEST_F(StationE2E, TheBagThrownFromAnySideOfTheContainerLandsInIt) {
-    struct Side {
-        const char* name;
-        float dx, dz, yaw;  // from the container's middle; the view turned toward it
-    } sides[] = {{"marker side", 0, -2.7f, 0}, {"back", 0, 2.7f, 180}, {"west", -2.6f, 0, 90}, {"east", 2.6f, 0, -90}};
-    for (const Side& side : sides) {
-        SCOPED_TRACE(side.name);
-        TearDown();
-        SetUp();
-        StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
-        CollectAllWaste();
-        rs::Vec3 bin = rs::FindByName("WasteContainer")->transform()->position();
-        Cmd("teleport " + std::to_string(bin.x + side.dx) + " 0 " + std::to_string(bin.z + side.dz) + " " +
-            std::to_string(side.yaw) + " 20");
-        Cmd("aim WasteContainer");
-        Cmd("frames 2");
-        EXPECT_EQ("Throw trash into container", State()["instruction"].s);
-        Use();
-        Json s = RunUntil([](const Json& st) { return HasPanel(st, "WastePanel"); }, 4, 0.1);
-        ASSERT_TRUE(HasPanel(s, "WastePanel")) << "the bag did not land in the container";
-        EXPECT_EQ(1, Cmd("store get TrashMissionCollided")["value"].i());
-        EXPECT_EQ(nullptr, rs::FindByName("TrashMissionPoint")) << "the marker is done with";
-        EXPECT_EQ(nullptr, rs::FindByName("TrashBag"));
-        Cmd("click PayWasteButton");
-        Cmd("frames 1");
-        EXPECT_EQ(1, Cmd("store get TranshVanished")["value"].i());
-        EXPECT_EQ("Go to Shop Computer", State()["instruction"].s);
-    }
+struct ContainerSide {
+    const char* name;
+    float dx, dz, yaw;  // from the container's middle; the view turned toward it
+};
+class ThrowingTheBag : public StationE2E, public ::testing::WithParamInterface<ContainerSide> {};
+
+TEST_P(ThrowingTheBag, FromAnySideOfTheContainerItLandsInIt) {
+    const ContainerSide& side = GetParam();
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
+    CollectAllWaste();
+    rs::Vec3 bin = rs::FindByName("WasteContainer")->transform()->position();
+    Cmd("teleport " + std::to_string(bin.x + side.dx) + " 0 " + std::to_string(bin.z + side.dz) + " " +
+        std::to_string(side.yaw) + " 20");
+    Cmd("aim WasteContainer");
+    Cmd("frames 2");
+    EXPECT_EQ("Throw trash into container", State()["instruction"].s);
+    Use();
+    Json s = RunUntil([](const Json& st) { return HasPanel(st, "WastePanel"); }, 4, 0.1);
+    ASSERT_TRUE(HasPanel(s, "WastePanel")) << "the bag did not land in the container";
+    EXPECT_EQ(1, Cmd("store get TrashMissionCollided")["value"].i());
+    EXPECT_EQ(nullptr, rs::FindByName("TrashMissionPoint")) << "the marker is done with";
+    EXPECT_EQ(nullptr, rs::FindByName("TrashBag"));
+    Cmd("click PayWasteButton");
+    Cmd("frames 1");
+    EXPECT_EQ(1, Cmd("store get TranshVanished")["value"].i());
+    EXPECT_EQ("Go to Shop Computer", State()["instruction"].s);
 }
+
+const ContainerSide kContainerSides[] = {
+    {"MarkerSide", 0, -2.7f, 0}, {"Back", 0, 2.7f, 180}, {"West", -2.6f, 0, 90}, {"East", 2.6f, 0, -90}};
+INSTANTIATE_TEST_SUITE_P(Sides, ThrowingTheBag, ::testing::ValuesIn(kContainerSides),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StationE2E, CarQueuedBehindThePumpNeverBecomesTheCurrentCar) {
     StartStation(kServiceRunning);

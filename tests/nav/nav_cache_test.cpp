@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "platform/nav/nav_cache.h"
 #include "platform/nav/nav_world.h"
@@ -95,49 +96,51 @@ TEST_F(NavCacheTest, ChangedSourcesOrSettingsAreBuiltAnewBesideTheOldFile) {
     }
 }
 
-TEST_F(NavCacheTest, ADamagedOrForeignFileIsIgnoredAndBuiltOver) {
-    struct Case {
-        const char* what;
-        void (*damage)(std::string& bytes);
-    };
-    const Case cases[] = {
-        {"empty", [](std::string& b) { b.clear(); }},
-        {"cut inside its header", [](std::string& b) { b.resize(20); }},
-        {"cut inside its tile", [](std::string& b) { b.resize(b.size() / 2); }},
-        {"one byte of the tile changed", [](std::string& b) { b[b.size() - 40] ^= 0x5a; }},
-        {"another format number", [](std::string& b) { b[8] ^= 0x7f; }},
-        {"bytes after the tile", [](std::string& b) { b += "trailing"; }},
-        {"another program's file", [](std::string& b) { b.replace(0, 8, "SQLite f"); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BuildYard();
-        ASSERT_EQ(Files().size(), 1u);
-        fs::path file = Files().front();
-        std::string bytes;
-        {
-            std::ifstream in(file, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        c.damage(bytes);
-        {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << bytes;
-        }
-        logged.clear();
-        rs::nav::BuildCounts before = rs::nav::Counts();
-        BuildYard();
-        EXPECT_EQ(rs::nav::Counts().voxelised, before.voxelised + 1) << "built anew";
-        EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk);
-        EXPECT_GE(Route().size(), 3u);
-        bool told = false;
-        for (const std::string& l : logged) told |= l.find("ignored") != std::string::npos;
-        EXPECT_TRUE(told) << "the log says the file was ignored";
-        // The file was written again and is good for the next start.
-        BuildYard();
-        EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk + 1);
+struct Damage {
+    const char* name;
+    void (*damage)(std::string& bytes);
+};
+class DamagedFile : public NavCacheTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, IsIgnoredAndBuiltOver) {
+    BuildYard();
+    ASSERT_EQ(Files().size(), 1u);
+    fs::path file = Files().front();
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
+    GetParam().damage(bytes);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    logged.clear();
+    rs::nav::BuildCounts before = rs::nav::Counts();
+    BuildYard();
+    EXPECT_EQ(rs::nav::Counts().voxelised, before.voxelised + 1) << "built anew";
+    EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk);
+    EXPECT_GE(Route().size(), 3u);
+    bool told = false;
+    for (const std::string& l : logged) told |= l.find("ignored") != std::string::npos;
+    EXPECT_TRUE(told) << "the log says the file was ignored";
+    // The file was written again and is good for the next start.
+    BuildYard();
+    EXPECT_EQ(rs::nav::Counts().fromDisk, before.fromDisk + 1);
 }
+
+const Damage kDamages[] = {
+    {"Empty", [](std::string& b) { b.clear(); }},
+    {"CutInsideItsHeader", [](std::string& b) { b.resize(20); }},
+    {"CutInsideItsTile", [](std::string& b) { b.resize(b.size() / 2); }},
+    {"OneByteOfTheTileChanged", [](std::string& b) { b[b.size() - 40] ^= 0x5a; }},
+    {"AnotherFormatNumber", [](std::string& b) { b[8] ^= 0x7f; }},
+    {"BytesAfterTheTile", [](std::string& b) { b += "trailing"; }},
+    {"AnotherProgramsFile", [](std::string& b) { b.replace(0, 8, "SQLite f"); }},
+};
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file in the cache folder whose last use was `age` ago.
 void Plant(const fs::path& file, fs::file_time_type::duration age) {

@@ -117,24 +117,38 @@ TEST_P(RaycastTest, HitsWhatItShould) {
     EXPECT_NEAR(Distance(hit.normal, c.normal), 0.0f, 1e-4f);
 }
 
-TEST_F(PhysicsTest, MeshHitGivesTheInterpolatedTextureCoordinate) {
+struct UvCase {
+    const char* name;
+    Vec3 origin;  // the ray goes along +Z from here onto the unit quad at z = 5
+    Vec2 uv;
+};
+class MeshHit : public PhysicsTest, public ::testing::WithParamInterface<UvCase> {};
+
+TEST_P(MeshHit, GivesTheInterpolatedTextureCoordinate) {
+    const UvCase& c = GetParam();
     GameObject* quad = NewGameObject("Quad");
     quad->transform()->SetPosition({0, 0, 5});
     quad->AddComponent<MeshCollider>()->sharedMesh = UnitQuad();
-    struct {
-        Vec3 origin;
-        Vec2 uv;
-    } cases[] = {{{0.25f, 0.75f, 0}, {0.25f, 0.75f}}, {{0.9f, 0.1f, 0}, {0.9f, 0.1f}}, {{0.5f, 0.5f, 0}, {0.5f, 0.5f}}};
-    for (auto& c : cases) {
-        RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit)) << c.origin.x << "," << c.origin.y;
-        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-5f);
-        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-5f);
-        EXPECT_GE(hit.triangleIndex, 0);
-        Vec3 w = hit.barycentricCoordinate;
-        EXPECT_NEAR(w.x + w.y + w.z, 1.0f, 1e-5f);
-    }
-    // Scaled and turned with its object: the same spot of the quad gives the same coordinate.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-5f);
+    EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-5f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    Vec3 w = hit.barycentricCoordinate;
+    EXPECT_NEAR(w.x + w.y + w.z, 1.0f, 1e-5f);
+}
+
+const UvCase kUvCases[] = {{"UpperLeftQuarter", {0.25f, 0.75f, 0}, {0.25f, 0.75f}},
+                           {"NearACorner", {0.9f, 0.1f, 0}, {0.9f, 0.1f}},
+                           {"TheMiddle", {0.5f, 0.5f, 0}, {0.5f, 0.5f}}};
+INSTANTIATE_TEST_SUITE_P(Spots, MeshHit, ::testing::ValuesIn(kUvCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Scaled and turned with its object: the same spot of the quad gives the same coordinate.
+TEST_F(PhysicsTest, AScaledAndTurnedMeshGivesTheSameCoordinateForTheSameSpot) {
+    GameObject* quad = NewGameObject("Quad");
+    quad->transform()->SetPosition({0, 0, 5});
+    quad->AddComponent<MeshCollider>()->sharedMesh = UnitQuad();
     quad->transform()->SetLocalScale({2, 2, 1});
     quad->transform()->SetEulerAngles({0, 180, 0});  // now faces +Z and spans x -2..0
     RaycastHit hit;

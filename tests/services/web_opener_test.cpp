@@ -16,26 +16,37 @@
 
 using namespace rs;
 
-TEST(WebAddresses, OnlyPlainHttpAndHttpsAddressesAreOpened) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://roadside.example/game", true},
-        {"http://roadside.example", true},
-        {"HTTPS://ROADSIDE.EXAMPLE/", true},
-        {"https://roadside.example/a?b=c&d=$(touch%20x)", true},  // only ever one argument
-        {"", false},
-        {"roadside.example", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://roadside.example", false},
-        {"https://", false},
-        {"https:///path", false},
-        {"https://roadside.example/a b", false},
-        {"https://roadside.example/\nrm", false},
-        {"-https://roadside.example", false},
-        {" https://roadside.example", false},
-    };
-    for (auto& [url, ok] : cases) EXPECT_EQ(ok, IsSafeWebAddress(url)) << url;
+struct AddressCase {
+    const char* url;
+    bool opened;
+};
+class WebAddresses : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(WebAddresses, OnlyPlainHttpAndHttpsAddressesAreOpened) {
+    EXPECT_EQ(GetParam().opened, IsSafeWebAddress(GetParam().url)) << GetParam().url;
 }
+
+const AddressCase kAddresses[] = {
+    {"https://roadside.example/game", true},
+    {"http://roadside.example", true},
+    {"HTTPS://ROADSIDE.EXAMPLE/", true},
+    {"https://roadside.example/a?b=c&d=$(touch%20x)", true},  // only ever one argument
+    {"", false},
+    {"roadside.example", false},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"ftp://roadside.example", false},
+    {"https://", false},
+    {"https:///path", false},
+    {"https://roadside.example/a b", false},
+    {"https://roadside.example/\nrm", false},
+    {"-https://roadside.example", false},
+    {" https://roadside.example", false},
+};
+// Addresses hold characters a test name may not: each case is named by its place and verdict.
+INSTANTIATE_TEST_SUITE_P(Addresses, WebAddresses, ::testing::ValuesIn(kAddresses), [](const auto& info) {
+    return std::string(info.param.opened ? "Opened" : "Refused") + std::to_string(info.index);
+});
 
 class WebOpenerTest : public ServicesTest {
 protected:

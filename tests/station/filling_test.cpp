@@ -23,7 +23,6 @@ struct Settlement {
 class FillingUnit : public StationUnit {
 protected:
     void StartWithCar() {
-        SetUp();
         PlayerPrefs::SetInt("Doller", 1000);
         PlayerPrefs::SetInt("CurrentGasReserved", 100);
         StartController();
@@ -132,41 +131,50 @@ INSTANTIATE_TEST_SUITE_P(Tiers, PumpUpgrade,
                                                          : "Tier" + std::to_string(info.param.first);
                          });
 
-TEST_F(FillingUnit, HoldingWholeSecondsCountsThemExactlyAtAnyFrameTimeThatDividesThem) {
-    // Holding one second less or more than the order is still exact; a tenth beyond is not.
-    struct Case {
-        int order;
-        float dt;
-        double held;
-        bool exact;
-        const char* label;  // fuel given: the seconds held, two decimals
-    } cases[] = {
-        {-24, 1.0f / 60.0f, 23.0, true, "23.00"},  {-24, 1.0f / 60.0f, 25.0, true, "25.00"},
-        {-20, 1.0f / 60.0f, 19.0, true, "19.00"},  {-20, 1.0f / 60.0f, 18.9, false, "18.90"},
-        {-20, 1.0f / 60.0f, 21.1, false, "21.10"}, {-20, 1.0f / 144.0f, 19.0, true, "19.00"},
-        {-20, 1.0f / 30.0f, 21.0, true, "21.00"},  {-20, 1.0f / 50.0f, 19.0, true, "19.00"},
-        {-20, 0.1f, 21.0, true, "21.00"},          {-27, 1.0f / 240.0f, 26.0, true, "26.00"},
-        {-18, 1.0f / 60.0f, 3.0, false, "3.00"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.order) + " held " + std::to_string(c.held) + " s at 1/" +
-                     std::to_string(std::lround(1.0 / c.dt)) + " s");
-        StartWithCar();
-        auto* ui = Make<UIManagerGas>("UIManagerGas");
-        ui->currentFuelGiveText = Make<rs::Text>("given");
-        Frame();
-        gc->_currentCar = car;
-        gc->gasRequired = car->gasAmount = c.order;
-        button->OnClick();
-        rs::Loop::Run(static_cast<int>(std::lround(c.held / c.dt)), c.dt);
-        EXPECT_EQ(static_cast<float>(-c.held), gc->gasGoing) << "the counter drifted";
-        EXPECT_EQ(c.label, ui->currentFuelGiveText->text());
-        button->OnRelease();
-        EXPECT_EQ(1000 + (c.exact ? 4 : 3) * std::abs(c.order), PlayerPrefs::GetInt("Doller"));
-        EXPECT_EQ(c.exact ? 7 : 5, PlayerPrefs::GetInt("RP"));
-        EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
-    }
+// Holding one second less or more than the order is still exact; a tenth beyond is not.
+struct HoldCase {
+    const char* name;
+    int order;
+    float dt;
+    double held;
+    bool exact;
+    const char* label;  // fuel given: the seconds held, two decimals
+};
+class HoldingWholeSeconds : public FillingUnit, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HoldingWholeSeconds, CountsThemExactlyAtAnyFrameTimeThatDividesThem) {
+    const HoldCase& c = GetParam();
+    StartWithCar();
+    auto* ui = Make<UIManagerGas>("UIManagerGas");
+    ui->currentFuelGiveText = Make<rs::Text>("given");
+    Frame();
+    gc->_currentCar = car;
+    gc->gasRequired = car->gasAmount = c.order;
+    button->OnClick();
+    rs::Loop::Run(static_cast<int>(std::lround(c.held / c.dt)), c.dt);
+    EXPECT_EQ(static_cast<float>(-c.held), gc->gasGoing) << "the counter drifted";
+    EXPECT_EQ(c.label, ui->currentFuelGiveText->text());
+    button->OnRelease();
+    EXPECT_EQ(1000 + (c.exact ? 4 : 3) * std::abs(c.order), PlayerPrefs::GetInt("Doller"));
+    EXPECT_EQ(c.exact ? 7 : 5, PlayerPrefs::GetInt("RP"));
+    EXPECT_FLOAT_EQ(0.0f, gc->gasGoing);
 }
+
+const HoldCase kHoldCases[] = {
+    {"OneLessAt60", -24, 1.0f / 60.0f, 23.0, true, "23.00"},
+    {"OneMoreAt60", -24, 1.0f / 60.0f, 25.0, true, "25.00"},
+    {"OneLessOfTwentyAt60", -20, 1.0f / 60.0f, 19.0, true, "19.00"},
+    {"ATenthTooFewAt60", -20, 1.0f / 60.0f, 18.9, false, "18.90"},
+    {"ATenthTooManyAt60", -20, 1.0f / 60.0f, 21.1, false, "21.10"},
+    {"OneLessAt144", -20, 1.0f / 144.0f, 19.0, true, "19.00"},
+    {"OneMoreAt30", -20, 1.0f / 30.0f, 21.0, true, "21.00"},
+    {"OneLessAt50", -20, 1.0f / 50.0f, 19.0, true, "19.00"},
+    {"OneMoreAt10", -20, 0.1f, 21.0, true, "21.00"},
+    {"OneLessAt240", -27, 1.0f / 240.0f, 26.0, true, "26.00"},
+    {"FarTooFewAt60", -18, 1.0f / 60.0f, 3.0, false, "3.00"},
+};
+INSTANTIATE_TEST_SUITE_P(Holds, HoldingWholeSeconds, ::testing::ValuesIn(kHoldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StationUnit, ANewFillingCountsFromZero) {
     StartController();
