@@ -23,6 +23,8 @@ GuidedStep GuidedPlay::ComputerStep() {
     return GuidedStep::BuyStock;
 }
 
+bool GuidedPlay::FirstCarServed() { return IsDone(keys::TutorialFinished) && IsDone(keys::gasCarTuto); }
+
 std::string_view GuidedPlay::StartInstruction(GuidedStep step) {
     switch (step) {
         case GuidedStep::LeasePaper: return "Press on the lease paper";

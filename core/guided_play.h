@@ -25,6 +25,9 @@ public:
     // player from one purchase to the next, Over once the stock is bought or the play finished.
     // It reads only the purchases' flags, since the computer is reached only past the waste.
     static GuidedStep ComputerStep();
+    // The guided play is over and its first car has been filled: nothing of the play is left to
+    // lead the player to (the guide arrow stops leading to the pump, the loan may ring).
+    static bool FirstCarServed();
     // The instruction line a station starting at `step` shows; empty for a step that keeps the
     // line as it is.
     static std::string_view StartInstruction(GuidedStep step);

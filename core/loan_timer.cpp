@@ -2,6 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
+#include "core/guided_play.h"
 #include "platform/input/first_person_controller.h"
 #include "platform/loop/time.h"
 #include "platform/object/singleton.h"
@@ -42,7 +43,7 @@ rs::Routine LoanTimer::Clock() {
 }
 
 bool LoanTimer::PlayerCanAnswer() {
-    if (!keys::IsDone(keys::TutorialFinished) || !keys::IsDone(keys::gasCarTuto)) return false;
+    if (!GuidedPlay::FirstCarServed()) return false;
     if (AdManager::PlayerBusy() || rs::AdClient::showing()) return false;
     if (GameController* gc = GameController::instace) {
         if (gc->pumpInHand || gc->pumpInCar) return false;

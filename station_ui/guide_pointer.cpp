@@ -71,8 +71,7 @@ rs::GameObject* GuidePointer::target() const {
         case GuidedStep::Over: break;
     }
     // The guided play is over; its first car and customer are still led to.
-    using keys::IsDone;
-    if (!IsDone(keys::gasCarTuto)) {
+    if (!GuidedPlay::FirstCarServed()) {
         CarAI* car = gc->_currentCar.get();
         if (!car || car->_unhappy || car->gasTook) return nullptr;
         if (!gc->pumpInHand) return gc->_pipe.get();
@@ -81,7 +80,7 @@ rs::GameObject* GuidePointer::target() const {
     }
     if (Active(gc->customerOnPlacePoint)) return gc->customerOnPlacePoint.get();
     // The car wash, once it can be bought: before that its marker only says what it will cost.
-    if (Active(gc->carWashMission) && !IsDone(keys::CarWashUnlocked) && gc->level >= 3 && gc->doller >= 300)
+    if (Active(gc->carWashMission) && !keys::IsDone(keys::CarWashUnlocked) && gc->level >= 3 && gc->doller >= 300)
         return gc->carWashMission.get();
     return nullptr;
 }

@@ -164,3 +164,24 @@ TEST_F(StationUnit, TheSavedFlagsGiveOneStepForTheStartAndOneForTheComputer) {
     PlayerPrefs::SetInt("GateTutorialFinished", 0);
     EXPECT_EQ(GuidedStep::LeasePaper, GuidedPlay::CurrentStep()) << "0 reads as not done";
 }
+
+// The play leads to its first car until that car is filled, and the loan waits for that too.
+struct FirstCarCase {
+    const char* name;
+    bool playOver, carFilled, served;
+};
+class FirstCar : public StationUnit, public ::testing::WithParamInterface<FirstCarCase> {};
+
+TEST_P(FirstCar, IsServedOnceThePlayIsOverAndItsCarFilled) {
+    const FirstCarCase& c = GetParam();
+    if (c.playOver) PlayerPrefs::SetInt("TutorialFinished", 1);
+    if (c.carFilled) PlayerPrefs::SetInt("gasCarTuto", 1);
+    EXPECT_EQ(c.served, GuidedPlay::FirstCarServed());
+}
+
+const FirstCarCase kFirstCarCases[] = {{"NeitherYet", false, false, false},
+                                       {"PlayOverCarNotFilled", true, false, false},
+                                       {"CarFilledDuringThePlay", false, true, false},
+                                       {"Both", true, true, true}};
+INSTANTIATE_TEST_SUITE_P(Flags, FirstCar, ::testing::ValuesIn(kFirstCarCases),
+                         [](const auto& info) { return std::string(info.param.name); });
