@@ -145,10 +145,7 @@ void AudioMixer::Play(VoiceId id) {
     std::lock_guard lock(mutex_);
     Voice* v = Find(id);
     if (!v) return;
-    CutToTail(*v);
-    v->paused = false;
-    v->main = Playhead{};
-    Refresh(*v);
+    Rewind(*v);
     v->main.active = v->clip && v->clip->frames() > 0;
     v->main.gain = v->volume;  // one-shot clips begin from silence, so no glide is needed
     // A loop starts mid-sound; a fade-in keeps that from clicking.
@@ -157,12 +154,14 @@ void AudioMixer::Play(VoiceId id) {
 
 void AudioMixer::Stop(VoiceId id) {
     std::lock_guard lock(mutex_);
-    Voice* v = Find(id);
-    if (!v) return;
-    CutToTail(*v);
-    v->paused = false;
-    v->main = Playhead{};
-    Refresh(*v);
+    if (Voice* v = Find(id)) Rewind(*v);
+}
+
+void AudioMixer::Rewind(Voice& v) const {
+    CutToTail(v);
+    v.paused = false;
+    v.main = Playhead{};
+    Refresh(v);
 }
 
 void AudioMixer::Pause(VoiceId id) {

@@ -116,6 +116,8 @@ private:
     void Refresh(Voice& v) const;
     // Moves the audible part of `main` into the fading tail.
     static void CutToTail(Voice& v);
+    // Fades out what the voice plays and puts it back at its clip's start, stopped, unpaused.
+    void Rewind(Voice& v) const;
     // Adds `frames` frames of one playhead into `out`, moving it; it ends at a fade's or clip's end.
     // Whether a head has samples to move over this buffer (marks it heard if so).
     static bool HeadMoves(Playhead& h);

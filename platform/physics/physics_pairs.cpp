@@ -138,15 +138,7 @@ void PhysicsWorld::UpdatePairs() {
 
     // Exits first, then enters, then stays.
     for (Pair& p : pairs_) {
-        if (!p.alive || p.seen) continue;
-        p.alive = false;
-        pairIndex_.erase(p.key);
-        if (p.trigger && (p.enteredA || p.enteredB)) {
-            Event e{EventKind::Exit, p.a, p.b, p.key};
-            e.toA = p.enteredA;
-            e.toB = p.enteredB;
-            events_.push_back(e);
-        }
+        if (p.alive && !p.seen) EndPair(p, events_);
     }
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
@@ -172,18 +164,21 @@ void PhysicsWorld::UpdatePairs() {
     }
 }
 
+void PhysicsWorld::EndPair(Pair& p, std::vector<Event>& exits) {
+    p.alive = false;
+    pairIndex_.erase(p.key);
+    // A trigger pair says goodbye to the sides it said hello to.
+    if (!p.trigger || !(p.enteredA || p.enteredB)) return;
+    Event e{EventKind::Exit, p.a, p.b, p.key};
+    e.toA = p.enteredA;
+    e.toB = p.enteredB;
+    exits.push_back(e);
+}
+
 void PhysicsWorld::EndPairsOf(Collider* c) {
     std::vector<Event> exits;
     for (Pair& p : pairs_) {
-        if (!p.alive || (p.sa != c->serial_ && p.sb != c->serial_)) continue;
-        p.alive = false;
-        pairIndex_.erase(p.key);
-        if (p.trigger && (p.enteredA || p.enteredB)) {
-            Event e{EventKind::Exit, p.a, p.b, p.key};
-            e.toA = p.enteredA;
-            e.toB = p.enteredB;
-            exits.push_back(e);
-        }
+        if (p.alive && (p.sa == c->serial_ || p.sb == c->serial_)) EndPair(p, exits);
     }
     if (exits.empty()) return;
     if (Loop::inFrame()) {

@@ -166,6 +166,8 @@ private:
     // Some component of the objects that hear `c`'s events (its own and its body's) may handle
     // a stay or a collision event (`kind`).
     bool Hears(const Collider* c, EventKind kind) const;
+    // The pair is over: out of the index, and an exit event for a trigger pair that had entered.
+    void EndPair(Pair& p, std::vector<Event>& exits);
     void EndPairsOf(Collider* c);
     void Unpend(Collider* c);
     // A shape field, layer or mesh changed somewhere since the last look: every collider may
