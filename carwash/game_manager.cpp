@@ -229,7 +229,7 @@ void GameManager::FinishWash() {
     if (firstWash) {
         if (ui) ui->AddDoller(kFirstWashBonus);
         PlaySound("purchase");
-        if (ui && ui->instructionPanel) ui->instructionPanel->SetActive(false);
+        if (ui) ui->HideInstructionPanel();
     }
     if (currentGunInHand) StopSound(currentGunInHand->audioName);
     SetFill(progressFiller, 0);

@@ -3,13 +3,6 @@
 #include "carwash/car_system.h"
 #include "carwash/game_manager.h"
 #include "platform/object/game_object.h"
-#include "platform/ui/text.h"
-
-void ShopInstruction::LateUpdate() {
-    bool up = banner && banner->activeSelf() && from && !from->text().empty();
-    if (up && to && to->text() != from->text()) to->SetText(from->text());
-    if (box && box->activeSelf() != up) box->SetActive(up);
-}
 
 void StartCleaningOffer::LateUpdate() {
     GameManager* g = gm.get();

@@ -134,7 +134,7 @@ void PlayerControllerCar::Update() {
         if (!pressed) return;
         PlaySound("tap");
         if (ui) {
-            Show(ui->instructionPanel, false);
+            ui->HideInstructionPanel();
             ui->StartCleaning();
         }
         // The car is two levels above the part.

@@ -78,6 +78,18 @@ void UIManagerCar::GetQuality() {
 void UIManagerCar::EnbaleInstructionPanel(const std::string& text) {
     Show(instructionPanel, true);
     if (instructionText) instructionText->SetText(text);
+    CopyInstructionToShop();
+}
+
+void UIManagerCar::HideInstructionPanel() {
+    Show(instructionPanel, false);
+    CopyInstructionToShop();
+}
+
+void UIManagerCar::CopyInstructionToShop() {
+    bool up = instructionPanel && instructionPanel->activeSelf() && instructionText && !instructionText->text().empty();
+    if (up && shopInstructionText) shopInstructionText->SetText(instructionText->text());
+    Show(shopInstructionBox, up);
 }
 
 void UIManagerCar::StartCleaning() {
@@ -97,7 +109,7 @@ void UIManagerCar::OnClickStartCleaning() {
     // As the use key on the car does: the banner's "Accept the Car!" is done with, and the car
     // no longer offers USE (a use there would start the wash again and say "Select foam Gun" in
     // the middle of a later stage).
-    Show(instructionPanel, false);
+    HideInstructionPanel();
     if (GameManager* gm = GameManager::instance)
         if (CarSystem* car = gm->currentCar.get())
             for (auto& m : car->carModes)

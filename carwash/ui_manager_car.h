@@ -32,6 +32,11 @@ public:
     rs::Ref<rs::GameObject> footsteps;
     rs::Ref<rs::GameObject> instructionPanel;
     rs::Ref<rs::Text> instructionText;
+    // The shop covers the whole screen, the banner with it; during the guided first visit the
+    // banner is what says which tool to buy and select next, so the shop shows its words along
+    // its own foot while the banner is up.
+    rs::Ref<rs::GameObject> shopInstructionBox;
+    rs::Ref<rs::Text> shopInstructionText;
     rs::Color GlowCOlor = rs::Color(1.0f, 0.85f, 0.2f, 1.0f);
     rs::Ref<rs::GameObject> toolSelectionPanel;
     rs::Ref<rs::GameObject> carWashButtons;  // child 0 opens the tool panel; child 1 shows with a tool
@@ -86,6 +91,8 @@ public:
     void StartCleaning();
     void OnClickStartCleaning();
     void EnbaleInstructionPanel(const std::string& text);
+    // Drops the instruction banner (and the shop's copy of it).
+    void HideInstructionPanel();
     void EnableFloatingRewardPanel(float dollerReward, float xpReward);
     // Shows the finished car and `paid`, the dollars the wash has just credited.
     void OpenCarWashCompletePanel(rs::SpritePtr sprite, int paid);
@@ -157,6 +164,7 @@ private:
     void AfterPurchaseHint();
     void AfterSelection();
     void ShowDoller();
+    void CopyInstructionToShop();
     rs::Image* ToolButtonImage() const;
     game::RewardParts RewardFlight() const;
     game::RewardHomes rewardHomes_{};

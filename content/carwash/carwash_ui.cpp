@@ -307,12 +307,8 @@ void Shop(UIManagerCar* ui, rs::Transform* root) {
     {
         rs::Image* box = UiImage("ShopInstruction", s, {0.5f, 0}, {0, 40}, {1300, 90}, kHud, ic.pill);
         box->raycastTarget = false;
-        rs::Text* text = InstructionLabel("ShopInstructionText", box->transform());
-        auto* copy = shop->AddComponent<ShopInstruction>();
-        copy->banner = ui->instructionPanel;
-        copy->from = ui->instructionText;
-        copy->box = box->gameObject();
-        copy->to = text;
+        ui->shopInstructionText = InstructionLabel("ShopInstructionText", box->transform());
+        ui->shopInstructionBox = box->gameObject();
         box->gameObject()->SetActive(false);
     }
     rs::GameObject* equip = UiRect("EquipmentPanel", s, {0.5f, 0.5f}, {0, -40}, {1700, 860});

@@ -124,6 +124,7 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
     // The shop covers the banner, so it shows the same words along its foot.
     Cmd("frames 1");
     EXPECT_EQ("Purchase Foam Gun", Cmd("ui ShopInstructionText")["text"].s);
+    EXPECT_TRUE(Cmd("ui ShopInstruction")["activeSelf"].b);
     BuyAndSelect("foamgun1");
     Cmd("frames 1");
     EXPECT_EQ("Go to Water Gun Section", Cmd("ui ShopInstructionText")["text"].s);
@@ -866,6 +867,10 @@ TEST_P(CarWashShop, BuyingAndSelecting) {
     EXPECT_EQ(c.money, w["money"].i());
     EXPECT_EQ(std::to_string(c.money), w["moneyText"].s);
     EXPECT_EQ("$" + std::to_string(c.money), Cmd("ui ShopMoney")["text"].s) << "the shop's own money line";
+    // The shop's copy of the banner ("Accept the Car!" while a car waits) says what the banner says.
+    ASSERT_TRUE(Cmd("ui InstructionPanel")["activeSelf"].b);
+    EXPECT_TRUE(Cmd("ui ShopInstruction")["activeSelf"].b);
+    EXPECT_EQ(Cmd("ui InstructionText")["text"].s, Cmd("ui ShopInstructionText")["text"].s);
     // Exactly one foam entry shows itself as the one in use when any is selected.
     int inUse = 0;
     for (auto& e : w["shopEntries"].a) inUse += e["shownSelected"].b && e["kind"].i() == 0;

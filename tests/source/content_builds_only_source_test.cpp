@@ -58,7 +58,7 @@ TEST(ContentInSource, NoClassInContentOverridesUpdateOrLateUpdate) {
 TEST(ContentInSource, ThePatternFindsTheHooksWhereTheyAre) {
     const std::regex hook(R"(\b(Update|LateUpdate)\s*\(\s*\)\s*(const\s*)?(override|final)\b)");
     const fs::path readouts = fs::path(RS_SOURCE_DIR) / "carwash" / "hud_readouts.h";
-    EXPECT_EQ(2u, Matches(readouts, Read(readouts), hook).size());
+    EXPECT_EQ(1u, Matches(readouts, Read(readouts), hook).size());
     const std::string sample = "class X : public rs::Component {\n    void Update() override { }\n};";
     EXPECT_EQ(1u, Matches(readouts, sample, hook).size());
 }
