@@ -5,6 +5,7 @@
 #include "carwash/car_system.h"
 #include "carwash/car_system_child.h"
 #include "carwash/game_manager.h"
+#include "carwash/spray_nozzle.h"
 #include "carwash/ui_manager_car.h"
 #include "platform/input/input.h"
 #include "platform/paint/paintable.h"
@@ -70,7 +71,18 @@ void PlayerControllerCar::Bubble() {
     }
 }
 
-void PlayerControllerCar::Readout(ObjectController* part) {
+float PlayerControllerCar::SprayReach() const {
+    GameManager* gm = GameManager::instance;
+    GunProperties* gun = gm ? gm->currentGunInHand.get() : nullptr;
+    if (!gun || !gun->gameObject()->activeInHierarchy()) return 0;  // nothing in hand
+    UIManagerCar* ui = UIManagerCar::instance;
+    const size_t no = ui && ui->sprayNo >= 0 ? static_cast<size_t>(ui->sprayNo) : 0;
+    rs::ParticleSystem* ps = no < gun->waterParticles.size() ? gun->waterParticles[no].get() : nullptr;
+    const auto* nozzle = ps ? ps->GetComponent<SprayNozzle>() : nullptr;
+    return nozzle ? nozzle->range : 0;
+}
+
+void PlayerControllerCar::Readout(ObjectController* part, float distance) {
     if (!aimReadout) return;
     rs::RectTransform* back = aimReadoutBack.get();
     if (!part || part->done) {
@@ -80,10 +92,13 @@ void PlayerControllerCar::Readout(ObjectController* part) {
     }
     // Counted, it flashes for a moment before it is wiped: it says so rather than "1 %".
     const std::string left = part->scored ? "CLEAN" : std::to_string(static_cast<int>(std::ceil(part->current))) + " %";
-    const std::string text = PartTitle(part->gameObject()->name, view_) + " \xE2\x80\x94 " + left;
+    const float reach = SprayReach();
+    const bool tooFar = reach > 0 && distance > reach && !part->scored;
+    const std::string text =
+        PartTitle(part->gameObject()->name, view_) + " \xE2\x80\x94 " + left + (tooFar ? "\nstep closer to spray" : "");
     if (text != aimReadout->text() || (back && !back->gameObject()->activeSelf())) {
         aimReadout->SetText(text);
-        if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, back->sizeDelta.y};
+        if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, tooFar ? 112.0f : 64.0f};
     }
     aimReadout->gameObject()->SetActive(true);
     if (back) back->gameObject()->SetActive(true);
@@ -124,7 +139,7 @@ void PlayerControllerCar::Update() {
         ObjectController* part = g->GetComponent<ObjectController>();
         aimedPart_ = part;
         GameManager* gm = GameManager::instance;
-        Readout(gm && !gm->GameOver ? part : nullptr);
+        Readout(gm && !gm->GameOver ? part : nullptr, hit.distance);
         if (!mode) return;
         if (mode->cleanStarted) {
             if (ui) Show(ui->grabHand, false);

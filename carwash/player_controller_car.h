@@ -47,7 +47,10 @@ public:
 
 private:
     void Bubble();
-    void Readout(ObjectController* part);
+    // `distance`: how far the aim meets the part; past the reach of the tool in hand the readout
+    // says so, as the spray would fall short with the part named.
+    void Readout(ObjectController* part, float distance = 0);
+    float SprayReach() const;
     rs::Ref<ObjectController> aimedPart_;
     View view_ = View::LeftSide;
 };

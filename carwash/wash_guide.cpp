@@ -25,6 +25,8 @@
 namespace {
 // A player's pace: square metres of a part's box swept clean a second, and metres walked a second.
 constexpr float kSquareMetresASecond = 0.7f, kWalkSpeed = 3.0f;
+// Seconds a walk round the car adds, for a part the car hides.
+constexpr float kWalkRound = 3.0f;
 // Patches are gathered in cubes of this side (metres): about what one sweep covers.
 constexpr float kPatchCell = 0.3f;
 
@@ -123,7 +125,15 @@ ObjectController* WashGuide::ChooseTarget(rs::Vec3 from) {
     for (const rs::Ref<ObjectController>& r : layer->objectControllers) {
         ObjectController* p = r.get();
         if (!p || !Open(*p)) continue;
-        const float cost = SecondsToFinish(*p, from);
+        float cost = SecondsToFinish(*p, from);
+        // A part the car stands in front of is a walk round it away, however near it is.
+        const auto* paintable = p->GetComponent<rs::Paintable>();
+        const rs::Vec3 middle = paintable ? paintable->worldBounds().center() : p->transform()->position();
+        rs::RaycastHit hit;
+        if (rs::Physics::Raycast(from, middle - from, hit, rs::Distance(from, middle), sightMask,
+                                 rs::QueryTriggerInteraction::Ignore) &&
+            hit.collider && hit.collider->gameObject() != p->gameObject())
+            cost += kWalkRound;
         if (p == kept) keptOpen = true, keptCost = cost;
         if (!best || cost < bestCost) best = p, bestCost = cost;
     }

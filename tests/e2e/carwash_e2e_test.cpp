@@ -589,6 +589,29 @@ TEST_F(CarWashE2E, TheFireButtonShowsTheToolInHandAndTheReadoutItsOwnBox) {
     EXPECT_EQ(nullptr, rs::FindByName("AimReadoutBack")) << "it goes with the readout";
 }
 
+// The aim names a part much farther than a spray reaches; the readout then says to step closer,
+// as a player holding SPRAY there would see nothing happen. In reach, or with no tool in hand
+// yet, it does not.
+TEST_F(CarWashE2E, TheReadoutSaysToStepCloserBeyondTheSpraysReach) {
+    OpenCarWash(kLaterVisit);
+    StartWash();
+    struct Case {
+        const char* where;
+        bool tool, closer;
+    };
+    const Case cases[] = {{"-7 0 0", false, false}, {"-7 0 0", true, true}, {"WashSpotLeft", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + (c.tool ? ", tool in hand" : ""));
+        if (c.tool && Wash()["gunInHand"].i() < 0) TakeTool("FoamTool1");
+        Cmd(std::string("teleport ") + c.where);
+        Cmd("aim FrontLeft");
+        Cmd("frames 1");
+        const std::string readout = Wash()["readout"].s;
+        ASSERT_EQ(0u, readout.find("Front wheel")) << readout;
+        EXPECT_EQ(c.closer, readout.find("\nstep closer to spray") != std::string::npos) << readout;
+    }
+}
+
 // The guide leads to what the stage still needs: from beside the car, to a wheel on that side
 // (the quickest to finish), ringed while in view and shown by an arrow at the edge when the
 // player looks away, its layer glowing; a part counted is never led to, and with the stage's
