@@ -207,6 +207,9 @@ public:
     // The till: the view moves to the counter, then the customer's product is put down (or the
     // out-of-stock panel asks what to do).
     void CameraAnimationCheckout();
+    // Gives the view back after a sale or a refusal, looking across the counter.
+    void LeaveTillView();
+    static constexpr float kAfterTillPitch = 8.0f;  // degrees below level
     void CheckCustomerPurchase();
     void OnClickRefuseCustomer();
     void GetOutOfStockItemWithAd();

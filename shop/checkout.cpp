@@ -81,12 +81,14 @@ void Basket::OnTriggerEnter(rs::Collider* other) {
     if (!keys::IsDone(keys::customerInstructionPanel)) {
         Show(gc->instructionPanel, false);
         Show(gc->customerInstructionCanvas, false);
+        // A player who served from beside the till's marker never walked through it.
+        Show(gc->customerOnPlacePoint, false);
         keys::MarkDone(keys::customerInstructionPanel);
     }
     Customer* customer = gc->_currentCustomer.get();
     SnacksItem* item = customer ? customer->purchaseItem.get() : nullptr;
     if (item) item->ReduceAmount();
-    if (gc->player) gc->player->cameraLock = false;
+    gc->LeaveTillView();
     int pay = (item ? item->pricePerPiece : 0) + 12;
     int rp = rs::Random::Range(4, 7);
     gc->AddDoller(pay);

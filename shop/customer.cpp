@@ -136,7 +136,9 @@ void Customer::Update() {
             }
             if (!keys::IsDone(keys::customerInstructionPanel) && !keys::IsDone(keys::FirstCustomer)) {
                 if (gc && gc->customerOnPlacePoint) gc->customerOnPlacePoint->SetActive(true);
-                if (!keys::IsDone(keys::WaitingCustomer)) {
+                // While the first car is still being served its own lines stay up: the shop's
+                // line comes with that car's payment, which shows it once.
+                if (!keys::IsDone(keys::WaitingCustomer) && keys::IsDone(keys::gasCarTuto)) {
                     if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
                     ShowInstruction("Customers are waiting in the shop");
                     keys::MarkDone(keys::WaitingCustomer);
@@ -144,6 +146,12 @@ void Customer::Update() {
                 keys::MarkDone(keys::FirstCustomer);
             }
             if (waitTimerUI) waitTimerUI->SetActive(true);
+            // The guided play's first customer waits for the player it sends here: its patience
+            // runs once the player has reached the till's marker, not while they walk over from
+            // the pump (it used to give up, under a full bar, before a newcomer got there).
+            if (gc && gc->customerOnPlacePoint && gc->customerOnPlacePoint->activeSelf() &&
+                !keys::IsDone(keys::customerInstructionPanel))
+                break;
             float dt = rs::Time::deltaTime;
             waitTimerForUi -= dt;
             _waitTimer += dt;

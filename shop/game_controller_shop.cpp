@@ -91,6 +91,16 @@ void GameController::CameraAnimationCheckout() {
     rs::Tweens::LocalRotate(cam, rs::Vec3{45, 0, 0}, 0.5f).SetEase(rs::Ease::Linear);
 }
 
+void GameController::LeaveTillView() {
+    // The till view looks steeply down at the counter; the player goes on looking across it at
+    // the queue, where the next customer stands, not at the floor before the counter.
+    if (rs::Transform* cam = cameraPos.get()) {
+        rs::Tweens::Kill(cam);
+        cam->SetLocalRotation(rs::Quat::Euler(kAfterTillPitch, 0, 0));
+    }
+    if (player) player->cameraLock = false;
+}
+
 void GameController::PutProductOnCounter(SnacksItem* item) {
     if (!item || !item->snackTemplate || !customerPurchaseSpawnPoint) return;
     rs::Instantiate(item->snackTemplate, customerPurchaseSpawnPoint->position(), rs::Quat::Identity());
@@ -101,7 +111,7 @@ void GameController::CheckCustomerPurchase() {
     SnacksItem* item = customer ? customer->purchaseItem.get() : nullptr;
     if (!item) {
         // Nothing to sell: give the view back rather than leave the player locked at the till.
-        if (player) player->cameraLock = false;
+        LeaveTillView();
         return;
     }
     if (item->currentAmount < 1) {
@@ -116,7 +126,7 @@ void GameController::CheckCustomerPurchase() {
 
 void GameController::OnClickRefuseCustomer() {
     if (UIManagerGas::instance) Show(UIManagerGas::instance->outOfStockPanel, false);
-    if (player) player->cameraLock = false;
+    LeaveTillView();
     Show(mainCanvas, true);
     if (Customer* customer = _currentCustomer.get()) customer->Refuse();
 }

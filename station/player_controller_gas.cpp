@@ -25,6 +25,7 @@
 namespace {
 constexpr int kUseKey = 102;  // the virtual use key F
 constexpr const char* kThrowLine = "Throw trash into container";
+constexpr const char* kServeHint = "Look at the customer and press USE";
 constexpr const char* kWalkToBinLine = "Take the bag out to the green container";
 }  // namespace
 
@@ -325,6 +326,8 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
         hideParent();
         if (gc && gc->instructionPanel) gc->instructionPanel->SetActive(true);
         ShowInstruction("Take the product from the customer");
+        // How: the scan's own hints follow in the same box.
+        if (gc && !keys::IsDone(keys::customerInstructionPanel)) gc->EnableCustomerInstruction(kServeHint);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "progress/pref_keys.h"
+#include "shop/customer.h"
 #include "station/player_controller_gas.h"
 #include "station_ui/ui_manager_gas.h"
 
@@ -39,6 +40,17 @@ rs::GameObject* NearestWaste(rs::GameObject* parent, rs::Vec3 from, InView inVie
             best = piece, bestDistance = d, bestSeen = seen;
     }
     return best;
+}
+
+// The customer waiting first in line at the till, or null.
+rs::GameObject* FirstInLine(GameController* gc) {
+    if (gc->onLinePoints.empty() || !gc->onLinePoints.front()) return nullptr;
+    rs::Transform* point = gc->onLinePoints.front()->transform();
+    for (int i = 0; i < point->childCount(); ++i) {
+        auto* c = point->GetChild(i)->gameObject()->GetComponent<Customer>();
+        if (c && c->state == State::Wait) return c->gameObject();
+    }
+    return nullptr;
 }
 
 // The middle of what the player looks for: its collider's, else its own position.
@@ -79,6 +91,9 @@ rs::GameObject* GuidePointer::target() const {
         return nullptr;
     }
     if (Active(gc->customerOnPlacePoint)) return gc->customerOnPlacePoint.get();
+    // At the till, the first customer to serve, until the first sale.
+    if (keys::IsDone(keys::FirstCustomer) && !keys::IsDone(keys::customerInstructionPanel))
+        if (rs::GameObject* customer = FirstInLine(gc)) return customer;
     // The car wash, once it can be bought: before that its marker only says what it will cost.
     if (Active(gc->carWashMission) && !keys::IsDone(keys::CarWashUnlocked) && gc->level >= 3 && gc->doller >= 300)
         return gc->carWashMission.get();

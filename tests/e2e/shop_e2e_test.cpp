@@ -1,6 +1,9 @@
 // The shop on the real station: customers come, pick at a bought shelf, queue at the till, and
 // are served by the player pressing on them from behind the counter and dragging their product
 // over the scanner.
+#include <cmath>
+#include <cstdlib>
+
 #include "core/game_controller.h"
 #include "platform/object/world.h"
 #include "platform/render/particle_system.h"
@@ -11,7 +14,7 @@
 #include "station_ui/ui_manager_gas.h"
 
 TEST_F(ShopE2E, CustomerWalksToABoughtShelfPicksThereAndQueuesAtTheTill) {
-    OpenShop({{"cola", 5}});
+    OpenShop({{"cola", 5}, {"gasCarTuto", 1}});  // the first car served: the shop's line comes at once
     Cmd("seconds 5.1");
     Json s = Shop();
     ASSERT_EQ(1u, s["customers"].a.size()) << "the first customer comes 5 s after the start";
@@ -191,7 +194,8 @@ TEST_F(ShopE2E, FirstInLineLeavesAngryAfterItsWaitButOneServedJustBeforeStaysUnt
 // The patience bar over the first in line shows what is left of its patience, down to empty as
 // it gives up.
 TEST_F(ShopE2E, ThePatienceBarEmptiesAsTheCustomersPatienceRunsOut) {
-    OpenShop({{"chips", 5}, {"cola", 5}});
+    // Past the guided play's first sale (its first customer waits for the player).
+    OpenShop({{"chips", 5}, {"cola", 5}, {"FirstCustomer", 1}, {"customerInstructionPanel", 1}});
     Json s = RunUntilCustomer(FirstInLine, 80);
     ASSERT_NE(nullptr, FindCustomer(s, FirstInLine));
     std::string name = (*FindCustomer(s, FirstInLine))["name"].s;
@@ -200,7 +204,8 @@ TEST_F(ShopE2E, ThePatienceBarEmptiesAsTheCustomersPatienceRunsOut) {
     Customer* customer = figure->GetComponent<Customer>();
     for (float at : {5.0f, 10.0f, 15.0f, 19.5f}) {
         SCOPED_TRACE(at);
-        while (customer->state == State::Wait && customer->_waitTimer < at) Cmd("frames 1");
+        for (int f = 0; f < 60 * 30 && customer->state == State::Wait && customer->_waitTimer < at; ++f)
+            Cmd("frames 1");
         ASSERT_EQ(State::Wait, customer->state);
         EXPECT_NEAR(1.0f - at / customer->needToWaitTime, customer->waitTimerFiller->fillAmount(), 0.02f);
     }
@@ -301,4 +306,57 @@ TEST_F(ShopE2E, TheLoanReminderLeavesThePanelsAndTheTillUsable) {
     EXPECT_FALSE(Shop()["cameraLock"].b);
     EXPECT_TRUE(HasPanel(st, "LoanPanel")) << "back with the main interface, still unpaid";
     EXPECT_FALSE(pressable("LoanCloseButton"));
+}
+
+// The guided play's first customer reaches the till while the first car is still being filled:
+// the car's line stays up and the customer waits, patience held, for the player the marker
+// calls over; once there the player is told how to serve, and after the sale looks across the
+// counter at the queue, not down at the floor.
+TEST_F(ShopE2E, TheFirstCustomerWaitsForTheFirstCarAndForThePlayer) {
+    auto prefs = shop_test::kShopOpen;
+    prefs["CurrentGasReserved"] = 100;
+    for (const char* product : {"cola", "water", "chips", "chocolate", "juice", "cookies"}) prefs[product] = 5;
+    StartStation(prefs);
+    Cmd("shop shelf shelves1");
+    Cmd("shop shelf shelves2");
+    ASSERT_FALSE(RunUntil([](const Json& st) { return !st["currentCar"].isNull() && st["currentCar"]["waited"].n > 0; },
+                          70)["currentCar"]
+                     .isNull());
+    TakeNozzle();
+    PutNozzleIntoCar();
+    ASSERT_TRUE(State()["pumpInCar"].b);
+    Json shop = RunUntilCustomer(FirstInLine, 120);
+    ASSERT_NE(nullptr, FindCustomer(shop, FirstInLine)) << "no customer came to the till";
+    const std::string name = (*FindCustomer(shop, FirstInLine))["name"].s;
+    auto self = [&](const Json& c) { return c["name"].s == name; };
+    Cmd("seconds 25");  // longer than a customer's patience
+    Json s = State();
+    EXPECT_EQ("Put it inside the car", s["instruction"].s) << "the car being served keeps its line";
+    EXPECT_FALSE(Cmd("store get WaitingCustomer")["exists"].b);
+    ASSERT_NE(nullptr, rs::FindByName("CustomerOnPlacePoint"));
+    shop = Shop();
+    const Json* waiting = FindCustomer(shop, self);
+    ASSERT_NE(nullptr, waiting);
+    EXPECT_EQ("Wait", (*waiting)["state"].s) << "the customer waits for the player";
+    EXPECT_EQ(0.0, (*waiting)["waited"].n);
+
+    Cmd("hold FullButton " + std::to_string(std::abs(s["currentCar"]["order"].i())));
+    EXPECT_EQ("Customers are waiting in the shop", State()["instruction"].s);
+    Cmd("teleport CustomerOnPlacePointVolume");
+    Cmd("frames 3");
+    EXPECT_EQ("Take the product from the customer", State()["instruction"].s);
+    EXPECT_EQ("Look at the customer and press USE", GameController::instace->customerInstructionText->text());
+    Cmd("seconds 2");
+    EXPECT_GT((*FindCustomer(Shop(), self))["waited"].n, 1.5) << "at the till, patience runs as for any customer";
+
+    ServeCustomer(name);
+    ASSERT_EQ("Process", (*FindCustomer(Shop(), self))["state"].s);
+    ScanProduct();
+    Cmd("seconds 0.6");
+    ASSERT_FALSE(Shop()["cameraLock"].b) << "sold";
+    Cmd("frames 1");
+    Json ray = Cmd("ray");
+    EXPECT_GT(ray["direction"][0].n, 0.9) << "looking across the counter, east";
+    EXPECT_NEAR(-std::sin(GameController::kAfterTillPitch * 3.14159265 / 180), ray["direction"][1].n, 0.02)
+        << "a little below level, where it looked steeply down at the floor";
 }
