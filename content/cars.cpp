@@ -81,7 +81,9 @@ rs::GameObject* FuelCar(const Look& look) {
     rs::GameObject* hole = Node("FillerHole", car->transform(), {-0.96f, 0.95f, -len * 0.3f});
     hole->layer = kLayerInteract;
     AddMesh(hole, rs::MakeBox({0.04f, 0.22f, 0.22f}), Art().metalDark);
-    AddBox(hole, {0.3f, 0.45f, 0.5f});
+    // A wide target round the small cap, standing out of the body, so a press a little off the
+    // cap still puts the nozzle in.
+    AddBox(hole, {0.4f, 0.7f, 1.0f}, {-0.05f, 0, 0});
     hole->AddComponent<Item>(ItemType::GASHOLE);
     rs::GameObject* point = Node("PumpPoint", hole->transform(), {-0.12f, 0.02f, 0}, {0, 90, 0});
     ai->pumpPoint = point->transform();

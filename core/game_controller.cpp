@@ -218,7 +218,12 @@ void GameController::HouseDoorTutorialFinished() {
 }
 
 void GameController::OpenHouseDoor() {
-    if (_door) rs::Tweens::Rotate(_door.get(), {0, 140, 0}, 1.0f);
+    if (_door) {
+        rs::Tweens::Rotate(_door.get(), {0, 140, 0}, 1.0f);
+        // Open, the leaf stands against the wall beside the doorway, where a player walking out
+        // at a slant caught on it; nothing more is done with it, so it no longer stops anyone.
+        for (rs::Collider* c : _door->gameObject()->GetComponentsInChildren<rs::Collider>()) c->SetEnabled(false);
+    }
     const bool opening = !houseDoorOpen_;
     houseDoorOpen_ = true;
     // The line asked for the door until the player stepped inside; once it is open it asks for

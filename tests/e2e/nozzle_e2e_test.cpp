@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,4 +155,44 @@ TEST_F(StationE2E, TheNozzleTakenOnTheMoveEndsInTheHand) {
         Cmd("seconds 0.5");
         ASSERT_FALSE(State()["pumpInHand"].b);
     }
+}
+
+// With the nozzle in hand, a press a little off the filler's small cap still finds the filler:
+// the aim around it offers the use target and meets the filler hole.
+TEST_F(StationE2E, TheFillerTakesAPressALittleOffItsCap) {
+    StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}, {"TranshVanished", 1},
+                  {"TutorialFinished", 1},     {"gasCarTuto", 1},     {"CurrentGasReserved", 100}});
+    Json s = RunUntil([](const Json& st) { return !st["currentCar"].isNull() && st["currentCar"]["waited"].n > 0; }, 70);
+    ASSERT_FALSE(s["currentCar"].isNull());
+    TakeNozzle();
+    Cmd("seconds 1");
+    const std::string hole = s["currentCar"]["id"].s + "/FillerHole";
+    Cmd("aim " + hole);
+    Cmd("frames 1");
+    CarAI* car = GameController::instace->_currentCar.get();
+    ASSERT_NE(nullptr, car);
+    rs::Transform* cap = car->transform()->Find("FillerHole");
+    ASSERT_NE(nullptr, cap);
+    struct Case {
+        const char* where;
+        float along, up;  // metres from the cap along the car and up its side
+    } cases[] = {{"on the cap", 0, 0}, {"ahead of it", 0.4f, 0}, {"behind it", -0.4f, 0}, {"above it", 0, 0.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        rs::Vec3 target = cap->position() + cap->forward() * c.along + cap->up() * c.up;
+        Json ray = Cmd("ray");
+        rs::Vec3 eye{static_cast<float>(ray["origin"][0].n), static_cast<float>(ray["origin"][1].n),
+                     static_cast<float>(ray["origin"][2].n)};
+        rs::Vec3 d = target - eye;
+        float yaw = std::atan2(d.x, d.z) * 180.0f / 3.14159265f;
+        float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * 180.0f / 3.14159265f;
+        Json feet = Cmd("objects Player")["objects"][0]["position"];
+        Cmd("teleport " + std::to_string(feet[0].n) + " " + std::to_string(feet[1].n) + " " + std::to_string(feet[2].n) +
+            " " + std::to_string(yaw) + " " + std::to_string(pitch));
+        Cmd("frames 1");
+        EXPECT_EQ("FillerHole", Cmd("ray")["hit"]["name"].s);
+        EXPECT_TRUE(Json::Parse(Raw("ui UseButton"))["ok"].b);
+    }
+    Use();
+    EXPECT_TRUE(State()["pumpInCar"].b) << "the press above the cap put the nozzle in";
 }

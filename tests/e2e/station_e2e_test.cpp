@@ -365,6 +365,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, OpenDoorE2E,
                                            WayIn{"AlongTheFrontFromTheWest", "teleport -3 0 5.3 90 0", 1.45}),
                          [](const ::testing::TestParamInfo<WayIn>& info) { return std::string(info.param.name); });
 
+// Leaving the shop along the front wall from the computer's side, toward the doorway and the
+// pump beyond it, the open leaf standing out from the wall beside the doorway does not stop the
+// player.
+TEST_F(StationE2E, TheOpenDoorLeavesTheWayOutFree) {
+    StartStation(kServiceRunning);  // the door stands open
+    Cmd("seconds 1.2");
+    rs::GameObject* player = rs::FindByName("Player");
+    ASSERT_NE(nullptr, player);
+    Cmd("teleport 6 0 6.8 -90 0");  // facing west, a step in from the wall
+    Cmd("frames 1");
+    Cmd("key w down");
+    Cmd("seconds 1.3");
+    Cmd("key w up");
+    Cmd("frames 2");
+    rs::Vec3 at = player->transform()->position();
+    EXPECT_LT(at.x, 2.5f) << "stopped at x " << at.x << " before the doorway";
+    Cmd("teleport " + std::to_string(at.x) + " 0 " + std::to_string(at.z) + " 180 0");  // turn south
+    Cmd("frames 1");
+    Cmd("key w down");
+    Cmd("seconds 1");
+    Cmd("key w up");
+    Cmd("frames 2");
+    EXPECT_LT(player->transform()->position().z, 5.5f) << "the player did not get out of the shop";
+}
+
 TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     StartStation({{"GateTutorialFinished", 1}, {"DFrontCollided", 1}, {"Dfrontcolliderf", 1}});
     EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
