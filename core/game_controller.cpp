@@ -120,7 +120,10 @@ void GameController::PlacePlayer() {
             if (step == GuidedStep::OpenStation) Show(step2, true);
             MovePlayer(postPlaterSpawnPoint.get(), true);
             Show(transhParent, false);
-            if (step == GuidedStep::OpenStation) Show(gasMissionPoint, true);
+            if (step == GuidedStep::OpenStation) {
+                Show(gasMissionPoint, true);
+                EnableCustomerInstruction(kStartServiceHint);
+            }
             break;
     }
     if (!line.empty()) ShowInstruction(line);

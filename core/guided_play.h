@@ -32,3 +32,7 @@ public:
     // line as it is.
     static std::string_view StartInstruction(GuidedStep step);
 };
+
+// The hint box's words while the station waits for its service to be started: the line says
+// what to do, this says where (the marker stands outside, out of sight of the computer).
+inline constexpr const char* kStartServiceHint = "Walk out to the glowing marker";

@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "core/game_controller.h"
+#include "core/guided_play.h"
 #include "platform/ui/text.h"
 #include "progress/pref_keys.h"
 #include "progress/whole_numbers.h"
@@ -58,6 +59,7 @@ void ScanksItemButton::BuyButton() {
         keys::MarkDone(keys::drinkpurchased);
         if (gc->step2) gc->step2->SetActive(true);
         ShowInstruction("All Set!! Start Gas Station Service");
+        gc->EnableCustomerInstruction(kStartServiceHint);
         if (ui && ui->monitorPanel) ui->monitorPanel->SetActive(false);
         if (gc->gasMissionPoint) gc->gasMissionPoint->SetActive(true);
         if (AdManager::instance) AdManager::instance->ShowInterstitialAd();

@@ -304,6 +304,7 @@ void PlayerControllerGas::OnTriggerEnter(rs::Collider* other) {
     if (tag == "customerMissionCollider") hideParent();
     if (tag == "gasMissionPoint") {
         if (gc && gc->startGasPanel) gc->startGasPanel->SetActive(true);
+        if (gc && gc->customerInstructionCanvas) gc->customerInstructionCanvas->SetActive(false);  // arrived
         hideParent();
     }
     if (tag == "gasOnplacePoint") {

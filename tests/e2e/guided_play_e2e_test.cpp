@@ -226,12 +226,15 @@ protected:
             EXPECT_EQ(2, Cmd("store get cola")["value"].i());
             EXPECT_FALSE(Shown("MonitorPanel")) << "the first order closes the computer";
             EXPECT_TRUE(Shown("GasMissionPoint"));
+            EXPECT_TRUE(Shown("CustomerInstructionCanvas")) << "a hint says where the service is started";
+            EXPECT_EQ("Walk out to the glowing marker", GameController::instace->customerInstructionText->text());
         });
         add("walk to the fuel marker", "All Set!! Start Gas Station Service", {}, [&] {
             Cmd("teleport GasMissionVolume");
             Cmd("frames 3");
             EXPECT_TRUE(Shown("StartGasPanel"));
             EXPECT_FALSE(Shown("GasMissionPoint"));
+            EXPECT_FALSE(Shown("CustomerInstructionCanvas")) << "arrived: the hint is gone";
         });
         add("start the service", "Cars are approaching", {"TutorialFinished"}, [&] {
             Cmd("click StartGasStationServiceButton");
