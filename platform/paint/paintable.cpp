@@ -151,8 +151,10 @@ size_t Paintable::Stamp(Vec3 point, Vec3 normal, const PaintSettings& s) {
         const PaintBake* bake = tex->BakeFor(m, seam);
         if (!bake) continue;
         if (oneChannel && tex->tallyCount() <= PaintableTexture::kChannelStampTallies) {
+            // Held on one spot most cells have nothing left: one load tells.
+            const uint32_t* left = tex->CellsLeft(*bake, touched.channel[0], s.raise != 0);
             bake->ForEachCellNear(local, localRadius, [&](uint32_t slot, uint32_t begin, uint32_t end) {
-                if (!tex->CellMayChange(*bake, slot, s.lower, s.raise)) return;
+                if (left[slot] == 0) return;
                 constexpr uint32_t kRun = PaintableTexture::kChannelStampRun;
                 alignas(16) uint8_t codes[kRun];
                 for (uint32_t at = begin; at < end; at += kRun) {

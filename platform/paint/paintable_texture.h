@@ -83,6 +83,12 @@ public:
         }
         return false;
     }
+    // The same for a stamp on one channel, as one array for the whole stamp: per occupied cell
+    // of `bake`, how many covered texels can still move in `channel` (above 0, or with `raise`
+    // below 255). Kept right by the stamp's writes; good until the next write from outside.
+    const uint32_t* CellsLeft(const PaintBake& bake, int channel, bool raise) {
+        return Cells(bake, (channel & 3) + (raise ? 4 : 0)).data();
+    }
     void WriteCovered(uint32_t p, uint32_t slot, const uint8_t* rgba, uint8_t channels) {
         if (cells_.tracked) {
             const uint8_t* px = texture_->pixels.data() + static_cast<size_t>(p) * 4;
