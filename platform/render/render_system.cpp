@@ -154,6 +154,9 @@ void RenderSystem::Shutdown(bool last) {
 void RenderSystem::DrawFrame() {
     State& s = S();
     if (!s.renderer || !s.window) return;
+    // A finished warm-up lets go of its context and thread at once: the driver keeps worker
+    // threads for every live context, and they have nothing left to do.
+    if (s.warmer.finished()) s.warmer.Stop();
     // The game's own CPU time this frame: all of the main thread's since the last frame's drawing
     // ended, and of the drawing the interface's batch and the renderer's own work; not the GL
     // driver's work on this thread nor the swap.
