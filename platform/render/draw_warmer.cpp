@@ -56,7 +56,8 @@ void DrawWarmer::Run(std::vector<DrawState> states, Renderer::WarmSetup setup) {
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
     LogInfo("render: " + std::to_string(warmed_.load()) + " of " + std::to_string(states.size()) +
-            " draw states drawn ahead in " + std::to_string(static_cast<long long>(ms)) + " ms (samples " + std::to_string(setup.samples) + ", shadow taps " + std::to_string(setup.shadowTaps) + ")");
+            " draw states drawn ahead in " + std::to_string(static_cast<long long>(ms)) + " ms (samples " +
+            std::to_string(setup.samples) + ", shadow taps " + std::to_string(setup.shadowTaps) + ")");
     finished_ = true;
 }
 
