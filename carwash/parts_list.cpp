@@ -5,6 +5,7 @@
 
 #include "carwash/car_system_child.h"
 #include "carwash/game_manager.h"
+#include "carwash/window_panes.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -25,6 +26,13 @@ std::string PartsList::Heading(int done, int need) {
     int left = need - done;
     if (left <= 0) return "STAGE CLEAN!";
     return std::to_string(left) + (left == 1 ? " MORE PART" : " MORE PARTS") + " TO CLEAN";
+}
+
+std::string PartsList::Title(const ObjectController& part, PlayerControllerCar::View from) {
+    std::string title = PlayerControllerCar::PartTitle(part.gameObject()->name, from);
+    const auto* panes = part.GetComponent<WindowPanes>();
+    if (!panes || panes->mostLeft() == WindowPanes::kPanes || part.scored || part.done) return title;
+    return title + ": " + WindowPanes::ShortName(panes->mostLeft(), from);
 }
 
 void PartsList::LateUpdate() {
@@ -53,7 +61,11 @@ void PartsList::LateUpdate() {
         const ObjectController* part =
             i < mode->objectControllers.size() ? mode->objectControllers[i].get() : nullptr;
         if (!part) continue;
-        if (c.title && retitle) c.title->SetText(PlayerControllerCar::PartTitle(part->gameObject()->name, from));
+        const auto* panes = part->GetComponent<WindowPanes>();
+        if (c.title && (retitle || panes)) {
+            std::string title = Title(*part, from);
+            if (title != c.title->text()) c.title->SetText(std::move(title));
+        }
         if (const int code = AmountCode(*part); c.amount && code != c.shown) {
             c.amount->SetText(Amount(*part));
             c.shown = code;

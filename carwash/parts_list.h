@@ -37,6 +37,9 @@ public:
     // What a chip shows for a part: "68 %" (the layer left, rounded up, so a part reads 0 only
     // when it counts), "CLEAN" once counted, and "…" while its counter has not read yet.
     static std::string Amount(const ObjectController& part);
+    // A chip's title: the part's name as seen from `from`, and for the glass, once begun, the
+    // pane with the most layer left ("Windows: rear window"), as the glass counts as one part.
+    static std::string Title(const ObjectController& part, PlayerControllerCar::View from);
     // The heading for `done` clean parts of `need`.
     static std::string Heading(int done, int need);
 

@@ -7,6 +7,7 @@
 #include "carwash/game_manager.h"
 #include "carwash/spray_nozzle.h"
 #include "carwash/ui_manager_car.h"
+#include "carwash/window_panes.h"
 #include "platform/input/input.h"
 #include "platform/paint/paintable.h"
 #include "platform/object/show.h"
@@ -94,11 +95,16 @@ void PlayerControllerCar::Readout(ObjectController* part, float distance) {
     const std::string left = part->scored ? "CLEAN" : std::to_string(static_cast<int>(std::ceil(part->current))) + " %";
     const float reach = SprayReach();
     const bool tooFar = reach > 0 && distance > reach && !part->scored;
-    const std::string text =
-        PartTitle(part->gameObject()->name, view_) + " \xE2\x80\x94 " + left + (tooFar ? "\nstep closer to spray" : "");
+    // The glass counts as one part over every pane: it says which pane holds the most of it.
+    const auto* panes = part->scored ? nullptr : part->GetComponent<WindowPanes>();
+    const WindowPanes::Pane most = panes ? panes->mostLeft() : WindowPanes::kPanes;
+    const std::string where = most == WindowPanes::kPanes ? "" : "\nmost left: " + WindowPanes::Name(most, view_);
+    const std::string text = PartTitle(part->gameObject()->name, view_) + " \xE2\x80\x94 " + left + where +
+                             (tooFar ? "\nstep closer to spray" : "");
     if (text != aimReadout->text() || (back && !back->gameObject()->activeSelf())) {
         aimReadout->SetText(text);
-        if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, tooFar ? 112.0f : 64.0f};
+        const int lines = 1 + (where.empty() ? 0 : 1) + (tooFar ? 1 : 0);
+        if (back) back->sizeDelta = {aimReadout->preferredWidth() + 56.0f, 16.0f + 48.0f * static_cast<float>(lines)};
     }
     aimReadout->gameObject()->SetActive(true);
     if (back) back->gameObject()->SetActive(true);

@@ -155,7 +155,7 @@ rs::Text* Hud(UIManagerCar* ui, GameManager* gm, rs::Transform* root, PlayerCont
     rs::Image* readoutBack = UiImage("AimReadoutBack", root, {0.5f, 0.5f}, {0, -90}, {300, 64}, kHud, ic.pill);
     readoutBack->raycastTarget = false;
     readoutBack->gameObject()->SetActive(false);
-    rs::Text* readout = UiLabel("AimReadout", {root, {0.5f, 0.5f}, {0, -90}, {900, 110}}, "", style::Heading.Size(38));
+    rs::Text* readout = UiLabel("AimReadout", {root, {0.5f, 0.5f}, {0, -90}, {900, 160}}, "", style::Heading.Size(38));
     readout->gameObject()->SetActive(false);
     if (player) {
         player->aimReadout = readout;

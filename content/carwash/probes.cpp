@@ -9,6 +9,7 @@
 #include "carwash/spray_nozzle.h"
 #include "carwash/ui_manager_car.h"
 #include "carwash/wash_guide.h"
+#include "carwash/window_panes.h"
 #include "core/demo_car.h"
 #include "content/carwash/car_meshes.h"
 #include "core/game_controller.h"
@@ -114,6 +115,17 @@ ProbeFields CarWashProbe() {
         f.emplace_back("aimed", rs::JsonString(aimed ? aimed->gameObject()->name : ""));
         bool on = pc->aimReadout && pc->aimReadout->gameObject()->activeInHierarchy();
         f.emplace_back("readout", rs::JsonString(on ? pc->aimReadout->text() : ""));
+        // The shown layer's glass, pane by pane: percent of the glass's texels still layer.
+        std::string panes;
+        for (auto& o : rs::AllObjects()) {
+            auto* wp = o->alive() && o->activeInHierarchy() ? o->GetComponent<WindowPanes>() : nullptr;
+            if (!wp || !wp->counted) continue;
+            panes = "{\"windscreen\":" + rs::JsonNumber(wp->left[WindowPanes::Windscreen]) +
+                    ",\"rearWindow\":" + rs::JsonNumber(wp->left[WindowPanes::RearWindow]) +
+                    ",\"carsLeft\":" + rs::JsonNumber(wp->left[WindowPanes::CarsLeftSide]) +
+                    ",\"carsRight\":" + rs::JsonNumber(wp->left[WindowPanes::CarsRightSide]) + "}";
+        }
+        f.emplace_back("panes", panes.empty() ? "null" : panes);
     }
     if (WashGuide* guide = rs::FindObjectOfType<WashGuide>()) {
         ObjectController* t = guide->target();

@@ -3,6 +3,7 @@
 #include "carwash/car_system.h"
 #include "carwash/car_system_child.h"
 #include "carwash/object_controller.h"
+#include "carwash/window_panes.h"
 #include "content/carwash/car_meshes.h"
 #include "content/carwash/layer_art.h"
 #include "platform/paint/paintable.h"
@@ -43,7 +44,9 @@ ObjectController* Part(rs::Transform* mode, const WashPartMesh& part, WashCarPar
     texture->materialIndex = 0;
     g->AddComponent<rs::PaintedRatioCounter>()->threshold = 0.5f;
     AddWashLiners(g, part, true);
-    return g->AddComponent<ObjectController>();
+    auto* controller = g->AddComponent<ObjectController>();
+    if (which == kWashGlass) g->AddComponent<WindowPanes>();
+    return controller;
 }
 
 rs::GameObject* WashCar(size_t number) {

@@ -10,6 +10,7 @@
 #include "carwash/object_controller.h"
 #include "carwash/player_controller_car.h"
 #include "carwash/wash_guide.h"
+#include "carwash/window_panes.h"
 #include "content/carwash/car_meshes.h"
 #include "content/carwash/wash_cars.h"
 #include "platform/loop/loop.h"
@@ -17,6 +18,7 @@
 #include "platform/paint/paintable.h"
 #include "platform/paint/paintable_texture.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace {
@@ -162,6 +164,68 @@ TEST_F(WashCarTest, TheGuideMarksWhereThePartsLayerIsLeft) {
     wipe.radius = 10;
     wheel->Stamp(middle, {}, wipe);
     EXPECT_FALSE(WashGuide::LeftoverPatch(*part, eyeBeside, at, facing)) << "nothing left to mark";
+}
+
+// The glass is told apart pane by pane from the car's own front and sides, as its wheels stand,
+// not from the world's axes: on every car, turned any way, all four panes are found on a fresh
+// layer, and a wipe over the front of the glass takes layer off the windscreen and nowhere else
+// to speak of.
+TEST_F(WashCarTest, TheGlassIsCountedPaneByPaneHoweverTheCarIsTurned) {
+    const std::vector<rs::Template> cars = content::WashCarTemplates();
+    for (size_t n = 0; n < cars.size(); ++n)
+        for (float yaw : {0.0f, 90.0f, 200.0f}) {
+            SCOPED_TRACE("car " + std::to_string(n) + ", turned " + std::to_string(yaw));
+            rs::Ref<rs::GameObject> root = rs::Instantiate(cars[n], {3, 0, -2}, rs::Quat::Euler(0, yaw, 0));
+            rs::Loop::Frame(0.02f);
+            rs::Loop::Frame(0.02f);
+            auto* car = root->GetComponent<CarSystem>();
+            rs::Paintable* glass = car->dirtPaintables[5].get();
+            ASSERT_EQ("Glass", glass->gameObject()->name);
+            auto* panes = glass->GetComponent<WindowPanes>();
+            ASSERT_NE(nullptr, panes);
+            panes->Count();
+            ASSERT_TRUE(panes->counted);
+            float fresh[WindowPanes::kPanes];
+            float all = 0;
+            for (int p = 0; p < WindowPanes::kPanes; ++p) {
+                fresh[p] = panes->left[p];
+                all += fresh[p];
+                EXPECT_GT(fresh[p], 5.0f) << WindowPanes::Name(static_cast<WindowPanes::Pane>(p),
+                                                               PlayerControllerCar::View::LeftSide);
+            }
+            EXPECT_NEAR(100.0f, all, 0.5f) << "every texel of the glass is on a pane";
+            EXPECT_NEAR(fresh[WindowPanes::CarsLeftSide], fresh[WindowPanes::CarsRightSide], 0.5f) << "mirror images";
+
+            auto middle = [&](int part) { return car->dirtPaintables[static_cast<size_t>(part)]->worldBounds().center(); };
+            rs::Vec3 forward = (middle(3) + middle(4)) - (middle(1) + middle(2));  // front wheels less back ones
+            forward.y = 0;
+            forward = forward.Normalized();
+            // Where a player in front of the car sees the glass: the windscreen.
+            const rs::Vec3 toward = glass->worldBounds().center(), from = toward + forward * 5 + rs::Vec3{0, 0.8f, 0};
+            rs::Vec3 onScreen{};
+            float nearest = -1;
+            for (const rs::RaycastHit& h : rs::Physics::RaycastAll(from, (toward - from).Normalized(), 10))
+                if (h.collider && h.collider->gameObject() == glass->gameObject() &&
+                    (nearest < 0 || h.distance < nearest))
+                    onScreen = h.point, nearest = h.distance;
+            ASSERT_GE(nearest, 0.0f);
+            rs::PaintSettings wipe;
+            wipe.radius = 0.5f;
+            wipe.hardness = 1;
+            wipe.frontOnly = false;
+            glass->Stamp(onScreen, {}, wipe);
+            panes->Count();
+            EXPECT_LT(panes->left[WindowPanes::Windscreen], fresh[WindowPanes::Windscreen] * 0.8f) << "wiped";
+            for (int p : {WindowPanes::RearWindow, WindowPanes::CarsLeftSide, WindowPanes::CarsRightSide})
+                EXPECT_GT(panes->left[p], fresh[p] * 0.8f) << "pane " << p << " left as it was";
+            rs::Destroy(root.get());
+            rs::Loop::Frame(0.02f);
+        }
+    using View = PlayerControllerCar::View;
+    EXPECT_EQ("this side windows", WindowPanes::Name(WindowPanes::CarsLeftSide, View::LeftSide));
+    EXPECT_EQ("far side windows", WindowPanes::Name(WindowPanes::CarsLeftSide, View::RightSide));
+    EXPECT_EQ("this side", WindowPanes::ShortName(WindowPanes::CarsRightSide, View::RightSide));
+    EXPECT_EQ("windscreen", WindowPanes::Name(WindowPanes::Windscreen, View::RightSide));
 }
 
 // A wheel is named from the side the player is on; in front of the car or behind it, where both

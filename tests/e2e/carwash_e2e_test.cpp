@@ -1,6 +1,7 @@
 // The car wash end to end through the protocol: a wash car taken from the station's bay, the
 // guided first visit to the tool shop, the three stages sprayed clean with the player's own
 // inputs, the reward, and the washed car driving off back at the station.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -549,6 +550,77 @@ TEST_F(CarWashE2E, ThePartsListShowsWhatIsLeftOfTheRunningStage) {
     }
     ASSERT_EQ("finished", Wash()["stage"].s);
     EXPECT_EQ(nullptr, rs::FindByName("PartsList")) << "the wash is over";
+}
+
+
+// The glass counts as one part over every pane round the car, so a windscreen sprayed spotless
+// leaves the part at 60 % or more: the chip and the aim's words then name the pane with the most
+// layer left, the side windows from where the player stands, and lead a player round the car
+// pane by pane until the glass counts.
+TEST_F(CarWashE2E, TheWindowsChipNamesThePaneWithTheMostLayerLeft) {
+    OpenCarWash(kLaterVisit);
+    StartWash();
+    TakeTool("FoamTool1");
+    auto title = [this] { return Cmd("ui PartChip6/PartTitle")["text"].s; };
+    Cmd("teleport WashSpotLeft");
+    Cmd("frames 1");
+    EXPECT_EQ("Windows", title()) << "untouched: every pane as dirty as built, nothing to point to";
+    // What the player should be sent to: the pane with the most layer left (or one within the
+    // margin the words hold on), named as the wheels are from `spot`.
+    auto named = [](const Json& panes, bool fromLeft) {
+        const double ws = panes["windscreen"].n, rw = panes["rearWindow"].n, l = panes["carsLeft"].n,
+                     r = panes["carsRight"].n;
+        const double most = std::max({ws, rw, l, r});
+        std::vector<std::string> fit;
+        if (ws >= most - 1.01) fit.push_back("windscreen");
+        if (rw >= most - 1.01) fit.push_back("rear window");
+        if (l >= most - 1.01) fit.push_back(fromLeft ? "this side" : "far side");
+        if (r >= most - 1.01) fit.push_back(fromLeft ? "far side" : "this side");
+        return fit;
+    };
+    struct Step {
+        const char* sprayFrom;  // where the glass is sprayed from
+        const char* lookFrom;   // where the chip is read
+        bool fromLeft;
+        const char* notNamed;   // the pane that sweep cleaned
+    };
+    const Step steps[] = {{"WashSpotFront", "WashSpotLeft", true, "windscreen"},
+                          {"WashSpotBack", "WashSpotRight", false, "rear window"},
+                          {"WashSpotLeft", "WashSpotLeft", true, "this side"},
+                          {"WashSpotLeft", "WashSpotRight", false, "far side"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("sprayed from ") + s.sprayFrom + ", read from " + s.lookFrom);
+        Json w = Wash();
+        if (w["modes"][0]["parts"][5]["scored"].b) break;  // the glass came clean on the way
+        Cmd(std::string("teleport ") + s.sprayFrom);
+        Cmd("spray Glass 3");
+        Cmd(std::string("teleport ") + s.lookFrom);
+        Cmd("seconds 0.5");
+        w = Wash();
+        if (w["modes"][0]["parts"][5]["scored"].b) break;
+        const std::string t = title();
+        ASSERT_EQ(0u, t.find("Windows: ")) << t;
+        const std::string pane = t.substr(9);
+        const std::vector<std::string> fit = named(w["panes"], s.fromLeft);
+        EXPECT_NE(fit.end(), std::find(fit.begin(), fit.end(), pane)) << pane << " has not the most layer left";
+        EXPECT_NE(s.notNamed, pane) << "the pane just sprayed";
+        // Aimed at the glass, the readout says it in full.
+        Cmd("aim Dirty/Glass");
+        Cmd("frames 1");
+        const std::string readout = Wash()["readout"].s;
+        const std::string full = pane == "this side" || pane == "far side" ? pane + " windows" : pane;
+        EXPECT_NE(std::string::npos, readout.find("\nmost left: " + full)) << readout;
+    }
+    // The rest, sprayed from every side: once the glass counts the chip names no pane.
+    for (int round = 0; round < 3 && !Wash()["modes"][0]["parts"][5]["scored"].b; ++round)
+        for (const char* spot : {"WashSpotFront", "WashSpotBack", "WashSpotLeft", "WashSpotRight"}) {
+            Cmd(std::string("teleport ") + spot);
+            Cmd("spray Glass 3");
+        }
+    ASSERT_TRUE(Wash()["modes"][0]["parts"][5]["scored"].b);
+    Cmd("frames 1");
+    EXPECT_EQ("Windows", title());
+    EXPECT_EQ("CLEAN", Cmd("ui PartChip6/PartAmount")["text"].s);
 }
 
 // Between two stages no tool is in hand: the fire button shows, faded, the picture of the tool to

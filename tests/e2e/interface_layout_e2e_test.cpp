@@ -304,7 +304,8 @@ protected:
         // The start button stands where the tool button comes once the wash runs: never both.
         Named("StartCleaningButton")->SetActive(false);
         Named("InstructionText")->GetComponent<rs::Text>()->SetText("Go to Water Gun Section");
-        Named("AimReadout")->GetComponent<rs::Text>()->SetText("Front wheel, this side \xE2\x80\x94 100 %\nstep closer to spray");
+        Named("AimReadout")->GetComponent<rs::Text>()->SetText(
+            "Windows \xE2\x80\x94 100 %\nmost left: this side windows\nstep closer to spray");
         Named("DollarReward")->GetComponent<rs::Text>()->SetText("150");
         Named("XpReward")->GetComponent<rs::Text>()->SetText("10");
     }
