@@ -53,13 +53,30 @@ rs::GameObject* FirstInLine(GameController* gc) {
     return nullptr;
 }
 
-// The middle of what the player looks for: its collider's, else its own position.
-rs::Vec3 MiddleOf(rs::GameObject* g) {
-    if (auto* c = g->GetComponentInChildren<rs::Collider>(); c && !c->isTrigger) return c->bounds().center();
-    return g->transform()->position() + rs::Vec3{0, 1.0f, 0};
+}  // namespace
+
+PlayerControllerGas* GuidePointer::Hands() const {
+    GameController* gc = GameController::instace;
+    rs::GameObject* player = gc ? gc->_player.get() : nullptr;
+    if (!player) return nullptr;
+    PlayerControllerGas* hands = hands_.get();
+    if (!hands || hands->gameObject() != player) {
+        hands = player->GetComponent<PlayerControllerGas>();
+        hands_ = hands;
+    }
+    return hands;
 }
 
-}  // namespace
+rs::Vec3 GuidePointer::MiddleOf(rs::GameObject* g) const {
+    rs::Collider* c = middleCollider_.get();
+    if (middleOf_.get() != g || !c || !c->gameObject()->activeInHierarchy()) {
+        c = g->GetComponentInChildren<rs::Collider>();
+        middleOf_ = g;
+        middleCollider_ = c;
+    }
+    if (c && !c->isTrigger) return c->bounds().center();
+    return g->transform()->position() + rs::Vec3{0, 1.0f, 0};
+}
 
 rs::GameObject* GuidePointer::target() const {
     GameController* gc = GameController::instace;
@@ -107,7 +124,7 @@ rs::GameObject* GuidePointer::WasteTarget() const {
     rs::GameObject* bag = gc->wasteBag.get();
     bool bagInHand = bag && bag->activeInHierarchy() && bag->transform()->parent();
     if (bagInHand) {
-        auto* hands = gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
+        PlayerControllerGas* hands = Hands();
         if (Active(gc->trashMissionPoint)) return gc->trashMissionPoint.get();
         return hands ? hands->trashContainer.get() : nullptr;
     }
@@ -186,8 +203,7 @@ void GuidePointer::LateUpdate() {
     }
     // Looked at: the arrow has done its work (from close by, the place's middle can be off the
     // screen while the place fills the view).
-    GameController* gc = GameController::instace;
-    auto* hands = gc && gc->_player ? gc->_player->GetComponent<PlayerControllerGas>() : nullptr;
+    PlayerControllerGas* hands = Hands();
     rs::GameObject* aimed = hands ? hands->aimed() : nullptr;
     if (aimed && (aimed == goal || aimed->transform()->IsChildOf(goal->transform()))) {
         rt->gameObject()->SetActive(false);

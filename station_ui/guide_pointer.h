@@ -11,7 +11,9 @@
 namespace rs {
 class RectTransform;
 class Canvas;
+class Collider;
 }  // namespace rs
+class PlayerControllerGas;
 
 class GuidePointer : public rs::Component {
 public:
@@ -59,6 +61,15 @@ private:
     // Whether something stands between the view and `point` on `goal`.
     bool Hidden(rs::Vec3 eye, rs::Vec3 point, rs::GameObject* goal) const;
     bool Inside(rs::Vec3 p) const;
+    // The player's hands, found once and kept while the same player is in the scene: the
+    // pointer runs every frame, and looking them up walks the player's components.
+    PlayerControllerGas* Hands() const;
+    // The middle of what the player looks for: its collider's, else over its own position. The
+    // collider found is kept for the same place while it stays alive and active.
+    rs::Vec3 MiddleOf(rs::GameObject* g) const;
+    mutable rs::Ref<PlayerControllerGas> hands_;
+    mutable rs::Ref<rs::GameObject> middleOf_;
+    mutable rs::Ref<rs::Collider> middleCollider_;
     float bob_ = 0;
     bool viaDoor_ = false;
 };

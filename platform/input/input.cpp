@@ -146,9 +146,17 @@ struct State {
     long long lastPressFrame = -1;
 };
 
-State& S() {
+// Every key, button and pointer query reads the state, many times a frame: the check for its
+// first use is one load here, with the construction kept out of line.
+[[gnu::noinline]] State& MakeState() {
     static State s;
     return s;
+}
+constinit State* g_state = nullptr;
+inline State& S() {
+    if (!g_state) [[unlikely]]
+        g_state = &MakeState();
+    return *g_state;
 }
 
 PointerSlot& Pointer0() { return S().pointers[0]; }

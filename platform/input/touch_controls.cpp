@@ -96,14 +96,26 @@ Vec2 LookArea::TotalDelta() {
 namespace input_detail {
 
 void UpdateTouchControls() {
-    // Copy, highest priority first: a control's press may switch other controls on or off.
-    std::vector<Ref<TouchControl>> order;
-    {
-        std::vector<TouchControl*> sorted = Controls();
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](TouchControl* a, TouchControl* b) { return a->priority > b->priority; });
-        for (TouchControl* c : sorted) order.emplace_back(c);
+    // Most frames no finger is on a control and none goes down: then there is nothing to follow
+    // or hand out, and the frame costs a look at each control and pointer.
+    const bool anyPress = !Input::modal() && std::any_of(Input::pointers().begin(), Input::pointers().end(),
+                                                         [](const PointerState& p) { return p.down; });
+    if (!anyPress && std::none_of(Controls().begin(), Controls().end(), [](TouchControl* c) { return c->pressed(); }))
+        return;
+    // Copy, highest priority first: a control's press may switch other controls on or off. The
+    // buffers are kept from frame to frame (a held stick passes here every frame); a press never
+    // comes back in here, so one set is enough.
+    static std::vector<TouchControl*> sorted;
+    static std::vector<Ref<TouchControl>> order;
+    static std::vector<PointerState> presses;
+    sorted.clear();
+    for (TouchControl* c : Controls()) {
+        // Stable: among equal priorities the one switched on first stays first.
+        auto at = std::upper_bound(sorted.begin(), sorted.end(), c->priority,
+                                   [](int priority, const TouchControl* o) { return priority > o->priority; });
+        sorted.insert(at, c);
     }
+    order.assign(sorted.begin(), sorted.end());
     // Follow the fingers already claimed; let go of the lifted ones.
     for (auto& ref : order) {
         TouchControl* c = ref.get();
@@ -115,7 +127,7 @@ void UpdateTouchControls() {
     // Hand out this frame's presses. Kit buttons and sticks first, then an interface control
     // under the finger, then the look area.
     // While a full-screen card has the screen the kit lies under it and takes no new finger.
-    std::vector<PointerState> presses;
+    presses.clear();
     for (const PointerState& p : Input::pointers())
         if (p.down && !Input::modal()) presses.push_back(p);
     for (const PointerState& p : presses) {

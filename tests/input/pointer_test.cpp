@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "input_fixture.h"
 #include "platform/input/touch_controls.h"
 #include "platform/loop/time.h"
@@ -186,6 +188,55 @@ TEST_F(InputTest, AnInterfaceControlKeepsPressesFromTheLookAreaButNotFromKitButt
     EXPECT_TRUE(Input::IsPointerOverControl(1));
     EXPECT_TRUE(k.use->pressed()) << "kit controls claim first";
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F));
+}
+
+// Buttons laid over one another: the highest priority takes the finger; among equals the one
+// switched on first, and one switched off and on again goes behind the others.
+TEST_F(InputTest, OverlappingControlsClaimByPriorityThenByTheOrderTheyCameOn) {
+    struct Case {
+        const char* name;
+        std::vector<int> priorities;  // one button each, switched on in this order
+        int switchedOffAndOn;         // index of a button switched off and on again, or -1
+        int claims;                   // index of the button that takes the press
+    };
+    const Case cases[] = {
+        {"the highest priority", {5, 10, 5}, -1, 1},
+        {"the highest priority last", {1, 2, 3}, -1, 2},
+        {"equals: the first on", {3, 3, 3}, -1, 0},
+        {"equals: one back on goes last", {3, 3}, 0, 1},
+        {"a higher one back on still leads", {7, 3}, 0, 0},
+    };
+    const KeyCode keys[] = {KeyCode::A, KeyCode::B, KeyCode::C};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        GameObject* ui = NewGameObject("touch");
+        std::vector<KeyButton*> buttons;
+        for (size_t i = 0; i < c.priorities.size(); ++i) {
+            auto* b = ui->AddComponent<KeyButton>(ToInt(keys[i]));
+            b->priority = c.priorities[i];
+            b->area = {100, 100, 200, 200};
+            buttons.push_back(b);
+        }
+        if (c.switchedOffAndOn >= 0) {
+            buttons[static_cast<size_t>(c.switchedOffAndOn)]->SetEnabled(false);
+            buttons[static_cast<size_t>(c.switchedOffAndOn)]->SetEnabled(true);
+        }
+        Input::FeedPointer(150, 150, true, 1);
+        Frame();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const bool want = static_cast<int>(i) == c.claims;
+            EXPECT_EQ(want, buttons[i]->pressed()) << "button " << i;
+            EXPECT_EQ(want, Input::GetKeyDown(keys[i])) << "key of button " << i;
+        }
+        // Held: the same button keeps the finger, then lets go with it.
+        Frame();
+        EXPECT_TRUE(buttons[static_cast<size_t>(c.claims)]->pressed());
+        Input::FeedPointer(150, 150, false, 1);
+        Frame();
+        EXPECT_TRUE(Input::GetKeyUp(keys[c.claims]));
+        for (KeyButton* b : buttons) EXPECT_FALSE(b->pressed());
+    }
 }
 
 TEST_F(InputTest, AreaSourceIsAskedEveryFrame) {
