@@ -92,11 +92,7 @@ TEST_F(CarWashE2E, AWashCarFromTheStationIsWashedAndDrivesOffClean) {
                   {"TranshVanished", 1},
                   {"Doller", 2000}});
     // A dirty car drives to the bay and waits there.
-    Json w = Wash();
-    for (int i = 0; i < 160 && !(w["washCustomers"].a.size() == 1 && w["washCustomers"][0]["clickable"].b); ++i) {
-        Cmd("seconds 0.25");
-        w = Wash();
-    }
+    Json w = WaitForAWashCar();
     ASSERT_EQ(1u, w["washCustomers"].a.size());
     ASSERT_TRUE(w["washCustomers"][0]["clickable"].b) << "the wash car never reached the bay";
     EXPECT_TRUE(w["washCustomers"][0]["dirtShown"].b);

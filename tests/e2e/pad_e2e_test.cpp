@@ -214,11 +214,7 @@ TEST_F(PadWash, OneCarWashedWithThePadAlone) {
                   {"TranshVanished", 1},
                   {"QualityShowed", 1},
                   {"Doller", 2000}});
-    Json w = Wash();
-    for (int i = 0; i < 160 && !(w["washCustomers"].a.size() == 1 && w["washCustomers"][0]["clickable"].b); ++i) {
-        Cmd("seconds 0.25");
-        w = Wash();
-    }
+    Json w = WaitForAWashCar();
     ASSERT_TRUE(w["washCustomers"].a.size() == 1 && w["washCustomers"][0]["clickable"].b);
     Cmd("teleport WashBayFront");
     Cmd("frames 2");

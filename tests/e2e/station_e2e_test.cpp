@@ -395,11 +395,7 @@ TEST_F(StationE2E, PickingUpEveryPieceOfWasteFillsTheBag) {
     EXPECT_EQ("Collect the wastes 0/5", State()["instruction"].s);
     for (int i = 1; i <= 5; ++i) {
         std::string piece = "TrashPiece" + std::to_string(i);
-        Cmd("teleport " + piece);
-        Cmd("frames 2");
-        Cmd("aim " + piece);
-        Cmd("frames 1");
-        Use();
+        PickUpWaste(i);
         EXPECT_EQ(nullptr, rs::FindByName(piece)) << piece << " is still there";
         EXPECT_EQ(i == 5, rs::FindByName("TrashBag") != nullptr) << "after " << i;
         if (i < 5) {

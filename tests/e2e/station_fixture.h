@@ -84,16 +84,29 @@ protected:
         Cmd("key f up");
         Cmd("frames 1");
     }
-    // Picks up the five pieces of waste in the shop as a player does: to each, aim, the use key.
+    // Picks up piece `i` (1 to 5) of the waste in the shop as a player does: to it, aim, the use key.
+    void PickUpWaste(int i) {
+        std::string piece = "TrashPiece" + std::to_string(i);
+        Cmd("teleport " + piece);
+        Cmd("frames 2");
+        Cmd("aim " + piece);
+        Cmd("frames 1");
+        Use();
+    }
     void CollectAllWaste() {
-        for (int i = 1; i <= 5; ++i) {
-            std::string piece = "TrashPiece" + std::to_string(i);
-            Cmd("teleport " + piece);
-            Cmd("frames 2");
-            Cmd("aim " + piece);
-            Cmd("frames 1");
-            Use();
+        for (int i = 1; i <= 5; ++i) PickUpWaste(i);
+    }
+
+    // Runs the station until one wash car waits at the bay ready to be chosen, at most 40 s, and
+    // returns the car wash probe's answer it stopped on.
+    Json WaitForAWashCar() {
+        auto ready = [](Json& w) { return w["washCustomers"].a.size() == 1 && w["washCustomers"][0]["clickable"].b; };
+        Json w = Cmd("carwash");
+        for (int i = 0; i < 160 && !ready(w); ++i) {
+            Cmd("seconds 0.25");
+            w = Cmd("carwash");
         }
+        return w;
     }
 
     // Walks to the pump and takes the nozzle; then carries it to the car at the pump. The guided
